@@ -1,0 +1,381 @@
+#include "platform/dbx/dbxtable.h"
+
+#include "platform/rtl/exception.h"
+
+#include <QLocale>
+
+namespace dbx {
+
+namespace {
+struct TypeName {
+    TFieldType type;
+    const char* name;
+};
+constexpr TypeName kTypeNames[] = {
+    {TFieldType::String, "String"},     {TFieldType::Integer, "Integer"},
+    {TFieldType::LargeInt, "LargeInt"}, {TFieldType::Float, "Float"},
+    {TFieldType::Currency, "Currency"}, {TFieldType::DateTime, "DateTime"},
+    {TFieldType::Boolean, "Boolean"},   {TFieldType::Memo, "Memo"},
+    {TFieldType::Blob, "Blob"},
+};
+
+[[noreturn]] void ThrowNotNumber(const QString& text)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+[[noreturn]] void ThrowNotInteger(const QString& text)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+}  // namespace
+
+const char* FieldTypeName(TFieldType t)
+{
+    for (const auto& n : kTypeNames)
+        if (n.type == t) return n.name;
+    return "String";
+}
+
+bool FieldTypeFromName(const QString& name, TFieldType& out)
+{
+    for (const auto& n : kTypeNames)
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) {
+            out = n.type;
+            return true;
+        }
+    return false;
+}
+
+TDBXTable::Store TDBXTable::StoreOf(TFieldType t)
+{
+    switch (t) {
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+    case TFieldType::Boolean: return Store::Int;
+    case TFieldType::Float:
+    case TFieldType::Currency:
+    case TFieldType::DateTime: return Store::Real;
+    case TFieldType::Blob: return Store::Bytes;
+    case TFieldType::String:
+    case TFieldType::Memo: break;
+    }
+    return Store::Text;
+}
+
+int TDBXTable::AddColumn(const QString& name, TFieldType type, int size)
+{
+    Col c;
+    c.Info = TColumnInfo{name, type, size};
+    const auto n = size_t(FRows);
+    c.Null.assign(n, 1);
+    switch (StoreOf(type)) {
+    case Store::Int: c.Ints.assign(n, 0); break;
+    case Store::Real: c.Reals.assign(n, 0.0); break;
+    case Store::Text: c.Texts.assign(n, QString()); break;
+    case Store::Bytes: c.Bytes.assign(n, QByteArray()); break;
+    }
+    FCols.push_back(std::move(c));
+    return int(FCols.size()) - 1;
+}
+
+int TDBXTable::IndexOf(const QString& name) const
+{
+    for (size_t i = 0; i < FCols.size(); ++i)
+        if (FCols[i].Info.Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+void TDBXTable::ClearAll()
+{
+    FCols.clear();
+    FRows = 0;
+}
+
+qsizetype TDBXTable::AppendRow()
+{
+    for (auto& c : FCols) {
+        c.Null.push_back(1);
+        switch (StoreOf(c.Info.Type)) {
+        case Store::Int: c.Ints.push_back(0); break;
+        case Store::Real: c.Reals.push_back(0.0); break;
+        case Store::Text: c.Texts.emplace_back(); break;
+        case Store::Bytes: c.Bytes.emplace_back(); break;
+        }
+    }
+    return FRows++;
+}
+
+void TDBXTable::InsertRow(qsizetype at)
+{
+    const auto i = size_t(at);
+    for (auto& c : FCols) {
+        c.Null.insert(c.Null.begin() + i, 1);
+        switch (StoreOf(c.Info.Type)) {
+        case Store::Int: c.Ints.insert(c.Ints.begin() + i, 0); break;
+        case Store::Real: c.Reals.insert(c.Reals.begin() + i, 0.0); break;
+        case Store::Text: c.Texts.insert(c.Texts.begin() + i, QString()); break;
+        case Store::Bytes: c.Bytes.insert(c.Bytes.begin() + i, QByteArray()); break;
+        }
+    }
+    ++FRows;
+}
+
+void TDBXTable::RemoveRow(qsizetype row)
+{
+    const auto i = size_t(row);
+    for (auto& c : FCols) {
+        c.Null.erase(c.Null.begin() + i);
+        switch (StoreOf(c.Info.Type)) {
+        case Store::Int: c.Ints.erase(c.Ints.begin() + i); break;
+        case Store::Real: c.Reals.erase(c.Reals.begin() + i); break;
+        case Store::Text: c.Texts.erase(c.Texts.begin() + i); break;
+        case Store::Bytes: c.Bytes.erase(c.Bytes.begin() + i); break;
+        }
+    }
+    --FRows;
+}
+
+void TDBXTable::ClearRows()
+{
+    for (auto& c : FCols) {
+        c.Null.clear();
+        c.Ints.clear();
+        c.Reals.clear();
+        c.Texts.clear();
+        c.Bytes.clear();
+    }
+    FRows = 0;
+}
+
+void TDBXTable::Reserve(qsizetype rows)
+{
+    const auto n = size_t(rows);
+    for (auto& c : FCols) {
+        c.Null.reserve(n);
+        switch (StoreOf(c.Info.Type)) {
+        case Store::Int: c.Ints.reserve(n); break;
+        case Store::Real: c.Reals.reserve(n); break;
+        case Store::Text: c.Texts.reserve(n); break;
+        case Store::Bytes: c.Bytes.reserve(n); break;
+        }
+    }
+}
+
+bool TDBXTable::IsNull(qsizetype row, int c) const { return col(c).Null[size_t(row)] != 0; }
+
+QString TDBXTable::AsString(qsizetype row, int c) const
+{
+    const Col& k = col(c);
+    const auto i = size_t(row);
+    if (k.Null[i]) return QString();
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int:
+        if (k.Info.Type == TFieldType::Boolean) return k.Ints[i] ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(k.Ints[i]);
+    case Store::Real: return QString::number(k.Reals[i], 'g', 15);
+    case Store::Text: return k.Texts[i];
+    case Store::Bytes: return QString::fromUtf8(k.Bytes[i]);
+    }
+    return QString();
+}
+
+qint64 TDBXTable::AsInteger(qsizetype row, int c) const
+{
+    const Col& k = col(c);
+    const auto i = size_t(row);
+    if (k.Null[i]) return 0;
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: return k.Ints[i];
+    case Store::Real: return qint64(k.Reals[i]);
+    case Store::Text: {
+        bool ok = false;
+        const qint64 v = k.Texts[i].trimmed().toLongLong(&ok);
+        if (!ok) ThrowNotInteger(k.Texts[i]);
+        return v;
+    }
+    case Store::Bytes: ThrowNotInteger(QStringLiteral("(BLOB)"));
+    }
+    return 0;
+}
+
+double TDBXTable::AsFloat(qsizetype row, int c) const
+{
+    const Col& k = col(c);
+    const auto i = size_t(row);
+    if (k.Null[i]) return 0.0;
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: return double(k.Ints[i]);
+    case Store::Real: return k.Reals[i];
+    case Store::Text: {
+        bool ok = false;
+        const double v = k.Texts[i].trimmed().toDouble(&ok);
+        if (!ok) ThrowNotNumber(k.Texts[i]);
+        return v;
+    }
+    case Store::Bytes: ThrowNotNumber(QStringLiteral("(BLOB)"));
+    }
+    return 0.0;
+}
+
+bool TDBXTable::AsBoolean(qsizetype row, int c) const
+{
+    const Col& k = col(c);
+    const auto i = size_t(row);
+    if (k.Null[i]) return false;
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: return k.Ints[i] != 0;
+    case Store::Real: return k.Reals[i] != 0.0;
+    case Store::Text: {
+        const QString t = k.Texts[i].trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
+    }
+    case Store::Bytes: return !k.Bytes[i].isEmpty();
+    }
+    return false;
+}
+
+QByteArray TDBXTable::AsBytes(qsizetype row, int c) const
+{
+    const Col& k = col(c);
+    const auto i = size_t(row);
+    if (k.Null[i]) return QByteArray();
+    if (StoreOf(k.Info.Type) == Store::Bytes) return k.Bytes[i];
+    return AsString(row, c).toUtf8();
+}
+
+QVariant TDBXTable::Value(qsizetype row, int c) const
+{
+    const Col& k = col(c);
+    const auto i = size_t(row);
+    if (k.Null[i]) return QVariant();
+    switch (k.Info.Type) {
+    case TFieldType::Integer: return QVariant(int(k.Ints[i]));
+    case TFieldType::LargeInt: return QVariant(qlonglong(k.Ints[i]));
+    case TFieldType::Boolean: return QVariant(k.Ints[i] != 0);
+    case TFieldType::Float:
+    case TFieldType::Currency:
+    case TFieldType::DateTime: return QVariant(k.Reals[i]);
+    case TFieldType::Blob: return QVariant(k.Bytes[i]);
+    case TFieldType::String:
+    case TFieldType::Memo: return QVariant(k.Texts[i]);
+    }
+    return QVariant();
+}
+
+void TDBXTable::SetNull(qsizetype row, int c)
+{
+    Col& k = col(c);
+    const auto i = size_t(row);
+    k.Null[i] = 1;
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: k.Ints[i] = 0; break;
+    case Store::Real: k.Reals[i] = 0.0; break;
+    case Store::Text: k.Texts[i] = QString(); break;
+    case Store::Bytes: k.Bytes[i] = QByteArray(); break;
+    }
+}
+
+void TDBXTable::SetString(qsizetype row, int c, const QString& v)
+{
+    Col& k = col(c);
+    const auto i = size_t(row);
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Text: k.Texts[i] = v; break;
+    case Store::Bytes: k.Bytes[i] = v.toUtf8(); break;
+    case Store::Int: {
+        if (k.Info.Type == TFieldType::Boolean) {
+            k.Ints[i] = (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1"));
+            break;
+        }
+        bool ok = false;
+        const qint64 n = v.trimmed().toLongLong(&ok);
+        if (!ok) ThrowNotInteger(v);
+        k.Ints[i] = n;
+        break;
+    }
+    case Store::Real: {
+        bool ok = false;
+        const double d = v.trimmed().toDouble(&ok);
+        if (!ok) ThrowNotNumber(v);
+        k.Reals[i] = d;
+        break;
+    }
+    }
+    k.Null[i] = 0;
+}
+
+void TDBXTable::SetInteger(qsizetype row, int c, qint64 v)
+{
+    Col& k = col(c);
+    const auto i = size_t(row);
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: k.Ints[i] = (k.Info.Type == TFieldType::Boolean) ? (v != 0) : v; break;
+    case Store::Real: k.Reals[i] = double(v); break;
+    case Store::Text: k.Texts[i] = QString::number(v); break;
+    case Store::Bytes: k.Bytes[i] = QByteArray::number(v); break;
+    }
+    k.Null[i] = 0;
+}
+
+void TDBXTable::SetFloat(qsizetype row, int c, double v)
+{
+    Col& k = col(c);
+    const auto i = size_t(row);
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: k.Ints[i] = (k.Info.Type == TFieldType::Boolean) ? (v != 0.0) : qint64(v); break;
+    case Store::Real: k.Reals[i] = v; break;
+    case Store::Text: k.Texts[i] = QString::number(v, 'g', 15); break;
+    case Store::Bytes: k.Bytes[i] = QByteArray::number(v, 'g', 15); break;
+    }
+    k.Null[i] = 0;
+}
+
+void TDBXTable::SetBoolean(qsizetype row, int c, bool v) { SetInteger(row, c, v ? 1 : 0); }
+
+void TDBXTable::SetBytes(qsizetype row, int c, const QByteArray& v)
+{
+    Col& k = col(c);
+    if (StoreOf(k.Info.Type) == Store::Bytes) {
+        k.Bytes[size_t(row)] = v;
+        k.Null[size_t(row)] = 0;
+        return;
+    }
+    SetString(row, c, QString::fromUtf8(v));
+}
+
+void TDBXTable::SetValue(qsizetype row, int c, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        SetNull(row, c);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: SetBoolean(row, c, v.toBool()); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: SetInteger(row, c, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: SetFloat(row, c, v.toDouble()); return;
+    case QMetaType::QByteArray: SetBytes(row, c, v.toByteArray()); return;
+    default: SetString(row, c, v.toString()); return;
+    }
+}
+
+void TDBXTable::CopyRow(qsizetype row, TDBXTable& target, qsizetype targetRow) const
+{
+    const int n = std::min(ColumnCount(), target.ColumnCount());
+    for (int c = 0; c < n; ++c) target.SetValue(targetRow, c, Value(row, c));
+}
+
+TDBXTable TDataPacket::TakeTable()
+{
+    if (!FTable) return TDBXTable();
+    TDBXTable out = (FTable.use_count() == 1) ? std::move(*FTable) : *FTable;
+    FTable.reset();
+    return out;
+}
+
+}  // namespace dbx

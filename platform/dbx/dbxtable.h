@@ -1,0 +1,111 @@
+#pragma once
+// A table of typed columns: the one in-memory form of everything tabular that the server
+// sends. A table reader walks one, a data packet carries one, and a client dataset keeps
+// its records in one. Storage is by column so that tens of thousands of rows stay compact
+// and a packet can be handed to a dataset without copying.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace dbx {
+
+enum class TFieldType : quint8 {
+    String,    // text (fixed or variable width)
+    Integer,   // 32-bit signed
+    LargeInt,  // 64-bit signed
+    Float,     // Double
+    Currency,  // Double shown as money (a float field, but not a TFloatField)
+    DateTime,  // Double: days since 30 December 1899, time of day as the fraction
+    Boolean,
+    Memo,      // long text
+    Blob,      // bytes
+};
+
+const char* FieldTypeName(TFieldType t);          // "String", "Integer", ... (wire names)
+bool FieldTypeFromName(const QString& name, TFieldType& out);
+
+struct TColumnInfo {
+    QString Name;
+    TFieldType Type = TFieldType::String;
+    int Size = 0;  // width of a text column as the server declared it; 0 when not given
+};
+
+class TDBXTable {
+public:
+    TDBXTable() = default;
+    TDBXTable(const TDBXTable&) = default;
+    TDBXTable(TDBXTable&&) noexcept = default;
+    TDBXTable& operator=(const TDBXTable&) = default;
+    TDBXTable& operator=(TDBXTable&&) noexcept = default;
+
+    // Structure
+    int ColumnCount() const { return int(FCols.size()); }
+    const TColumnInfo& Column(int c) const { return FCols[size_t(c)].Info; }
+    int AddColumn(const QString& name, TFieldType type, int size = 0);
+    int IndexOf(const QString& name) const;  // case-insensitive, -1 when absent
+    void ClearAll();                           // no columns, no rows
+
+    // Rows
+    qsizetype RowCount() const { return FRows; }
+    qsizetype AppendRow();                     // a row of nulls; returns its index
+    void InsertRow(qsizetype at);              // a row of nulls at position `at`
+    void RemoveRow(qsizetype row);
+    void ClearRows();
+    void Reserve(qsizetype rows);
+
+    // Values. Reading a null gives the type's empty value (0, "", false).
+    bool IsNull(qsizetype row, int col) const;
+    QString AsString(qsizetype row, int col) const;   // numbers in C-locale text
+    qint64 AsInteger(qsizetype row, int col) const;   // converts text/floats; bad text -> EConvertError
+    double AsFloat(qsizetype row, int col) const;     // converts text/integers; bad text -> EConvertError
+    bool AsBoolean(qsizetype row, int col) const;
+    QByteArray AsBytes(qsizetype row, int col) const;
+    QVariant Value(qsizetype row, int col) const;     // invalid QVariant for null
+
+    void SetNull(qsizetype row, int col);
+    void SetString(qsizetype row, int col, const QString& v);
+    void SetInteger(qsizetype row, int col, qint64 v);
+    void SetFloat(qsizetype row, int col, double v);
+    void SetBoolean(qsizetype row, int col, bool v);
+    void SetBytes(qsizetype row, int col, const QByteArray& v);
+    void SetValue(qsizetype row, int col, const QVariant& v);  // null for an invalid variant
+
+    // Row copy between tables of the same structure (used by edits and filters).
+    void CopyRow(qsizetype row, TDBXTable& target, qsizetype targetRow) const;
+
+private:
+    struct Col {
+        TColumnInfo Info;
+        std::vector<quint8> Null;       // 1 = null
+        std::vector<qint64> Ints;       // Integer, LargeInt, Boolean
+        std::vector<double> Reals;      // Float, Currency, DateTime
+        std::vector<QString> Texts;     // String, Memo
+        std::vector<QByteArray> Bytes;  // Blob
+    };
+    enum class Store { Int, Real, Text, Bytes };
+    static Store StoreOf(TFieldType t);
+    Col& col(int c) { return FCols[size_t(c)]; }
+    const Col& col(int c) const { return FCols[size_t(c)]; }
+
+    std::vector<Col> FCols;
+    qsizetype FRows = 0;
+};
+
+// A client-dataset data packet as the caller receives it: a value of its own, cheap to
+// move. Null when the server sent no packet.
+class TDataPacket {
+public:
+    TDataPacket() = default;
+    explicit TDataPacket(TDBXTable table) : FTable(std::make_shared<TDBXTable>(std::move(table))) {}
+    bool IsNull() const { return !FTable; }
+    const TDBXTable& Table() const { return *FTable; }
+    // Gives the table away when this packet is its only holder, else a copy.
+    TDBXTable TakeTable();
+
+private:
+    std::shared_ptr<TDBXTable> FTable;
+};
+
+}  // namespace dbx
