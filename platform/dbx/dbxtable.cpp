@@ -161,6 +161,21 @@ void TDBXTable::Reserve(qsizetype rows)
     }
 }
 
+void TDBXTable::ResizeRows(qsizetype rows)
+{
+    const auto n = size_t(rows);
+    for (auto& c : FCols) {
+        c.Null.resize(n, 1);
+        switch (StoreOf(c.Info.Type)) {
+        case Store::Int: c.Ints.resize(n, 0); break;
+        case Store::Real: c.Reals.resize(n, 0.0); break;
+        case Store::Text: c.Texts.resize(n); break;
+        case Store::Bytes: c.Bytes.resize(n); break;
+        }
+    }
+    FRows = rows;
+}
+
 bool TDBXTable::IsNull(qsizetype row, int c) const { return col(c).Null[size_t(row)] != 0; }
 
 QString TDBXTable::AsString(qsizetype row, int c) const

@@ -54,6 +54,7 @@ public:
     void RemoveRow(qsizetype row);
     void ClearRows();
     void Reserve(qsizetype rows);
+    void ResizeRows(qsizetype rows);           // appends null rows or drops rows at the end
 
     // Values. Reading a null gives the type's empty value (0, "", false).
     bool IsNull(qsizetype row, int col) const;

@@ -1,0 +1,134 @@
+#include "platform/dbx/dbxtransport.h"
+
+#include "platform/rtl/exception.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace dbx {
+
+namespace {
+std::once_flag gCurlInit;
+
+struct Sink {
+    std::string* Out = nullptr;
+    qint64 Limit = 0;
+    bool TooLarge = false;
+};
+
+size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user)
+{
+    auto* s = static_cast<Sink*>(user);
+    const size_t n = size * nmemb;
+    if (qint64(s->Out->size() + n) > s->Limit) {
+        s->TooLarge = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    s->Out->append(ptr, n);
+    return n;
+}
+}  // namespace
+
+struct THttpTransport::Impl {
+    CURL* Curl = nullptr;
+    curl_slist* Headers = nullptr;
+    char Error[CURL_ERROR_SIZE] = {};
+};
+
+THttpTransport::THttpTransport() : d(std::make_unique<Impl>())
+{
+    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    d->Curl = curl_easy_init();
+    if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
+    d->Headers = curl_slist_append(d->Headers, "Content-Type: application/json; charset=utf-8");
+    d->Headers = curl_slist_append(d->Headers, "Accept: application/json");
+    d->Headers = curl_slist_append(d->Headers, "Expect:");  // no 100-continue round trip
+}
+
+THttpTransport::~THttpTransport()
+{
+    if (d->Curl) curl_easy_cleanup(d->Curl);
+    if (d->Headers) curl_slist_free_all(d->Headers);
+}
+
+void THttpTransport::Configure(const TTransportSettings& s) { FSettings = s; }
+
+void THttpTransport::Disconnect()
+{
+    // A fresh handle forgets the cached connection; the settings are applied per request.
+    if (d->Curl) curl_easy_cleanup(d->Curl);
+    d->Curl = curl_easy_init();
+}
+
+long THttpTransport::Get(const std::string& path, std::string& answer) { return Perform(path, nullptr, answer); }
+
+long THttpTransport::Post(const std::string& path, const std::string& body, std::string& answer)
+{
+    return Perform(path, &body, answer);
+}
+
+long THttpTransport::Perform(const std::string& path, const std::string* body, std::string& answer)
+{
+    if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
+    CURL* c = d->Curl;
+    answer.clear();
+    const std::string url = "http://" + FSettings.Host.toStdString() + ":" + std::to_string(FSettings.Port) + path;
+    Sink sink{&answer, FSettings.MaxAnswerBytes, false};
+    d->Error[0] = 0;
+
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, d->Headers);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, d->Error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, FSettings.ConnectTimeoutMs);
+    // Silence limit: fewer than 1 byte per second for the whole period ends the call.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, (FSettings.CommunicationTimeoutMs + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_PROXY, "");  // never through a proxy of the environment
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    if (body) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        answer.clear();
+        answer.shrink_to_fit();
+        // The connection is in an unknown state after a failure: start afresh next time.
+        const QString where = QStringLiteral("%1:%2").arg(FSettings.Host).arg(FSettings.Port);
+        QString text;
+        if (sink.TooLarge)
+            text = QStringLiteral("The server's answer is larger than %1 bytes and was refused").arg(FSettings.MaxAnswerBytes);
+        else if (rc == CURLE_OPERATION_TIMEDOUT)
+            text = QStringLiteral("Communication timeout: the server at %1 did not answer within %2 seconds")
+                       .arg(where)
+                       .arg((FSettings.CommunicationTimeoutMs + 999) / 1000);
+        else if (rc == CURLE_COULDNT_CONNECT)
+            text = QStringLiteral("Connection refused: no server answers at %1").arg(where);
+        else if (rc == CURLE_PARTIAL_FILE)
+            text = QStringLiteral("Connection closed by the server before the answer was complete");
+        else if (rc == CURLE_GOT_NOTHING)
+            text = QStringLiteral("Connection closed by the server without an answer");
+        else if (rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR)
+            text = QStringLiteral("Connection reset while talking to the server at %1").arg(where);
+        else
+            text = QString::fromUtf8(d->Error[0] ? d->Error : curl_easy_strerror(rc));
+        Disconnect();
+        throw ETransportError(text);
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+}  // namespace dbx
