@@ -1,0 +1,364 @@
+#include "platform/data/clientdataset.h"
+#include "platform/data/datasetmodel.h"
+#include "platform/data/displayformat.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QtConcurrent>
+
+using dbx::TFieldType;
+
+namespace {
+// Three basket-like lines: SIRANO, STOKADI, MIKTAR (float), SEC (integer).
+dbx::TDBXTable Lines()
+{
+    dbx::TDBXTable t;
+    t.AddColumn("SIRANO", TFieldType::Integer);
+    t.AddColumn("STOKADI", TFieldType::String, 100);
+    t.AddColumn("MIKTAR", TFieldType::Float);
+    t.AddColumn("SEC", TFieldType::Integer);
+    const char* names[] = {"FREN BALATASI", "YAĞ FİLTRESİ", "SİLECEK"};
+    for (int i = 0; i < 3; ++i) {
+        const auto r = t.AppendRow();
+        t.SetInteger(r, 0, 10 + i);
+        t.SetString(r, 1, QString::fromUtf8(names[i]));
+        t.SetFloat(r, 2, 1.5 * (i + 1));
+        t.SetInteger(r, 3, 0);
+    }
+    return t;
+}
+
+QStringList Walk(TClientDataSet& ds)
+{
+    QStringList seen;
+    ds.First();
+    while (!ds.Eof()) {
+        seen << ds.FieldByName("STOKADI")->AsString();
+        ds.Next();
+    }
+    return seen;
+}
+}  // namespace
+
+class TstClientDataSet : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    void cursorWalksEveryRecordOnce()
+    {
+        TClientDataSet ds;
+        QVERIFY(!ds.Active());
+        QCOMPARE(ds.RecordCount(), 0);
+        ds.SetData(dbx::TDataPacket(Lines()));
+        QVERIFY(ds.Active());
+        QCOMPARE(ds.RecordCount(), 3);
+        QCOMPARE(ds.RecNo(), 1);
+        QVERIFY(ds.Bof() && !ds.Eof());
+        ds.Next();
+        ds.Next();
+        QCOMPARE(ds.RecNo(), 3);
+        QVERIFY(!ds.Eof());  // on the last record, not past it
+        ds.Next();
+        QVERIFY(ds.Eof());
+        QCOMPARE(ds.RecNo(), 3);
+        ds.Prior();
+        QCOMPARE(ds.RecNo(), 2);
+        QVERIFY(!ds.Eof() && !ds.Bof());
+        ds.Last();
+        QVERIFY(ds.Eof());
+        ds.First();
+        ds.Prior();
+        QVERIFY(ds.Bof());
+        QCOMPARE(ds.RecNo(), 1);
+        QCOMPARE(Walk(ds), (QStringList{"FREN BALATASI", "YAĞ FİLTRESİ", "SİLECEK"}));
+
+        ds.EmptyDataSet();
+        QVERIFY(ds.Active());
+        QCOMPARE(ds.RecordCount(), 0);
+        QVERIFY(ds.Bof() && ds.Eof());
+        QCOMPARE(ds.RecNo(), 0);
+        QVERIFY(ds.FieldByName("STOKADI")->IsNull());
+        QCOMPARE(Walk(ds), QStringList());
+        ds.Close();
+        QVERIFY(!ds.Active());
+        QCOMPARE(ds.FieldCount(), 0);
+    }
+
+    void editRules()
+    {
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(Lines()));
+        TField* sec = ds.FieldByName("SEC");
+        // Writing outside edit or insert mode is refused.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, sec->SetAsInteger(1));
+
+        ds.Edit();
+        QCOMPARE(ds.State(), TDataSetState::dsEdit);
+        sec->SetAsInteger(1);
+        ds.Cancel();
+        QCOMPARE(sec->AsInteger(), 0);
+
+        ds.Edit();
+        sec->SetAsInteger(1);
+        ds.Post();
+        QCOMPARE(ds.State(), TDataSetState::dsBrowse);
+        QCOMPARE(sec->AsInteger(), 1);
+
+        // Moving the cursor posts a pending edit.
+        ds.Edit();
+        ds.FieldByName("STOKADI")->SetAsString("DEĞİŞTİ");
+        ds.Next();
+        ds.First();
+        QCOMPARE(ds.FieldByName("STOKADI")->AsString(), QStringLiteral("DEĞİŞTİ"));
+
+        // Append adds at the end; Cancel takes the new record away again.
+        ds.Append();
+        QCOMPARE(ds.RecordCount(), 4);
+        QCOMPARE(ds.RecNo(), 4);
+        QVERIFY(ds.FieldByName("SIRANO")->IsNull());
+        ds.Cancel();
+        QCOMPARE(ds.RecordCount(), 3);
+        QCOMPARE(ds.RecNo(), 3);
+
+        // Insert puts the record before the current one.
+        ds.SetRecNo(2);
+        ds.Insert();
+        ds.FieldByName("SIRANO")->SetAsInteger(99);
+        ds.Post();
+        QCOMPARE(ds.RecordCount(), 4);
+        QCOMPARE(ds.RecNo(), 2);
+        ds.Next();
+        QCOMPARE(ds.FieldByName("SIRANO")->AsInteger(), 11);
+
+        // Editing an empty dataset starts a new record.
+        ds.EmptyDataSet();
+        ds.Edit();
+        QCOMPARE(ds.State(), TDataSetState::dsInsert);
+        ds.FieldByName("SIRANO")->SetAsInteger(1);
+        ds.Post();
+        QCOMPARE(ds.RecordCount(), 1);
+
+        ds.Delete();
+        QCOMPARE(ds.RecordCount(), 0);
+        QVERIFY(ds.Eof());
+    }
+
+    void fieldsByNameAndClass()
+    {
+        dbx::TDBXTable t;
+        const TFieldType types[] = {TFieldType::String, TFieldType::Integer, TFieldType::LargeInt,
+                                    TFieldType::Float, TFieldType::Currency, TFieldType::DateTime,
+                                    TFieldType::Boolean, TFieldType::Memo, TFieldType::Blob};
+        for (int i = 0; i < 9; ++i) t.AddColumn(QStringLiteral("F%1").arg(i), types[i]);
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        const QStringList classes{"TStringField", "TIntegerField", "TLargeintField", "TFloatField", "TCurrencyField",
+                                  "TDateTimeField", "TBooleanField", "TMemoField", "TBlobField"};
+        for (int i = 0; i < 9; ++i) QCOMPARE(ds.Fields(i)->ClassName(), classes[i]);
+        QCOMPARE(ds.FieldByName("f3"), ds.Fields(3));  // names are found whatever their case
+        QCOMPARE(ds.FindField("YOK"), nullptr);
+        try {
+            ds.FieldByName("DEPO2");
+            QFAIL("no error");
+        } catch (const Exception& e) {
+            QCOMPARE(e.ClassName(), QStringLiteral("EDatabaseError"));
+            QCOMPARE(e.Message(), QStringLiteral("Field 'DEPO2' not found"));
+        }
+    }
+
+    void dateTimeFieldsRoundTrip()
+    {
+        TClientDataSet ds;
+        ds.AddFieldDef("TARIH", TFieldType::DateTime);
+        ds.CreateDataSet();
+        ds.Append();
+        const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 10));
+        ds.FieldByName("TARIH")->SetAsDateTime(when);
+        ds.Post();
+        QCOMPARE(ds.FieldByName("TARIH")->AsDateTime(), when);
+        QCOMPARE(ds.Table().AsFloat(0, 0), DaysFromDateTime(when));
+        QCOMPARE(DateTimeFromDays(2.75), QDateTime(QDate(1900, 1, 1), QTime(18, 0)));
+        ds.FieldByName("TARIH")->SetDisplayFormat("dd.mm.yyyy hh:nn");
+        QCOMPARE(ds.FieldByName("TARIH")->DisplayText(), QStringLiteral("29.02.2024 13:45"));
+    }
+
+    void locateFindsFirstExactMatch()
+    {
+        TClientDataSet ds;
+        auto t = Lines();
+        const auto r = t.AppendRow();
+        t.SetInteger(r, 0, 11);
+        t.SetString(r, 1, "İKİNCİ 11");
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        QVERIFY(ds.Locate("SIRANO", 11));
+        QCOMPARE(ds.RecNo(), 2);
+        QVERIFY(ds.Locate("STOKADI", QStringLiteral("SİLECEK")));
+        QCOMPARE(ds.RecNo(), 3);
+        QVERIFY(!ds.Locate("STOKADI", QStringLiteral("silecek")));  // exact: case matters
+        QCOMPARE(ds.RecNo(), 3);                                     // a miss keeps the cursor
+        QVERIFY(ds.Locate("MIKTAR", 3.0));
+        QCOMPARE(ds.RecNo(), 2);
+        QVERIFY(ds.Locate("SIRANO", QStringLiteral("12")));
+        QCOMPARE(ds.RecNo(), 3);
+    }
+
+    void displayTextFollowsFormatAndLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tr grouped") << "tr_TR" << "#,###,##0.00" << 1234567.891 << "1.234.567,89";
+        QTest::newRow("en grouped") << "en_US" << "#,###,##0.00" << 1234567.891 << "1,234,567.89";
+        QTest::newRow("tr small") << "tr_TR" << "#,###,##0.00" << 0.5 << "0,50";
+        QTest::newRow("tr half away from zero") << "tr_TR" << "#,###,##0.00" << 0.125 << "0,13";
+        QTest::newRow("tr exact value below half") << "tr_TR" << "#,###,##0.00" << 2.675 << "2,67";
+        QTest::newRow("tr negative") << "tr_TR" << "#,###,##0.00" << -1500.0 << "-1.500,00";
+        QTest::newRow("two integer digits") << "tr_TR" << "#,###,##00.00" << 5.5 << "05,50";
+        QTest::newRow("currency edit") << "tr_TR" << ",0.00 TL;-,0.00 TL" << -12.5 << "-12,50 TL";
+        QTest::newRow("zero") << "en_US" << "#,###,##0.00" << 0.0 << "0.00";
+    }
+    void displayTextFollowsFormatAndLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        TClientDataSet ds;
+        ds.AddFieldDef("TUTAR", TFieldType::Float);
+        ds.Open();
+        ds.Append();
+        ds.FieldByName("TUTAR")->SetAsFloat(value);
+        ds.Post();
+        ds.FieldByName("TUTAR")->SetDisplayFormat(format);
+        QCOMPARE(ds.FieldByName("TUTAR")->DisplayText(), text);
+        ds.Edit();
+        ds.FieldByName("TUTAR")->Clear();
+        ds.Post();
+        QCOMPARE(ds.FieldByName("TUTAR")->DisplayText(), QString());
+    }
+
+    void dataPacketIsTakenOver()
+    {
+        dbx::TDataPacket p(Lines());
+        TClientDataSet ds;
+        ds.SetData(p);  // a second holder: the dataset gets a copy, the caller keeps its packet
+        QVERIFY(!p.IsNull());
+        QCOMPARE(ds.RecordCount(), 3);
+        ds.SetData(std::move(p));
+        QCOMPARE(ds.RecordCount(), 3);
+        ds.SetData(dbx::TDataPacket());  // a null packet closes the dataset
+        QVERIFY(!ds.Active());
+    }
+
+    void modelStaysQuietWhileControlsDisabled()
+    {
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(Lines()));
+        TDataSetModel model;
+        model.SetDataSet(&ds);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.columnCount(), 4);
+        QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("YAĞ FİLTRESİ"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("MIKTAR"));
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        ds.Append();
+        ds.FieldByName("SIRANO")->SetAsInteger(40);
+        ds.Post();
+        QCOMPARE(inserts.count(), 1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(model.rowCount(), 4);
+
+        inserts.clear();
+        changes.clear();
+        ds.DisableControls();
+        ds.DisableControls();
+        QVERIFY(ds.ControlsDisabled());
+        ds.First();
+        while (!ds.Eof()) {
+            ds.Edit();
+            ds.FieldByName("SEC")->SetAsInteger(1);
+            ds.Post();
+            ds.Next();
+        }
+        ds.Append();
+        ds.Post();
+        ds.EnableControls();
+        QCOMPARE(resets.count() + inserts.count() + changes.count(), 0);  // still one level down
+        ds.EnableControls();
+        QVERIFY(!ds.ControlsDisabled());
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(inserts.count() + changes.count(), 0);
+        QCOMPARE(model.rowCount(), 5);
+        ds.EnableControls();  // an extra enable does nothing
+        QCOMPARE(resets.count(), 1);
+
+        // Detached and attached again: the data source can be none and back.
+        model.SetDataSet(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+        model.SetDataSet(&ds);
+        QCOMPARE(model.rowCount(), 5);
+    }
+
+    void backgroundLoadNeverSignalsOffTheModelThread()
+    {
+        TClientDataSet ds;
+        TDataSetModel model;
+        model.SetDataSet(&ds);
+        QThread* modelThread = model.thread();
+        int offThread = 0;
+        auto count = [&] {
+            if (QThread::currentThread() != modelThread) ++offThread;
+        };
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, count, Qt::DirectConnection);
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, count, Qt::DirectConnection);
+        connect(&model, &QAbstractItemModel::dataChanged, this, count, Qt::DirectConnection);
+
+        // The loader's steps on a pool thread, the model (wrongly) still attached.
+        QtConcurrent::run([&ds] {
+            ds.DisableControls();
+            ds.SetData(dbx::TDataPacket(Lines()));
+            ds.FieldByName("STOKADI");
+            ds.EnableControls();
+            ds.Append();
+            ds.Post();
+        }).waitForFinished();
+        QCOMPARE(offThread, 0);
+        QTRY_COMPARE(model.rowCount(), 4);
+        QVERIFY(!model.Stale());
+
+        // The regular road: detach, load on the pool, attach.
+        model.SetDataSet(nullptr);
+        QtConcurrent::run([&ds] {
+            ds.DisableControls();
+            ds.SetData(dbx::TDataPacket(Lines()));
+            ds.EnableControls();
+        }).waitForFinished();
+        model.SetDataSet(&ds);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(offThread, 0);
+    }
+
+    void modelForgetsDestroyedDataSet()
+    {
+        TDataSetModel model;
+        {
+            TClientDataSet ds;
+            ds.SetData(dbx::TDataPacket(Lines()));
+            model.SetDataSet(&ds);
+            QCOMPARE(model.rowCount(), 3);
+        }
+        QCOMPARE(model.DataSet(), nullptr);
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstClientDataSet)
+#include "tst_clientdataset.moc"
