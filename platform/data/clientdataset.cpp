@@ -1,6 +1,7 @@
 #include "platform/data/clientdataset.h"
 
 #include "platform/data/displayformat.h"
+#include "platform/dbx/dbxreader.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -652,6 +653,61 @@ void TClientDataSet::SetTable(const dbx::TDBXTable& table)
 {
     FTable = table;
     Activate();
+}
+
+void TClientDataSet::CopyFromReader(TDBXReader* reader)
+{
+    if (!reader) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    DropPendingEdit();
+    // Structure: the declared fields with their own types, then every reader column that
+    // no declared field names, with the reader's type; without declared fields, the
+    // reader's columns as they come.
+    dbx::TDBXTable table;
+    for (const auto& d : FFieldDefs) table.AddColumn(d.Name, d.Type, d.Size);
+    for (int i = 0; i < reader->ColumnCount(); ++i)
+        if (table.IndexOf(reader->ColumnName(i)) < 0)
+            table.AddColumn(reader->ColumnName(i), reader->ColumnType(i), reader->ColumnSize(i));
+    std::vector<int> source(size_t(table.ColumnCount()), -1);
+    for (int i = 0; i < reader->ColumnCount(); ++i) {
+        const int c = table.IndexOf(reader->ColumnName(i));
+        if (c >= 0 && source[size_t(c)] < 0) source[size_t(c)] = i;
+    }
+    while (reader->Next()) {
+        const qsizetype r = table.AppendRow();
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const int i = source[size_t(c)];
+            if (i < 0 || reader->IsNull(i)) continue;
+            const TFieldType want = table.Column(c).Type;
+            const TFieldType have = reader->ColumnType(i);
+            if (want == TFieldType::DateTime && (have == TFieldType::String || have == TFieldType::Memo)) {
+                const QString text = reader->GetString(i).trimmed();
+                QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+                if (!dt.isValid()) {
+                    const QDate d = QDate::fromString(text, Qt::ISODate);
+                    if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+                }
+                if (!dt.isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+                table.SetFloat(r, c, DaysFromDateTime(dt));
+            } else if ((want == TFieldType::String || want == TFieldType::Memo) && have == TFieldType::DateTime) {
+                table.SetString(r, c, DateTimeFromDays(reader->GetDouble(i)).toString(Qt::ISODate));
+            } else {
+                table.SetValue(r, c, reader->Value(i));
+            }
+        }
+    }
+    FTable = std::move(table);
+    Activate();
+    // As after the last inserted and posted row: the cursor stands on the last record.
+    if (FTable.RowCount() > 0) {
+        SetCursor(FTable.RowCount() - 1);
+        FBof = FTable.RowCount() == 1;
+        FEof = false;
+    }
+}
+
+void TClientDataSet::DropPendingEdit()
+{
+    if (Active() && (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)) Cancel();
 }
 
 void TClientDataSet::AddObserver(IDataSetObserver* o)

@@ -143,7 +143,10 @@ public:
     // Structure and rows from a table (copied).
     void SetTable(const dbx::TDBXTable& table);
     // The platform's reader copy: the reader's columns and types (declared fields keep
-    // theirs and are matched by name), one inserted and posted row per reader row.
+    // theirs and are matched by name; reader columns nobody declared follow them), one
+    // row per reader row in the reader's order, replacing the dataset's records. The
+    // cursor ends on the last record. A value that does not convert to its declared
+    // type raises EConvertError and leaves the dataset as it was.
     void CopyFromReader(TDBXReader* reader);
 
     // The record store, for the grid model and exports. Row index = RecNo - 1.
@@ -157,6 +160,7 @@ private:
     friend class TField;
     void CheckActive() const;
     void CheckBrowseMove();
+    void DropPendingEdit();
     void RebuildFields();
     void Activate();
     void SetCursor(qsizetype row);

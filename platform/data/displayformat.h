@@ -1,9 +1,9 @@
 #pragma once
-// Number texts of the dataset's display formats: the platform's FormatFloat rules
-// (sections "positive;negative;zero", '0' and '#' digits, ',' grouping, '.' decimal point,
-// quoted and plain literals) with the separators of QLocale().
+// Number texts of the dataset's display formats: the client's one number formatter.
+#include "platform/rtl/formatfloat.h"
+
 #include <QString>
 
-QString ZFormatFloat(const QString& format, double value);
-// FloatToStr: up to 15 significant digits, the locale's decimal separator, no grouping.
-QString ZFloatToStr(double value);
+inline QString ZFormatFloat(const QString& format, double value) { return FormatFloat(format, value); }
+// FloatToStr: the general form with up to 15 significant digits and the locale's separator.
+inline QString ZFloatToStr(double value) { return FormatFloat(QString(), value); }

@@ -1,6 +1,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/datasetmodel.h"
 #include "platform/data/displayformat.h"
+#include "platform/dbx/dbxreader.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -344,6 +345,68 @@ private slots:
         model.SetDataSet(&ds);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(offThread, 0);
+    }
+
+    void readerCopyTakesReaderColumns()
+    {
+        TDBXReader reader(Lines());
+        TClientDataSet ds;
+        ds.CopyFromReader(&reader);
+        QCOMPARE(ds.FieldCount(), 4);
+        QCOMPARE(ds.Fields(2)->ClassName(), QStringLiteral("TFloatField"));
+        QCOMPARE(ds.RecordCount(), 3);
+        QCOMPARE(ds.RecNo(), 3);  // as after the last posted row
+        QCOMPARE(Walk(ds), (QStringList{"FREN BALATASI", "YAĞ FİLTRESİ", "SİLECEK"}));
+
+        // A second copy replaces the rows; it never adds to them.
+        TDBXReader again(Lines());
+        ds.CopyFromReader(&again);
+        QCOMPARE(ds.RecordCount(), 3);
+    }
+
+    void readerCopyMatchesDeclaredFieldsByName()
+    {
+        dbx::TDBXTable t;
+        t.AddColumn("tarih", TFieldType::String);   // a date as text; declared as a date
+        t.AddColumn("TUTAR", TFieldType::String);   // a number as text; declared as float
+        t.AddColumn("EKSTRA", TFieldType::Integer); // nobody declared it
+        t.AddColumn("IDNO", TFieldType::Integer);   // declared as float
+        auto r = t.AppendRow();
+        t.SetString(r, 0, "2024-05-17");
+        t.SetString(r, 1, "1250.75");
+        t.SetInteger(r, 2, 7);
+        t.SetInteger(r, 3, 42);
+        r = t.AppendRow();  // a row of nulls stays a row of nulls
+
+        TClientDataSet ds;
+        ds.AddFieldDef("SATICIADI", TFieldType::String, 50);  // not in the result
+        ds.AddFieldDef("IDNO", TFieldType::Float);
+        ds.AddFieldDef("TARIH", TFieldType::DateTime);
+        ds.AddFieldDef("TUTAR", TFieldType::Float);
+        TDBXReader reader(std::move(t));
+        ds.CopyFromReader(&reader);
+
+        QCOMPARE(ds.FieldCount(), 5);
+        QCOMPARE(ds.Fields(0)->FieldName(), QStringLiteral("SATICIADI"));
+        QCOMPARE(ds.Fields(4)->FieldName(), QStringLiteral("EKSTRA"));
+        QCOMPARE(ds.FieldByName("IDNO")->ClassName(), QStringLiteral("TFloatField"));
+        QCOMPARE(ds.RecordCount(), 2);
+        ds.First();
+        QVERIFY(ds.FieldByName("SATICIADI")->IsNull());
+        QCOMPARE(ds.FieldByName("IDNO")->AsFloat(), 42.0);
+        QCOMPARE(ds.FieldByName("TARIH")->AsDateTime(), QDateTime(QDate(2024, 5, 17), QTime(0, 0)));
+        QCOMPARE(ds.FieldByName("TUTAR")->AsFloat(), 1250.75);
+        QCOMPARE(ds.FieldByName("EKSTRA")->AsInteger(), 7);
+        ds.Next();
+        QVERIFY(ds.FieldByName("TUTAR")->IsNull());
+
+        // A value that is no number for its declared field: an error, the old rows stay.
+        dbx::TDBXTable bad;
+        bad.AddColumn("TUTAR", TFieldType::String);
+        bad.SetString(bad.AppendRow(), 0, "on iki");
+        TDBXReader badReader(std::move(bad));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, ds.CopyFromReader(&badReader));
+        QCOMPARE(ds.RecordCount(), 2);
     }
 
     void modelForgetsDestroyedDataSet()
