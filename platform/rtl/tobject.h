@@ -316,8 +316,15 @@ TFieldInfo MakeEnumField(const char* name, const char* const* names, int count)
 template <class T>
 TObject* Construct()
 {
+    return new T;
+}
+
+// The factory of a class, or none when it has no parameterless constructor.
+template <class T>
+constexpr TClassInfo::CreateFn CreatorOf()
+{
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        return new T;
+        return &Construct<T>;
     else
         return nullptr;
 }
@@ -346,7 +353,7 @@ private:
 
 #define ZELVO_CLASS_END(Cls)                                                                \
                                      },                                                     \
-                                     &::rtl::detail::Construct<Self>);                      \
+                                     ::rtl::detail::CreatorOf<Self>());                      \
         return info;                                                                        \
     }                                                                                       \
     static const ::rtl::TClassRegistration zelvo_registration_##Cls(Cls::StaticClassInfo());
