@@ -1,0 +1,3 @@
+zelvo_test(tst_ayardosyasi
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/ui/tst_ayardosyasi.cpp ${CMAKE_SOURCE_DIR}/ui/girisformu_ayar.cpp
+  LIBS Qt6::Core)
