@@ -21,16 +21,22 @@ const QString kClosed = QStringLiteral("Operation failed.  Connection was closed
 void TDBXValue::Expect(TDBXDataType t, const char* what) const
 {
     if (FType != t)
-        throw EDBXError(QStringLiteral("A %1 value cannot be read with %2").arg(dbx::DataTypeName(FType), what));
+        throw EDBXError(QStringLiteral("A %1 value cannot be used with %2").arg(dbx::DataTypeName(FType), what));
 }
 
-void TDBXValue::SetWideString(const QString& v) { Clear(); FText = v; FNull = false; }
-void TDBXValue::SetInt32(int v) { Clear(); FInt = v; FNull = false; }
-void TDBXValue::SetInt64(qint64 v) { Clear(); FInt = v; FNull = false; }
-void TDBXValue::SetDouble(double v) { Clear(); FReal = v; FNull = false; }
-void TDBXValue::SetBoolean(bool v) { Clear(); FBool = v; FNull = false; }
-void TDBXValue::SetCallbackValue(TDBXCallback* cb) { Clear(); FCallback = cb; FNull = cb == nullptr; }
-void TDBXValue::SetJSONValue(std::string json) { Clear(); FJsonText = std::move(json); FNull = FJsonText.empty() || FJsonText == "null"; }
+void TDBXValue::SetWideString(const QString& v) { Expect(TDBXDataType::WideString, "SetWideString"); Clear(); FText = v; FNull = false; }
+void TDBXValue::SetInt32(int v) { Expect(TDBXDataType::Int32, "SetInt32"); Clear(); FInt = v; FNull = false; }
+void TDBXValue::SetInt64(qint64 v) { Expect(TDBXDataType::Int64, "SetInt64"); Clear(); FInt = v; FNull = false; }
+void TDBXValue::SetDouble(double v) { Expect(TDBXDataType::Double, "SetDouble"); Clear(); FReal = v; FNull = false; }
+void TDBXValue::SetBoolean(bool v) { Expect(TDBXDataType::Boolean, "SetBoolean"); Clear(); FBool = v; FNull = false; }
+void TDBXValue::SetCallbackValue(TDBXCallback* cb) { Expect(TDBXDataType::Callback, "SetCallbackValue"); Clear(); FCallback = cb; FNull = cb == nullptr; }
+void TDBXValue::SetJSONValue(std::string json)
+{
+    Expect(TDBXDataType::JsonValue, "SetJSONValue");
+    Clear();
+    FJsonText = std::move(json);
+    FNull = FJsonText.empty() || FJsonText == "null";
+}
 void TDBXValue::SetNull() { Clear(); }
 
 void TDBXValue::Clear()
