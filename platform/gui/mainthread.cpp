@@ -1,0 +1,47 @@
+#include "platform/gui/mainthread.h"
+
+#include "platform/gui/guard.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <exception>
+
+namespace gui {
+
+bool IsMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void Synchronize(const std::function<void()>& fn)
+{
+    if (IsMainThread()) {
+        fn();
+        return;
+    }
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            try {
+                fn();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void Queue(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, [fn = std::move(fn)] { Guard(fn); }, Qt::QueuedConnection);
+}
+
+}  // namespace gui

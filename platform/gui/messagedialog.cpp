@@ -1,0 +1,195 @@
+#include "platform/gui/messagedialog.h"
+
+#include "platform/gui/mainthread.h"
+
+#include <QApplication>
+#include <QAtomicPointer>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPushButton>
+
+namespace {
+
+struct TButtonInfo {
+    const char* Caption;
+    int ModalResult;
+};
+// The platform's captions and results, by button kind.
+const TButtonInfo kButtons[] = {
+    {"&Yes", mrYes},     {"&No", mrNo},          {"OK", mrOk},          {"Cancel", mrCancel},
+    {"&Abort", mrAbort}, {"&Retry", mrRetry},    {"&Ignore", mrIgnore}, {"&All", mrAll},
+    {"N&o to All", mrNoToAll}, {"Yes to &All", mrYesToAll}, {"&Help", mrHelp}, {"&Close", mrClose},
+};
+
+QMutex gFontLock;
+QFont* gFont = nullptr;
+QAtomicPointer<IMessagePresenter> gPresenter;
+
+class TDefaultPresenter final : public IMessagePresenter {
+public:
+    int Present(const TMessageBox& b) override
+    {
+        QWidget* parent = b.CentredOnScreen ? nullptr : QApplication::activeWindow();
+        QMessageBox box(parent);
+        box.setWindowTitle(b.Title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(b.Text);
+        box.setFont(b.Font);
+        switch (b.Type) {
+        case mtWarning: box.setIcon(QMessageBox::Warning); break;
+        case mtError: box.setIcon(QMessageBox::Critical); break;
+        case mtInformation: box.setIcon(QMessageBox::Information); break;
+        case mtConfirmation: box.setIcon(QMessageBox::Question); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        std::vector<QPushButton*> buttons;
+        for (const TMessageButton& mb : b.Buttons) {
+            QPushButton* pb = box.addButton(mb.Caption, QMessageBox::ActionRole);
+            pb->setObjectName(QStringLiteral("mb%1").arg(static_cast<int>(mb.Kind)));
+            pb->setFont(b.Font);
+            buttons.push_back(pb);
+        }
+        if (b.FocusIndex >= 0 && b.FocusIndex < static_cast<int>(buttons.size())) {
+            box.setDefaultButton(buttons[static_cast<std::size_t>(b.FocusIndex)]);
+            buttons[static_cast<std::size_t>(b.FocusIndex)]->setFocus();
+        }
+        if (b.CancelIndex >= 0 && b.CancelIndex < static_cast<int>(buttons.size()))
+            box.setEscapeButton(buttons[static_cast<std::size_t>(b.CancelIndex)]);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i] == clicked)
+                return b.Buttons[i].ModalResult;
+        return mrCancel;
+    }
+};
+
+IMessagePresenter& Presenter()
+{
+    static TDefaultPresenter real;
+    IMessagePresenter* p = gPresenter.loadAcquire();
+    return p ? *p : real;
+}
+
+TMessageBox OkBox(TMessageBox::TOrigin origin, const QString& text)
+{
+    TMessageBox box;
+    box.Origin = origin;
+    box.Title = ApplicationTitle();
+    box.Text = text;
+    box.Buttons.push_back({mbOK, QString::fromLatin1(kButtons[mbOK].Caption), mrOk});
+    box.FocusIndex = 0;
+    box.CancelIndex = 0;
+    box.Font = MessageFont();
+    return box;
+}
+
+}  // namespace
+
+int TMessageBox::IndexOf(TMsgDlgBtn kind) const
+{
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+        if (Buttons[i].Kind == kind)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TMessageButton* TMessageBox::Find(TMsgDlgBtn kind)
+{
+    const int i = IndexOf(kind);
+    return i < 0 ? nullptr : &Buttons[static_cast<std::size_t>(i)];
+}
+
+bool TMessageBox::FocusOn(TMsgDlgBtn kind)
+{
+    const int i = IndexOf(kind);
+    if (i < 0)
+        return false;
+    FocusIndex = i;
+    return true;
+}
+
+QString ApplicationTitle()
+{
+    const QString display = QGuiApplication::applicationDisplayName();
+    return display.isEmpty() ? QCoreApplication::applicationName() : display;
+}
+
+TMessageBox CreateMessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    TMessageBox box;
+    box.Origin = TMessageBox::TOrigin::MessageDialog;
+    box.Type = type;
+    box.Text = text;
+    box.Font = MessageFont();
+    switch (type) {
+    case mtWarning: box.Title = QStringLiteral("Warning"); break;
+    case mtError: box.Title = QStringLiteral("Error"); break;
+    case mtInformation: box.Title = QStringLiteral("Information"); break;
+    case mtConfirmation: box.Title = QStringLiteral("Confirmation"); break;
+    default: box.Title = ApplicationTitle(); break;
+    }
+    for (int k = mbYes; k <= mbClose; ++k) {
+        if (buttons & (1u << k))
+            box.Buttons.push_back({static_cast<TMsgDlgBtn>(k), QString::fromLatin1(kButtons[k].Caption),
+                                   kButtons[k].ModalResult});
+    }
+    if (!box.FocusOn(mbOK) && !box.FocusOn(mbYes) && !box.FocusOn(mbRetry) && !box.Buttons.empty())
+        box.FocusIndex = 0;
+    box.CancelIndex = box.IndexOf(mbCancel);
+    if (box.CancelIndex < 0)
+        box.CancelIndex = box.IndexOf(mbNo);
+    if (box.CancelIndex < 0)
+        box.CancelIndex = box.IndexOf(mbOK);
+    return box;
+}
+
+TMessageBox CreatePlainMessage(const QString& text)
+{
+    TMessageBox box = OkBox(TMessageBox::TOrigin::PlainMessage, text);
+    box.CentredOnScreen = true;
+    return box;
+}
+
+TMessageBox CreateErrorBox(const QString& text)
+{
+    TMessageBox box = OkBox(TMessageBox::TOrigin::ErrorDisplay, text);
+    box.Type = mtError;
+    return box;
+}
+
+QFont MessageFont()
+{
+    QMutexLocker l(&gFontLock);
+    if (gFont)
+        return *gFont;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font() : QFont();
+}
+
+void SetMessageFont(const QFont& font)
+{
+    QMutexLocker l(&gFontLock);
+    if (!gFont)
+        gFont = new QFont(font);  // lives for the program's life
+    else
+        *gFont = font;
+}
+
+void SetMessageFontSize(int pointSize)
+{
+    QFont f = MessageFont();
+    f.setPointSize(pointSize);
+    SetMessageFont(f);
+}
+
+IMessagePresenter* SetMessagePresenter(IMessagePresenter* presenter)
+{
+    return gPresenter.fetchAndStoreOrdered(presenter);
+}
+
+int ShowMessageBox(const TMessageBox& box)
+{
+    return gui::SynchronizeResult([&] { return Presenter().Present(box); });
+}
+
+void ShowMessage(const QString& text) { ShowMessageBox(CreatePlainMessage(text)); }

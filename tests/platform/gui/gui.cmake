@@ -1,0 +1,1 @@
+zelvo_test(tst_guiservices GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_guiservices.cpp LIBS zgui)

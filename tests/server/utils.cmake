@@ -1,0 +1,3 @@
+# Support routines: message box, rounding, hexadecimal texts, folders, dataset checks,
+# the connection with retries (against loopback ports of the test).
+zelvo_test(tst_utils GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_utils.cpp LIBS zsupport)
