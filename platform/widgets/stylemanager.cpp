@@ -1,9 +1,11 @@
 #include "platform/widgets/stylemanager.h"
 
+#include "platform/gui/messagedialog.h"
+
 #include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QStyle>
@@ -31,7 +33,7 @@ QMap<QString, QColor>& activeColors()
 
 void DefaultErrorDisplay(const QString& text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Hata"), text);
+    ShowMessageBox(CreateMessageDialog(text, mtError, MsgBtn(mbOK)));
 }
 
 TStyleManager::ErrorDisplay& errorDisplay()

@@ -1,0 +1,148 @@
+#include "platform/widgets/marquee.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextDocument>
+
+Marquee::Marquee(QWidget* parent) : QWidget(parent)
+{
+    FTimer.setInterval(15);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Step(FSpeed); });
+}
+
+int Marquee::AddItem(const QString& text, TMarqueeItemStyle style)
+{
+    FItems.append(TMarqueeItem{text, style});
+    Invalidate();
+    return int(FItems.size()) - 1;
+}
+
+int Marquee::AddOwnerDrawItem() { return AddItem(QString(), TMarqueeItemStyle::OwnerDraw); }
+
+void Marquee::Clear()
+{
+    FItems.clear();
+    FOffset = 0;
+    Invalidate();
+}
+
+void Marquee::Start()
+{
+    if (!FTimer.isActive())
+        FTimer.start();
+}
+
+void Marquee::Stop() { FTimer.stop(); }
+
+void Marquee::SetItemSpacing(int spacing)
+{
+    FItemSpacing = qMax(0, spacing);
+    update();
+}
+
+void Marquee::Invalidate()
+{
+    FDirty = true;
+    FImages.clear();
+    update();
+}
+
+void Marquee::Render() const
+{
+    if (!FDirty)
+        return;
+    FDirty = false;
+    FImages.clear();
+    const int h = qMax(1, height());
+    for (int i = 0; i < FItems.size(); ++i) {
+        const TMarqueeItem& item = FItems.at(i);
+        QImage img;
+        if (item.Style == TMarqueeItemStyle::OwnerDraw) {
+            Q_EMIT const_cast<Marquee*>(this)->DrawItem(i, img);
+        } else if (!item.Text.isEmpty()) {
+            QTextDocument doc;
+            doc.setDocumentMargin(0);
+            doc.setDefaultFont(font());
+            if (item.Style == TMarqueeItemStyle::Html)
+                doc.setHtml(item.Text);
+            else
+                doc.setPlainText(item.Text);
+            // One line: the news text never wraps.
+            doc.setTextWidth(-1);
+            QTextOption opt = doc.defaultTextOption();
+            opt.setWrapMode(QTextOption::NoWrap);
+            doc.setDefaultTextOption(opt);
+            const QSizeF size = doc.size();
+            img = QImage(qMax(1, qCeil(size.width())), h, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            p.translate(0, (h - size.height()) / 2.0);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette = palette();
+            ctx.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+            doc.documentLayout()->draw(&p, ctx);
+        }
+        FImages.append(img);
+    }
+}
+
+QImage Marquee::ItemImage(int index) const
+{
+    Render();
+    return FImages.value(index);
+}
+
+int Marquee::ContentWidth() const
+{
+    Render();
+    int w = 0;
+    int n = 0;
+    for (const QImage& img : FImages) {
+        if (img.isNull())
+            continue;
+        w += img.width();
+        ++n;
+    }
+    if (n > 1)
+        w += (n - 1) * FItemSpacing;
+    return w;
+}
+
+void Marquee::Step(int pixels)
+{
+    const int cycle = width() + ContentWidth();
+    if (cycle <= 0)
+        return;
+    FOffset = (FOffset + pixels) % cycle;
+    update();
+}
+
+void Marquee::paintEvent(QPaintEvent*)
+{
+    Render();
+    QPainter p(this);
+    int x = width() - FOffset;
+    for (const QImage& img : std::as_const(FImages)) {
+        if (img.isNull())
+            continue;
+        if (x + img.width() > 0 && x < width())
+            p.drawImage(x, (height() - img.height()) / 2, img);
+        x += img.width() + FItemSpacing;
+    }
+}
+
+void Marquee::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        Invalidate();
+    QWidget::changeEvent(event);
+}
+
+void Marquee::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().height() != event->size().height())
+        Invalidate();
+}

@@ -1,0 +1,291 @@
+// Counted tab captions and the tab controls that paint them: parsing, the red badge,
+// the wrapping of fixed-size tabs into rows, and the page signals the forms bind to.
+#include "platform/widgets/stylemanager.h"
+#include "platform/widgets/tabcontrol.h"
+#include "tests/gui/tabsdemo.h"
+#include "ui/Vcl.Styles.ColorTabs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+bool IsBadgeRed(QRgb c)
+{
+    return qRed(c) >= 190 && qGreen(c) <= 70 && qBlue(c) <= 70;
+}
+
+int RedPixels(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    const QRect a = area.intersected(image.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (IsBadgeRed(image.pixel(x, y)))
+                ++n;
+    return n;
+}
+
+QImage Render(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct Pages {
+    TPageControl* control = nullptr;
+    QList<TTabSheet*> sheets;
+};
+
+Pages MakePages(const QStringList& captions, int width = 800)
+{
+    Pages p;
+    p.control = new TPageControl();
+    p.control->SetTabWidth(120);
+    p.control->SetTabHeight(45);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(13);
+    p.control->setFont(f);
+    for (const QString& c : captions) {
+        auto* s = new TTabSheet(p.control);
+        s->SetCaption(c);
+        p.sheets.append(s);
+    }
+    p.control->resize(width, 300);
+    return p;
+}
+
+} // namespace
+
+class TestTabs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        RegisterColorTabsHook();
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false));
+    }
+
+    void baslikAyir_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("sayi");
+        QTest::addColumn<QString>("baslik");
+        const QString longTitle = QString(100, QLatin1Char('a')) + QLatin1Char('Z');
+        QTest::newRow("no =") << "Stok Listesi" << 0 << "Stok Listesi";
+        QTest::newRow("zero") << "0=Stok Listesi" << 0 << "Stok Listesi";
+        QTest::newRow("twelve") << "12=Sepet" << 12 << "Sepet";
+        QTest::newRow("negative") << "-4=Sepet" << -4 << "Sepet";
+        QTest::newRow("101 chars cut to 100") << ("7=" + longTitle) << 7 << QString(100, QLatin1Char('a'));
+        QTest::newRow("two =") << "3=Sepet=Yeni" << 3 << "Sepet=Yeni";
+        QTest::newRow("letters") << "x=abc" << 0 << "abc";
+        QTest::newRow("empty count") << "=abc" << 0 << "abc";
+        QTest::newRow("fraction") << "1.5=abc" << 0 << "abc";
+        QTest::newRow("overflow") << "99999999999=abc" << 0 << "abc";
+        QTest::newRow("only =") << "=" << 0 << "";
+        QTest::newRow("empty") << "" << 0 << "";
+        QTest::newRow("no = long stays whole") << longTitle << 0 << longTitle;
+    }
+    void baslikAyir()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, sayi);
+        QFETCH(QString, baslik);
+        TSonuc r;
+        r.sayi = 99;
+        r.baslik = QStringLiteral("old");
+        BaslikAyir(caption, r);
+        QCOMPARE(r.sayi, sayi);
+        QCOMPARE(r.baslik, baslik);
+    }
+
+    void badgeOnlyForPositiveCounts()
+    {
+        Pages p = MakePages({"12=Sepet", "0=Sepet", "-3=Sepet", "x=Sepet"});
+        const QImage img = Render(p.control);
+        const QRect t0 = p.control->TabRect(0);
+        const QRect topRight(t0.center().x(), t0.top(), t0.width() / 2, t0.height() / 2);
+        QVERIFY2(RedPixels(img, topRight) > 10, "no red badge at the top right of 12=Sepet");
+        const QRect lowerHalf(t0.left(), t0.center().y() + 4, t0.width(), t0.height() / 2 - 4);
+        QCOMPARE(RedPixels(img, lowerHalf), 0);
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(RedPixels(img, p.control->TabRect(i).adjusted(-2, -2, 2, 2)), 0);
+        delete p.control;
+    }
+
+    void titleReplacesRawCaption()
+    {
+        // "0=Sepet" must look exactly like a plain "Sepet" tab; "12=Sepet" differs only
+        // by its badge.
+        Pages a = MakePages({"Sepet", "Diğer"});
+        Pages b = MakePages({"0=Sepet", "Diğer"});
+        const QRect r = a.control->TabRect(0);
+        QCOMPARE(Render(a.control).copy(r), Render(b.control).copy(r));
+        // Not the default painting of the raw caption.
+        TStyleEngine::UnRegisterStyleHook(TCustomTabControl::staticMetaObject);
+        const QImage raw = Render(b.control).copy(r);
+        RegisterColorTabsHook();
+        QVERIFY(raw != Render(b.control).copy(r));
+        delete a.control;
+        delete b.control;
+    }
+
+    void captionChangeRepaintsBadge()
+    {
+        Pages p = MakePages({"0=Sepet", "Diğer"});
+        QCOMPARE(RedPixels(Render(p.control), p.control->TabRect(0)), 0);
+        p.sheets[0]->SetCaption(QStringLiteral("3=Sepet"));
+        QVERIFY(RedPixels(Render(p.control), p.control->TabRect(0)) > 10);
+        delete p.control;
+    }
+
+    void sideTabsRotateWithoutBadge_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("left") << int(TTabPosition::tpLeft);
+        QTest::newRow("right") << int(TTabPosition::tpRight);
+    }
+    void sideTabsRotateWithoutBadge()
+    {
+        QFETCH(int, side);
+        Pages p = MakePages({"12=Sepet", "x=abc"}, 400);
+        p.control->SetTabPosition(TTabPosition(side));
+        const QImage img = Render(p.control);
+        const QRect r0 = p.control->TabRect(0);
+        QCOMPARE(r0.width(), 45);
+        QCOMPARE(r0.height(), 120);
+        QCOMPARE(RedPixels(img, img.rect()), 0);
+        // The title is written turned: its ink is taller than it is wide.
+        const QColor bg = img.pixelColor(r0.left() + 4, r0.top() + 4);
+        QRect ink;
+        for (int y = r0.top() + 3; y < r0.bottom() - 3; ++y)
+            for (int x = r0.left() + 3; x < r0.right() - 3; ++x)
+                if (qAbs(img.pixelColor(x, y).lightness() - bg.lightness()) > 60)
+                    ink = ink.united(QRect(x, y, 1, 1));
+        QVERIFY(!ink.isNull());
+        QVERIFY2(ink.height() > ink.width(), "title not rotated");
+        delete p.control;
+    }
+
+    void wrapsIntoRows()
+    {
+        QStringList captions;
+        for (int i = 0; i < 9; ++i)
+            captions << QStringLiteral("%1=Tab %2").arg(i).arg(i);
+        Pages p = MakePages(captions, 500);  // four 120-wide tabs per row
+        p.control->show();
+        QCOMPARE(p.control->RowCount(), 3);
+        QCOMPARE(p.control->TabRect(0), QRect(0, 0, 120, 45));
+        QCOMPARE(p.control->TabRect(3), QRect(360, 0, 120, 45));
+        QCOMPARE(p.control->TabRect(4), QRect(0, 45, 120, 45));
+        QCOMPARE(p.control->TabRect(8), QRect(0, 90, 120, 45));
+        QCOMPARE(p.control->ClientRect().top(), 135);
+        QCOMPARE(p.control->ActivePage()->geometry(), p.control->ClientRect());
+
+        p.control->resize(1200, 300);
+        QCOMPARE(p.control->RowCount(), 1);
+        QCOMPARE(p.control->TabRect(8), QRect(960, 0, 120, 45));
+        QCOMPARE(p.control->ActivePage()->geometry().top(), 45);
+
+        // A hidden tab leaves no gap and no row of its own.
+        p.control->resize(500, 300);
+        p.sheets[2]->SetTabVisible(false);
+        QCOMPARE(p.control->TabCount(), 8);
+        QCOMPARE(p.control->RowCount(), 2);
+        QCOMPARE(p.control->TabCaption(2), QStringLiteral("3=Tab 3"));
+        QCOMPARE(p.sheets[2]->TabIndex(), -1);
+        QCOMPARE(p.sheets[3]->TabIndex(), 2);
+
+        // Too narrow for one tab: still one tab per row, nothing lost.
+        p.control->resize(60, 600);
+        QCOMPARE(p.control->RowCount(), 8);
+        delete p.control;
+    }
+
+    void pageSignalsFollowTheActivePage()
+    {
+        Pages p = MakePages({"0=Stok Listesi", "5=Sepet", "Bakiyeler", "İletişim"});
+        p.control->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.control));
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QStringList events;
+        for (int i = 0; i < p.sheets.size(); ++i) {
+            connect(p.sheets[i], &TTabSheet::Shown, this, [&events, i] { events << QStringLiteral("show%1").arg(i); });
+            connect(p.sheets[i], &TTabSheet::Hidden, this, [&events, i] { events << QStringLiteral("hide%1").arg(i); });
+        }
+        QSignalSpy changes(p.control, &TCustomTabControl::Change);
+
+        // A click on a tab.
+        QTest::mouseClick(p.control, Qt::LeftButton, {}, p.control->TabRect(2).center());
+        QCOMPARE(events, QStringList({"hide0", "show2"}));
+        QCOMPARE(p.control->ActivePage(), p.sheets[2]);
+        QVERIFY(p.sheets[2]->isVisible());
+        QVERIFY(!p.sheets[0]->isVisible());
+        QCOMPARE(changes.count(), 1);
+
+        // A click on the active tab changes nothing.
+        events.clear();
+        QTest::mouseClick(p.control, Qt::LeftButton, {}, p.control->TabRect(2).center());
+        QVERIFY(events.isEmpty());
+
+        // A disabled page's tab does not take the click.
+        p.sheets[1]->SetEnabled(false);
+        QTest::mouseClick(p.control, Qt::LeftButton, {}, p.control->TabRect(1).center());
+        QVERIFY(events.isEmpty());
+        p.sheets[1]->SetEnabled(true);
+
+        // By code, as another tab's handler switches tabs.
+        p.control->SetActivePage(p.sheets[1]);
+        QCOMPARE(events, QStringList({"hide2", "show1"}));
+
+        // Hiding the active page's tab moves on to the next page with a tab.
+        events.clear();
+        p.sheets[1]->SetTabVisible(false);
+        QCOMPARE(events, QStringList({"hide1", "show2"}));
+        QCOMPARE(p.control->TabIndex(), 1);
+
+        // Deleting the active page hands over without touching the dead page.
+        events.clear();
+        delete p.sheets[2];
+        QCOMPARE(events, QStringList({"show3"}));
+        QCOMPARE(p.control->PageCount(), 3);
+        delete p.control;
+    }
+
+    void designerCallsBuildPages()
+    {
+        TPageControl pc;
+        auto* plain = new QLabel(QStringLiteral("x"));
+        auto* sheet = new TTabSheet();
+        QCOMPARE(pc.addTab(plain, QStringLiteral("Cari Ekstre")), 0);
+        QCOMPARE(pc.addTab(sheet, QString()), 1);
+        pc.setTabText(pc.indexOf(sheet), QStringLiteral("4=Sepet"));
+        QCOMPARE(pc.indexOf(plain), 0);
+        QCOMPARE(sheet->Caption(), QStringLiteral("4=Sepet"));
+        QCOMPARE(pc.count(), 2);
+        pc.setCurrentIndex(1);
+        QCOMPARE(pc.ActivePage(), sheet);
+    }
+
+    void demoRenders()
+    {
+        QWidget window;
+        window.resize(1350, 400);
+        auto* pages = CreateBadgeTabsDemo(&window);
+        pages->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = Render(&window);
+        QCOMPARE(pages->RowCount(), 1);
+        QVERIFY(RedPixels(shot, pages->TabRect(1)) > 10);   // 12=Sepet
+        QCOMPARE(RedPixels(shot, pages->TabRect(0)), 0);     // 0=Stok Listesi
+        const QString out = QDir::temp().filePath(QStringLiteral("zelvo-tabs-demo.png"));
+        QVERIFY(shot.save(out));
+    }
+};
+
+QTEST_MAIN(TestTabs)
+#include "tst_tabs.moc"

@@ -1,0 +1,513 @@
+// The small widgets of the forms: amount and number boxes, the scrolling line, banner
+// pictures, the busy wheel, numbered radio groups, date boxes and the visual styles.
+#include "platform/gui/messagedialog.h"
+#include "platform/widgets/animatedpicture.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/currencyedit.h"
+#include "platform/widgets/datepicker.h"
+#include "platform/widgets/marquee.h"
+#include "platform/widgets/radiogroup.h"
+#include "platform/widgets/spinedit.h"
+#include "platform/widgets/splitbutton.h"
+#include "platform/widgets/stylemanager.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray Fixture(const char* name)
+{
+    QFile f(QStringLiteral(ZELVO_FIXTURES "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, format);
+    return bytes;
+}
+
+int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (match(image.pixelColor(x, y)))
+                ++n;
+    return n;
+}
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& l) : FOld(QLocale()) { QLocale::setDefault(l); }
+    ~LocaleScope() { QLocale::setDefault(FOld); }
+
+private:
+    QLocale FOld;
+};
+
+} // namespace
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // ---------------------------------------------------------------- currency edit
+    void currencyShowsFormat_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tr amount") << "tr_TR" << "#,###,##0.00" << 1234567.891 << "1.234.567,89";
+        QTest::newRow("en amount") << "en_US" << "#,###,##0.00" << 1234567.891 << "1,234,567.89";
+        QTest::newRow("tr zero") << "tr_TR" << "#,###,##0.00" << 0.0 << "0,00";
+        QTest::newRow("tr half away") << "tr_TR" << "#,###,##0.00" << 0.125 << "0,13";
+        QTest::newRow("tr TL negative") << "tr_TR" << ",0.00 TL;-,0.00 TL" << -1234.5 << "-1.234,50 TL";
+        QTest::newRow("en TL") << "en_US" << ",0.00 TL;-,0.00 TL" << 99.999 << "100.00 TL";
+    }
+    void currencyShowsFormat()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        LocaleScope scope{QLocale(locale)};
+        CurrencyEdit e;
+        e.SetDisplayFormat(format);
+        e.SetValue(value);
+        QCOMPARE(e.text(), text);
+        // The value itself is kept, not the rounded text.
+        QCOMPARE(e.Value(), value);
+        // Read back from its own text, it gives the shown amount.
+        QCOMPARE(CurrencyEdit::ParseAmount(e.text(), QLocale()), QLocale(QLocale::C).toDouble(
+            QString(text).remove(QRegularExpression(QStringLiteral("[^0-9,.-]")))
+                .replace(QLocale(locale).groupSeparator(), QString())
+                .replace(QLocale(locale).decimalPoint(), QStringLiteral("."))));
+    }
+
+    void currencyTypingKeepsFormat_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tr") << "tr_TR" << "1234,5" << 1234.5 << "1.234,50";
+        QTest::newRow("en") << "en_US" << "1234.5" << 1234.5 << "1,234.50";
+        QTest::newRow("tr with grouping typed") << "tr_TR" << "1.234,5" << 1234.5 << "1.234,50";
+        QTest::newRow("tr dot is grouping") << "tr_TR" << "12.5" << 125.0 << "125,00";
+        QTest::newRow("negative") << "en_US" << "-7.25" << -7.25 << "-7.25";
+        QTest::newRow("letters ignored") << "en_US" << "a1b2" << 12.0 << "12.00";
+        QTest::newRow("empty") << "en_US" << "" << 0.0 << "0.00";
+    }
+    void currencyTypingKeepsFormat()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        LocaleScope scope{QLocale(locale)};
+        CurrencyEdit e;
+        e.SetValue(3);
+        QSignalSpy changed(&e, &CurrencyEdit::ValueChanged);
+        e.show();
+        e.setFocus();
+        e.selectAll();
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QTest::keyClicks(&e, typed);
+        // While typing, the value follows the text.
+        QCOMPARE(e.Value(), value);
+        QVERIFY(changed.count() >= 1 || value == 3);
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.text(), shown);
+        QCOMPARE(e.Value(), value);
+    }
+
+    void currencyKeypadDecimalAndLimits()
+    {
+        LocaleScope scope{QLocale(QStringLiteral("tr_TR"))};
+        CurrencyEdit e;
+        e.SetMaxValue(100);
+        e.show();
+        e.setFocus();
+        e.selectAll();
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QTest::keyClicks(&e, QStringLiteral("12"));
+        QTest::keyClick(&e, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(&e, QStringLiteral("5"));
+        QCOMPARE(e.text(), QStringLiteral("12,5"));
+        QCOMPARE(e.Value(), 12.5);
+        e.SetValue(250);
+        QCOMPARE(e.Value(), 100.0);
+        QCOMPARE(e.text(), QStringLiteral("100,00"));
+        e.selectAll();
+        QTest::keyClicks(&e, QStringLiteral("150"));
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.Value(), 100.0);
+        QCOMPARE(e.text(), QStringLiteral("100,00"));
+    }
+
+    void currencyKeysReachTheForm()
+    {
+        LocaleScope scope{QLocale(QStringLiteral("en_US"))};
+        CurrencyEdit e;
+        e.SetValue(120);
+        e.SetReadOnly(true);
+        QList<int> downs, ups;
+        connect(&e, &CurrencyEdit::KeyDown, this, [&downs](int& key, Qt::KeyboardModifiers) {
+            downs << key;
+            if (key == Qt::Key_Return)
+                key = 0;  // the form swallows Enter
+        });
+        connect(&e, &CurrencyEdit::KeyUp, this, [&ups, &e](int& key, Qt::KeyboardModifiers) {
+            ups << key;
+            if (key == Qt::Key_F4) {
+                key = 0;
+                e.SetValue(e.Value() / 1.2);  // even a read-only box takes the value by code
+            }
+        });
+        QSignalSpy returns(&e, &QLineEdit::returnPressed);
+        e.show();
+        e.setFocus();
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(returns.count(), 0);
+        QTest::keyClicks(&e, QStringLiteral("9"));
+        QCOMPARE(e.Value(), 120.0);  // read-only: typing changes nothing
+        QTest::keyClick(&e, Qt::Key_F4);
+        QCOMPARE(e.text(), QStringLiteral("100.00"));
+        QVERIFY(downs.contains(Qt::Key_Return));
+        QVERIFY(ups.contains(Qt::Key_F4));
+    }
+
+    // ---------------------------------------------------------------- spin edit
+    void spinEdit()
+    {
+        SpinEdit s;
+        s.SetMinValue(1);
+        s.SetMaxValue(1000);
+        s.SetValue(1);
+        QCOMPARE(s.Value(), 1);
+        s.SetValue(5000);
+        QCOMPARE(s.Value(), 1000);
+        s.SetText(QStringLiteral("42"));
+        QCOMPARE(s.Value(), 42);
+        QCOMPARE(s.Text(), QStringLiteral("42"));
+        s.SetText(QStringLiteral("x"));
+        QCOMPARE(s.Value(), 42);
+        bool enter = false;
+        connect(&s, &SpinEdit::KeyDown, this, [&enter](int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return) {
+                enter = true;
+                key = 0;
+            }
+        });
+        s.show();
+        s.setFocus();
+        QTest::keyClick(&s, Qt::Key_Return);
+        QVERIFY(enter);
+        QTest::keyClick(&s, Qt::Key_Up);
+        QCOMPARE(s.Value(), 43);
+    }
+
+    // ---------------------------------------------------------------- marquee
+    void marqueeRunsStopsAndClears()
+    {
+        Marquee m;
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(24);
+        m.setFont(f);
+        m.SetItemSpacing(5);
+        m.resize(300, 40);
+        m.show();
+        QCOMPARE(m.ContentWidth(), 0);
+        m.Start();  // starting without items is allowed
+        QVERIFY(m.Active());
+        m.AddItem(QStringLiteral("Kampanya"));
+        m.AddItem(QStringLiteral("Duyuru"));
+        const int w0 = m.ItemImage(0).width();
+        const int w1 = m.ItemImage(1).width();
+        QVERIFY(w0 > 0 && w1 > 0);
+        QCOMPARE(m.ContentWidth(), w0 + 5 + w1);
+        QTRY_VERIFY(m.Offset() > 0);
+        m.Stop();
+        QVERIFY(!m.Active());
+        const int at = m.Offset();
+        QTest::qWait(60);
+        QCOMPARE(m.Offset(), at);
+        // A whole run brings the line back to its start.
+        m.Step(m.width() + m.ContentWidth() - at);
+        QCOMPARE(m.Offset(), 0);
+        m.Clear();
+        QCOMPARE(m.ItemCount(), 0);
+        QCOMPARE(m.Offset(), 0);
+        QCOMPARE(m.ContentWidth(), 0);
+    }
+
+    void marqueeRendersMarkup()
+    {
+        Marquee m;
+        m.resize(400, 40);
+        const QString text = QStringLiteral("<b>Yeni</b> <font color=\"#ff0000\">kampanya</font>");
+        m.AddItem(text, TMarqueeItemStyle::Html);
+        m.AddItem(text, TMarqueeItemStyle::Text);
+        const auto red = [](QColor c) { return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+        QVERIFY(CountPixels(m.ItemImage(0), red) > 5);
+        QCOMPARE(CountPixels(m.ItemImage(1), red), 0);
+        // Plain text shows the tags as they stand, so it is wider.
+        QVERIFY(m.ItemImage(1).width() > m.ItemImage(0).width());
+    }
+
+    void marqueeOwnerDrawnItem()
+    {
+        Marquee m;
+        m.resize(300, 50);
+        m.show();
+        int asked = 0;
+        connect(&m, &Marquee::DrawItem, this, [&asked](int index, QImage& bitmap) {
+            QCOMPARE(index, 0);
+            ++asked;
+            bitmap = QImage(120, 50, QImage::Format_RGB32);
+            bitmap.fill(QColor(0, 200, 0));
+        });
+        m.AddOwnerDrawItem();
+        QCOMPARE(m.ItemImage(0).size(), QSize(120, 50));
+        QCOMPARE(asked, 1);
+        QCOMPARE(m.ContentWidth(), 120);
+        // Drawn once and kept.
+        m.ItemImage(0);
+        QCOMPARE(asked, 1);
+        m.Step(300);  // the picture has fully entered the line
+        const QImage shot = m.grab().toImage();
+        QCOMPARE(shot.pixelColor(60, 25), QColor(0, 200, 0));
+        m.Invalidate();
+        m.ItemImage(0);
+        QCOMPARE(asked, 2);
+    }
+
+    // ---------------------------------------------------------------- pictures
+    void animatedGifSizesItself()
+    {
+        AnimatedPicture p;
+        p.SetAutoSize(TAutoSizeMode::Height);
+        p.LoadFromBytes(Fixture("banner_anim.gif"));
+        QVERIFY(p.IsAnimation());
+        QCOMPARE(p.FrameCount(), 2);
+        QCOMPARE(p.PictureSize(), QSize(40, 12));
+        QCOMPARE(p.height(), 12);
+        QCOMPARE(p.minimumHeight(), 12);
+        QCOMPARE(p.maximumHeight(), 12);
+        p.resize(400, 12);
+        QCOMPARE(p.width(), 400);  // the width stays the layout's
+        p.show();
+        const QImage first = p.CurrentFrame();
+        QTRY_VERIFY(p.CurrentFrame() != first);  // it plays
+        p.Stop();
+
+        p.LoadFromBytes(Fixture("banner_still.gif"));
+        QVERIFY(!p.IsAnimation());
+        QCOMPARE(p.height(), 60);
+        p.Clear();
+        QVERIFY(p.IsEmpty());
+        QCOMPARE(p.height(), 0);
+
+        AnimatedPicture both;
+        both.SetAutoSize(TAutoSizeMode::Both);
+        both.LoadFromBytes(Fixture("banner_anim.gif"));
+        QCOMPARE(both.size(), QSize(40, 12));
+    }
+
+    void stillPicturesByContent_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("bmp") << QByteArray("BMP");
+        QTest::newRow("png") << QByteArray("PNG");
+        QTest::newRow("jpeg") << QByteArray("JPEG");
+    }
+    void stillPicturesByContent()
+    {
+        QFETCH(QByteArray, format);
+        QImage img(64, 100, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        AnimatedPicture p;
+        p.SetAutoSize(TAutoSizeMode::Height);
+        p.LoadFromBytes(Encoded(img, format.constData()));
+        QCOMPARE(p.PictureSize(), QSize(64, 100));
+        QCOMPARE(p.height(), 100);
+    }
+
+    void unreadablePictureKeepsTheOldOne_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("<html>not a picture</html>");
+        QTest::newRow("cut gif") << Fixture("banner_anim.gif").left(12);
+        QTest::newRow("ten bytes of bmp") << QByteArray("BM\x00\x00\x00\x00\x00\x00\x00\x00", 10);
+    }
+    void unreadablePictureKeepsTheOldOne()
+    {
+        QFETCH(QByteArray, bytes);
+        AnimatedPicture p;
+        p.SetAutoSize(TAutoSizeMode::Height);
+        p.LoadFromBytes(Fixture("banner_still.gif"));
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, p.LoadFromBytes(bytes));
+        QCOMPARE(p.PictureSize(), QSize(30, 60));
+        QCOMPARE(p.height(), 60);
+    }
+
+    void pictureRectModes_data()
+    {
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("proportional");
+        QTest::addColumn<bool>("center");
+        QTest::addColumn<QRect>("rect");
+        // Picture 40 x 12 in a box of 200 x 100.
+        QTest::newRow("plain") << false << false << false << QRect(0, 0, 40, 12);
+        QTest::newRow("centre") << false << false << true << QRect(80, 44, 40, 12);
+        QTest::newRow("stretch") << true << false << false << QRect(0, 0, 200, 100);
+        QTest::newRow("stretch proportional centre") << true << true << true << QRect(0, 20, 200, 60);
+        QTest::newRow("proportional small stays") << false << true << false << QRect(0, 0, 40, 12);
+    }
+    void pictureRectModes()
+    {
+        QFETCH(bool, stretch);
+        QFETCH(bool, proportional);
+        QFETCH(bool, center);
+        QFETCH(QRect, rect);
+        AnimatedPicture p;
+        p.LoadFromBytes(Fixture("banner_anim.gif"));
+        p.resize(200, 100);
+        p.SetStretch(stretch);
+        p.SetProportional(proportional);
+        p.SetCenter(center);
+        QCOMPARE(p.PictureRect(), rect);
+    }
+
+    void busyPictureSpinsOnlyWhenShown()
+    {
+        QWidget host;
+        auto* busy = new BusyPicture(&host);
+        host.show();
+        QVERIFY(!busy->isVisible());
+        QVERIFY(!busy->Spinning());
+        busy->show();
+        QVERIFY(busy->Spinning());
+        const int a = busy->Angle();
+        QTRY_VERIFY(busy->Angle() != a);
+        busy->hide();
+        QVERIFY(!busy->Spinning());
+    }
+
+    void splitButtonMenu()
+    {
+        SplitButton b;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Mail Gönder"));
+        b.SetDropDownMenu(&menu);
+        QCOMPARE(b.DropDownMenu(), &menu);
+        QCOMPARE(b.popupMode(), QToolButton::MenuButtonPopup);
+    }
+
+    // ---------------------------------------------------------------- radio groups
+    void radioGroupNumbers()
+    {
+        RadioGroup g;
+        g.SetCaption(QStringLiteral("Teslim Durumu"));
+        QSignalSpy clicks(&g, &RadioGroup::Clicked);
+        g.SetItemIndex(1);  // no items: nothing to select
+        QCOMPARE(g.ItemIndex(), -1);
+        g.AddItem(QStringLiteral("Kargo ile"), 7);
+        g.SetItemIndex(1);  // beyond the last item: the last one
+        QCOMPARE(g.ItemIndex(), 0);
+        QCOMPARE(g.ItemNumber(g.ItemIndex()), 7);
+        QCOMPARE(clicks.count(), 1);
+        g.AddItem(QStringLiteral("Elden teslim"), 12);
+        g.AddItem(QStringLiteral("Ambar"), 3);
+        g.show();
+        QTest::mouseClick(g.Button(2), Qt::LeftButton);
+        QCOMPARE(g.ItemIndex(), 2);
+        QCOMPARE(g.ItemNumber(2), 3);
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(g.ItemNumber(9), 0);
+        g.SetItemIndex(-1);
+        QCOMPARE(g.ItemIndex(), -1);
+        QVERIFY(!g.Button(2)->isChecked());
+        g.Clear();
+        QCOMPARE(g.Count(), 0);
+        QCOMPARE(g.ItemIndex(), -1);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    // ---------------------------------------------------------------- dates
+    void datePickerHoldsDays()
+    {
+        DatePicker d;
+        QCOMPARE(d.date(), QDate::currentDate());
+        d.SetDateTime(45000.75);
+        QCOMPARE(d.date(), QDate(2023, 3, 15));
+        QCOMPARE(d.Date(), 45000.0);
+        QCOMPARE(d.DateTime(), 45000.75);
+        QSignalSpy changed(&d, &DatePicker::Changed);
+        d.SetDate(2.0);
+        QCOMPARE(d.date(), QDate(1900, 1, 1));
+        QCOMPARE(changed.count(), 1);
+        d.SetDate(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(d.Date(), 2.0);
+    }
+
+    // ---------------------------------------------------------------- styles
+    void styleManagerSelectsByName()
+    {
+        const QStringList names = TStyleManager::StyleNames();
+        QCOMPARE(names.size(), 4);
+        for (const char* n : {"Wedgewood Light", "Allports", "Zircon", "Kestravo"})
+            QVERIFY2(names.contains(QString::fromLatin1(n)), n);
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), true));
+        QCOMPARE(TStyleManager::ActiveStyleName(), QStringLiteral("Wedgewood Light"));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(QStringLiteral("#E9EEF2")));
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("zircon"), false));
+        QCOMPARE(TStyleManager::ActiveStyleName(), QStringLiteral("Zircon"));
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light")));
+    }
+
+    void styleManagerReportsUnknownStyle()
+    {
+        struct Recorder : IMessagePresenter {
+            QList<TMessageBox> boxes;
+            int Present(const TMessageBox& box) override
+            {
+                boxes.append(box);
+                return mrOk;
+            }
+        } recorder;
+        IMessagePresenter* old = SetMessagePresenter(&recorder);
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), true));
+        QVERIFY(recorder.boxes.isEmpty());
+
+        QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Carbon"), true));
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].Text, TStyleManager::StyleNotFoundText(QStringLiteral("Carbon")));
+        QCOMPARE(recorder.boxes[0].Type, mtError);
+        // The look stays as it was.
+        QCOMPARE(TStyleManager::ActiveStyleName(), QStringLiteral("Wedgewood Light"));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(QStringLiteral("#E9EEF2")));
+
+        // Without the dialog nothing is shown.
+        QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Carbon"), false));
+        QVERIFY(!TStyleManager::TrySetStyle(QString(), false));
+        QCOMPARE(recorder.boxes.size(), 1);
+        SetMessagePresenter(old);
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
