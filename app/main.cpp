@@ -1,0 +1,23 @@
+// Zelvo B2B: the dealers' ordering client.
+#include "Unit1.h"
+
+#include "platform/gui/guard.h"
+#include "platform/widgets/stylemanager.h"
+#include "platform/widgets/webview.h"
+
+int main(int argc, char** argv) {
+    // The units' initializations (the tab badge hook among them) have run before this.
+    WebView::PrepareApplication();
+    gui::TGuardedApplication app(argc, argv);
+
+    TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), true);
+
+    // The main form; its creation runs the whole start-up, the login included, and
+    // returns only after a successful login (every other outcome ends the process).
+    Form1 = new TForm1();
+    Form1->FormCreate();
+
+    // The window appears when the message loop starts.
+    Form1->showMaximized();
+    return app.exec();
+}

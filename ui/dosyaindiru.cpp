@@ -1,0 +1,234 @@
+#include "dosyaindiru.h"
+#include "ui_dosyaindiru.h"
+
+
+#include "platform/gui/guard.h"
+#include "platform/gui/messagedialog.h"
+#include "platform/gui/processend.h"
+#include "platform/os/folders.h"
+#include "platform/os/shell.h"
+#include "platform/rtl/exception.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <climits>
+
+namespace {
+
+constexpr int kBuSurum = 1;  // this client's own version
+
+const char* const kAccept =
+    "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8";
+const char* const kAcceptLanguage = "Accept-Language: en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4";
+const char* const kUserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/60.0.3112.32 Safari/537.36";
+
+struct Indirme {
+    Tdosyaindir* form = nullptr;
+    QByteArray govde;
+    QByteArray durumSatiri;   // last status line (after redirects, the final answer's)
+    curl_off_t sonOkunan = -1;
+};
+
+size_t GovdeYaz(char* p, size_t size, size_t n, void* user) {
+    auto* d = static_cast<Indirme*>(user);
+    d->govde.append(p, static_cast<qsizetype>(size * n));
+    return size * n;
+}
+
+size_t BaslikOku(char* p, size_t size, size_t n, void* user) {
+    auto* d = static_cast<Indirme*>(user);
+    const QByteArray satir(p, static_cast<qsizetype>(size * n));
+    if (satir.startsWith("HTTP/"))
+        d->durumSatiri = satir.trimmed();
+    return size * n;
+}
+
+int Ilerleme(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+    auto* d = static_cast<Indirme*>(user);
+    bool abort = false;
+    if (dlnow != d->sonOkunan) {
+        d->sonOkunan = dlnow;
+        d->form->NetHTTPClient1ReceiveData(dltotal, dlnow, abort);
+    } else {
+        // No new data: the window still has to stay painted and movable.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return abort ? 1 : 0;
+}
+
+// "HTTP/1.1 404 Not Found" -> "404 Not Found"
+QString DurumMetni(const QByteArray& satir, long kod) {
+    const int bosluk = satir.indexOf(' ');
+    if (bosluk > 0)
+        return QString::fromLatin1(satir.mid(bosluk + 1)).trimmed();
+    return QString::number(kod);
+}
+
+}  // namespace
+
+Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::Tdosyaindir) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(543, 309);
+    ui->sLabel1->setText(QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
+                                        "Lütfen Bekleyiniz...!\r\nVersion: ")
+                         + QString::number(_y) + QLatin1Char('-') + QString::number(kBuSurum));
+    FAdres = QStringLiteral("http://") + QStringLiteral(ZELVO_UPDATE_HOST) + QStringLiteral("/exe/TarvikSetup.exe");
+    basladi = false;
+}
+
+Tdosyaindir::~Tdosyaindir() { delete ui; }
+
+QString Tdosyaindir::HedefYolu() {
+    QString klasor = os::DownloadsFolder();
+    if (klasor.isEmpty())
+        klasor = QDir::homePath();
+    QDir().mkpath(klasor);
+    return QDir(klasor).filePath(QStringLiteral("ZelvoSetup.exe"));
+}
+
+bool Tdosyaindir::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        gui::Guard([this] { FormActivate(); });
+    return QDialog::event(e);
+}
+
+void Tdosyaindir::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Window managers (and the offscreen platform) do not always activate a new dialog;
+    // the download must start all the same once the dialog is up.
+    QTimer::singleShot(0, this, [this] { gui::Guard([this] { FormActivate(); }); });
+}
+
+void Tdosyaindir::closeEvent(QCloseEvent* e) {
+    // Every outcome of a running download ends the program; the dialog stays until then.
+    if (FIndiriliyor) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void Tdosyaindir::FormActivate() { Indir(); }
+
+void Tdosyaindir::Indir() {
+    if (basladi)
+        return;
+    basladi = true;
+
+    const QString hedef = HedefYolu();
+    if (QFile::exists(hedef) && !QFile::remove(hedef))
+        throw Exception(QStringLiteral("EInOutError"),
+                        QStringLiteral("Dosya silinemedi: %1").arg(QDir::toNativeSeparators(hedef)));
+
+    Indirme d;
+    d.form = this;
+    char hataMetni[CURL_ERROR_SIZE] = {0};
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        NetHTTPClient1RequestError(QStringLiteral("HTTP istemcisi başlatılamadı"));
+        return;
+    }
+    const QByteArray adres = FAdres.toUtf8();
+    curl_slist* basliklar = nullptr;
+    basliklar = curl_slist_append(basliklar, kAccept);
+    basliklar = curl_slist_append(basliklar, kAcceptLanguage);
+    curl_easy_setopt(curl, CURLOPT_URL, adres.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, basliklar);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    // Sends exactly this header and undoes the encoding, so the saved file is the program.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 60000L);
+    // Response time-out: no byte for 60 s ends the request (the whole download may take longer).
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, hataMetni);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &GovdeYaz);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &BaslikOku);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &d);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Ilerleme);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &d);
+
+    FIndiriliyor = true;
+    const CURLcode rc = curl_easy_perform(curl);
+    FIndiriliyor = false;
+    long kod = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &kod);
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(basliklar);
+
+    // Only a complete, successful answer is the setup program: an error page, an empty
+    // or a cut-off body must never be saved and started.
+    if (rc != CURLE_OK) {
+        const QString metin = hataMetni[0] ? QString::fromUtf8(hataMetni).trimmed()
+                                           : QString::fromUtf8(curl_easy_strerror(rc));
+        NetHTTPClient1RequestError(metin);
+        return;
+    }
+    if (kod < 200 || kod > 299) {
+        NetHTTPClient1RequestError(QStringLiteral("Sunucu hata döndürdü: ") + DurumMetni(d.durumSatiri, kod));
+        return;
+    }
+    if (d.govde.isEmpty()) {
+        NetHTTPClient1RequestError(QStringLiteral("Sunucudan boş yanıt geldi"));
+        return;
+    }
+
+    // Written in one piece: a failed save leaves no partial file behind.
+    QSaveFile dosya(hedef);
+    if (!dosya.open(QIODevice::WriteOnly) || dosya.write(d.govde) != d.govde.size() || !dosya.commit())
+        throw Exception(QStringLiteral("EFCreateError"),
+                        QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
+                            .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
+    d.govde = QByteArray();
+    KurulumuCalistir(hedef);
+}
+
+void Tdosyaindir::KurulumuCalistir(const QString& path) {
+#ifndef Q_OS_WIN
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+#endif
+    os::StartProgram(path, {QStringLiteral("/silent")});
+    gui::ProcessEnd(0);
+}
+
+void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount, bool& Abort) {
+    Q_UNUSED(Abort);
+    if (AContentLength > 0) {
+        const double yuzde = double(AReadCount) / double(AContentLength) * 100.0;
+        QLocale yerel;
+        yerel.setNumberOptions(QLocale::OmitGroupSeparator);
+        auto f = [&](double v) { return yerel.toString(v, 'f', 2); };
+        ui->bilgi->setText(QStringLiteral("Bilgi: %") + f(yuzde) + QStringLiteral("  İndirilen: ")
+                           + f(double(AReadCount) / 1024 / 1024) + QLatin1Char('/')
+                           + f(double(AContentLength) / 1024 / 1024) + QStringLiteral(" Mb"));
+        // The bar takes int: very large files are shown in kilobytes.
+        const qint64 bolen = AContentLength > INT_MAX ? 1024 : 1;
+        ui->ProgressBar1->setMaximum(int(AContentLength / bolen));
+        ui->ProgressBar1->setValue(int(qMin(AReadCount, AContentLength) / bolen));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void Tdosyaindir::NetHTTPClient1RequestError(const QString& AError) {
+    ShowMessageBox(CreateMessageDialog(QStringLiteral("Hata Oluştu !\r\nHata: ") + AError, mtError, mbOKOnly));
+    gui::ProcessEnd(0);
+}

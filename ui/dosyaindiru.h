@@ -1,0 +1,45 @@
+#pragma once
+// Update download: fetches the new setup program from the maker's download host while
+// the dialog shows the progress, saves it in the user's Downloads folder, starts it and
+// ends the program so that the setup can replace it.
+#include <QDialog>
+#include <QString>
+
+namespace Ui { class Tdosyaindir; }
+
+class Tdosyaindir : public QDialog {
+    Q_OBJECT
+public:
+    // _y is the client version the server reported.
+    Tdosyaindir(QWidget* AOwner, int _y);
+    static Tdosyaindir* Yeni(QWidget* AOwner, int _y) { return new Tdosyaindir(AOwner, _y); }
+    ~Tdosyaindir() override;
+
+    // Address of the setup program: "http://" + the download host + "/exe/TarvikSetup.exe".
+    // Tests point it at a web server of their own.
+    QString Adres() const { return FAdres; }
+    void SetAdres(const QString& adres) { FAdres = adres; }
+    bool Basladi() const { return basladi; }
+
+    // The target file in the user's Downloads folder.
+    static QString HedefYolu();
+
+    void FormActivate();
+    void NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount, bool& Abort);
+    void NetHTTPClient1RequestError(const QString& AError);
+
+    Ui::Tdosyaindir* ui;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Indir();
+    void KurulumuCalistir(const QString& path);
+
+    bool basladi = false;
+    bool FIndiriliyor = false;
+    QString FAdres;
+};

@@ -1,0 +1,23 @@
+#include "formistekyeniu.h"
+#include "ui_formistekyeniu.h"
+
+#include "platform/gui/guard.h"
+#include "platform/widgets/webview.h"
+
+Tformistekyeni::Tformistekyeni(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tformistekyeni) {
+    ui->setupUi(this);
+    auto* tarayici = new WebView(ui->sitemYeri);
+    tarayici->setObjectName(QStringLiteral("sitem"));
+    ui->sitemLayout->addWidget(tarayici);
+    sitem = tarayici;
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { gui::Guard([this] { Button1Click(); }); });
+}
+
+Tformistekyeni::~Tformistekyeni() { delete ui; }
+
+void Tformistekyeni::Navigate(const QString& address) {
+    FAdres = address;
+    static_cast<WebView*>(sitem)->Navigate(address);
+}
+
+void Tformistekyeni::Button1Click() { close(); }

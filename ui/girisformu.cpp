@@ -1,0 +1,269 @@
+#include "girisformu.h"
+#include "ui_girisformu.h"
+
+#include "dosyaindiru.h"
+#include "formistekyeniu.h"
+#include "girisformu_ayar.h"
+#include "unit1_resimler.h"
+#include "unit1_yardimci.h"
+
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/guard.h"
+#include "platform/gui/mainthread.h"
+#include "platform/gui/messagedialog.h"
+#include "platform/gui/processend.h"
+#include "platform/os/beep.h"
+#include "platform/widgets/busypicture.h"
+#include "server/baglantiu.h"
+#include "server/beklesinu.h"
+#include "server/proxim.h"
+#include "server/utils.h"
+
+#include <QDir>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QValidator>
+
+#include <memory>
+
+namespace {
+
+// The boxes hold upper-case text: whatever is typed or pasted is shown in upper case.
+class BuyukHarf : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+bool EnterMi(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+const char* const kBolum = "kullanici";
+
+}  // namespace
+
+Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform) {
+    ui->setupUi(this);
+    // A tool window of its own on the taskbar: the main window is not shown yet.
+    setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setFixedSize(369, 554);
+
+    ui->Image1->setPixmap(zui::GirisArkaPlani());
+    ui->RxLabel1->setText(QStringLiteral("Zelvo Group Otomotiv San. ve Tic. A.Ş.\nOrganize Sanayi Bölgesi 12. Cadde No: 4\nNilüfer / BURSA\nsiparis@zelvogroup.com.tr\nTel: 0 (224) 000 00 00"));
+    auto* golge = new QGraphicsDropShadowEffect(ui->RxLabel1);
+    golge->setColor(Qt::white);
+    golge->setOffset(1, 1);
+    golge->setBlurRadius(0);
+    ui->RxLabel1->setGraphicsEffect(golge);
+
+    ui->adi->setValidator(new BuyukHarf(ui->adi));
+    ui->sifre->setValidator(new BuyukHarf(ui->sifre));
+    ui->sifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ui->adi->installEventFilter(this);
+    ui->sifre->installEventFilter(this);
+
+    RxGIFAnimator1 = new BusyPicture(this);
+    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    RxGIFAnimator1->setGeometry(170, 482, 28, 28);
+    RxGIFAnimator1->hide();
+
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { gui::Guard([this] { Button1Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { gui::Guard([this] { Button2Click(); }); });
+
+    FormCreate();
+    ui->adi->setFocus();
+}
+
+Tgirisform::~Tgirisform() { delete ui; }
+
+QString Tgirisform::AyarDosyasiYolu() { return QDir(AyarKlasoruAl()).filePath(QStringLiteral("ayar.ini")); }
+
+QString Tgirisform::SiteAdresi() { return QStringLiteral("http://") + QStringLiteral(ZELVO_WEB_HOST) + QLatin1Char('/'); }
+
+QString Tgirisform::IstekAdresi(const QString& site, const QString& id) {
+    return site + QStringLiteral("formmailgonder.aspx?carino=0&kullanici= &id=") + id;
+}
+
+void Tgirisform::FormCreate() {
+    idsi = BilgisayarIdAl();
+    AyarOku();
+}
+
+void Tgirisform::AyarOku() {
+    TAyarDosyasi ini(AyarDosyasiYolu());
+    if (!ini.Var())
+        return;
+    ini.Oku();
+    ui->benihatirla->setChecked(ini.ReadBool(QLatin1String(kBolum), QStringLiteral("hatırla"), true));
+    if (ui->benihatirla->isChecked()) {
+        ui->adi->setText(ini.ReadString(QLatin1String(kBolum), QStringLiteral("isim"), QString()));
+        ui->sifre->setText(ini.ReadString(QLatin1String(kBolum), QStringLiteral("sifre"), QString()));
+    }
+}
+
+void Tgirisform::AyarKaydet() {
+    TAyarDosyasi ini(AyarDosyasiYolu());
+    ini.Oku();
+    ini.WriteString(QLatin1String(kBolum), QStringLiteral("isim"), ui->adi->text());
+    ini.WriteString(QLatin1String(kBolum), QStringLiteral("sifre"), ui->sifre->text());
+    ini.WriteBool(QLatin1String(kBolum), QStringLiteral("hatırla"), ui->benihatirla->isChecked());
+    if (!ini.Yaz())
+        throw Exception(QStringLiteral("EIniFileException"),
+                        QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(ini.Yol())));
+}
+
+bool Tgirisform::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == ui->adi || watched == ui->sifre)) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        int key = ke->key();
+        gui::Guard([&] {
+            if (watched == ui->adi)
+                adiKeyDown(key, ke->modifiers());
+            else
+                sifreKeyDown(key, ke->modifiers());
+        });
+        if (key == 0)
+            return true;  // swallowed
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tgirisform::BosUyari(QLineEdit* kutu, const QString& metin) {
+    os::MessageBeep(os::kBeepHand);
+    ShowMessageBox(CreateMessageDialog(metin, mtWarning, mbOKOnly));
+    kutu->selectAll();
+    kutu->setFocus();
+}
+
+void Tgirisform::adiKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (!EnterMi(Key))
+        return;
+    Key = 0;
+    if (zui::Kirp(ui->adi->text()).isEmpty()) {
+        BosUyari(ui->adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"));
+        return;
+    }
+    ui->sifre->selectAll();
+    ui->sifre->setFocus();
+}
+
+void Tgirisform::sifreKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (!EnterMi(Key))
+        return;
+    Key = 0;
+    if (zui::Kirp(ui->sifre->text()).isEmpty()) {
+        BosUyari(ui->sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
+        return;
+    }
+    Button1Click();
+}
+
+void Tgirisform::MesgulGoster(bool goster) {
+    // The wheel turns while it is visible.
+    RxGIFAnimator1->setVisible(goster);
+}
+
+QString Tgirisform::DisIpAl() { return QStringLiteral("127.0.0.1"); }
+
+void Tgirisform::Button1Click() {
+    ui->Button1->setText(QStringLiteral("Bağlanıyor..."));
+    ui->Button1->setEnabled(false);
+    auto adres = std::make_shared<QString>();
+    AsyncGorev([this, adres] {
+        gui::Synchronize([this] { MesgulGoster(true); });
+        *adres = DisIpAl();
+    })->Await([this, adres] {
+        ui->Button1->setText(QStringLiteral("Giriş!"));
+        MesgulGoster(false);
+        Devamet(*adres);
+    });
+}
+
+void Tgirisform::Devamet(const QString& address) {
+    if (zui::Kirp(address).isEmpty()) {
+        MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"), mtError, mbOKOnly, mbOK);
+        ui->Button1->setEnabled(true);
+        return;
+    }
+    Bilgim->SetDisip(address);
+    bagim->Params()[QStringLiteral("HostName")] = QStringLiteral(ZELVO_SERVER_HOST);
+    auto basarili = std::make_shared<bool>(false);
+    AsyncGorev([this, basarili] { *basarili = Baglan(); })->Await([this, basarili] { Kontroller(*basarili); });
+}
+
+bool Tgirisform::Baglan() {
+    std::unique_ptr<TSQLConnection> klon(bagim->CloneConnection());
+    if (!BaglantiKur(klon.get(), 0))
+        return false;
+    bool alindi = false;
+    try {
+        auto proxy = std::make_unique<TServerMethods1Client>(klon->DBXConnection());
+        if (TSonucBilgisi* kayit = proxy->BuyukGetir(idsi)) {
+            Bilgim->Kopyala(*kayit);
+            alindi = true;
+        }
+    } catch (...) {
+        alindi = false;
+    }
+    try {
+        klon->Close();
+    } catch (...) {
+    }
+    klon.reset();
+    if (!alindi)
+        return false;
+    Bilgim->SetBilgiSayarAdi(BilgisayarAdiAl());
+    Bilgim->SetBilgisayarKullanici(BilgisayarKullaniciAl());
+    Bilgim->SetIcip(IcipAl());
+    Bilgim->SetBILGISAYARID(BilgisayarIdAl());
+    Bilgim->SetDisip(DisIpAl());
+    return true;
+}
+
+void Tgirisform::Kontroller(bool basarili) {
+    MesgulGoster(false);
+    if (!basarili) {
+        MesajGoster(QStringLiteral("Bağlantı Kurulamadı !"), mtError, mbOKOnly, mbOK);
+        ui->Button1->setEnabled(true);
+        ui->adi->selectAll();
+        ui->adi->setFocus();
+        return;
+    }
+    if (Bilgim->Version() != 1)
+        GuncellemeIndir();
+    if (!Bilgim->Varmi()) {
+        IstekFormuAc(SiteAdresi());
+        gui::ProcessEnd(0);
+        return;
+    }
+    if (ui->adi->text() == Bilgim->ADI() && ui->sifre->text() == Bilgim->SIFRE()) {
+        AyarKaydet();
+        if (Bilgim->AKTIF() == 1) {
+            if (Bilgim->MusteriTipi() == 1 || Bilgim->MusteriTipi() == 2)
+                CariSecimiYap();
+            accept();
+            return;
+        }
+    }
+    MesajGoster(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"), mtWarning, mbOKOnly, mbOK);
+    ui->Button1->setEnabled(true);
+    ui->adi->selectAll();
+    ui->adi->setFocus();
+}
+
+void Tgirisform::GuncellemeIndir() {
+    std::unique_ptr<Tdosyaindir> form(Tdosyaindir::Yeni(this, Bilgim->Version()));
+    form->exec();
+}
+
+void Tgirisform::IstekFormuAc(const QString& site) {
+    std::unique_ptr<Tformistekyeni> form(new Tformistekyeni(this));
+    form->setWindowTitle(QStringLiteral("Zelvo Group B2B İstek Formu"));
+    form->Navigate(IstekAdresi(site, BilgisayarIdAl()));
+    form->exec();
+}
+
+void Tgirisform::Button2Click() { gui::ProcessEnd(0); }
