@@ -1,0 +1,130 @@
+#include "server/utils.h"
+
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/recordingpresenter.h"
+#include "standin/core/standinserver.h"
+
+#include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
+
+using gui::TRecordingPresenter;
+
+namespace {
+
+void PointAt(TSQLConnection& con, int port)
+{
+    con.Params()["HostName"] = QStringLiteral("127.0.0.1");
+    con.Params()["Port"] = QString::number(port);
+    con.Params()["ConnectTimeout"] = QStringLiteral("2000");
+}
+
+const QString kFinal = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+
+}  // namespace
+
+class TstBaglantiKur : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingListensOnAPoolThread()
+    {
+        standin::TStandinServer srv;
+        srv.Start();
+        srv.SetRefuseConnections(true);
+        TRecordingPresenter rec;
+        TSQLConnection con;
+        PointAt(con, srv.Port());
+
+        QFuture<bool> f = QtConcurrent::run([&] { return BaglantiKur(&con, 1); });
+        QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 60000);
+        QVERIFY(!f.result());
+        QVERIFY(!con.Connected());
+
+        const auto boxes = rec.Entries();
+        QCOMPARE(boxes.size(), std::size_t(12));
+        for (std::size_t i = 0; i < 11; ++i) {
+            QCOMPARE(boxes[i].Box.Origin, TMessageBox::TOrigin::PlainMessage);
+            QVERIFY(!boxes[i].Box.Text.isEmpty());  // the failure's own text
+            QVERIFY(boxes[i].Box.CentredOnScreen);
+            QVERIFY(boxes[i].OnMainThread);
+            if (i > 0)
+                QVERIFY2(boxes[i].AtMs - boxes[i - 1].AtMs >= 490, "500 ms between two attempts");
+        }
+        const TMessageBox last = boxes[11].Box;
+        QCOMPARE(last.Origin, TMessageBox::TOrigin::MessageDialog);
+        QCOMPARE(last.Text, kFinal);
+        QCOMPARE(last.Title, QString("Hata"));
+        QCOMPARE(last.Buttons.size(), std::size_t(1));
+        QCOMPARE(last.Buttons[0].Caption, QString("Tamam"));
+        QVERIFY(boxes[11].OnMainThread);
+        QVERIFY(boxes[11].AtMs - boxes[10].AtMs >= 490);  // the wait follows the last failure too
+    }
+
+    void noFinalMessageWithoutTheReportFlag()
+    {
+        standin::TStandinServer srv;
+        srv.Start();
+        const int port = srv.Port();
+        srv.Stop();
+        TRecordingPresenter rec;
+        TSQLConnection con;
+        PointAt(con, port);
+        QVERIFY(!BaglantiKur(&con, 0));  // on the main thread itself
+        QCOMPARE(rec.Count(), 11);
+        QVERIFY(!rec.Texts().contains(kFinal));
+    }
+
+    void thirdAttemptSucceeds()
+    {
+        standin::TStandinServer srv;
+        srv.Start();
+        srv.SetRefuseConnections(true);
+        TRecordingPresenter rec;
+        rec.OnPresent = [&](const TMessageBox&, int index) {
+            if (index == 1)
+                srv.SetRefuseConnections(false);  // the server comes up while the second box is open
+            return -1;
+        };
+        TSQLConnection con;
+        PointAt(con, srv.Port());
+        QFuture<bool> f = QtConcurrent::run([&] { return BaglantiKur(&con, 1); });
+        QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 30000);
+        QVERIFY(f.result());
+        QVERIFY(con.Connected());
+        QCOMPARE(rec.Count(), 2);
+        QCOMPARE(srv.HandshakeCount(), 1);
+    }
+
+    void eachFailureShowsItsOwnText()
+    {
+        standin::TStandinServer srv;
+        srv.Start();
+        standin::TFault busy;
+        busy.kind = standin::TFault::Kind::Error;
+        busy.ErrorText = QStringLiteral("Sunucu meşgul");
+        busy.Times = 1;
+        srv.SetFault("GetPlatformName", busy);
+        TRecordingPresenter rec;
+        TSQLConnection con;
+        PointAt(con, srv.Port());
+        QVERIFY(BaglantiKur(&con, 1));
+        QCOMPARE(rec.Texts(), QStringList{"Sunucu meşgul"});
+    }
+
+    void anOpenConnectionIsClosedAndOpenedAgain()
+    {
+        standin::TStandinServer srv;
+        srv.Start();
+        TRecordingPresenter rec;
+        TSQLConnection con;
+        PointAt(con, srv.Port());
+        con.Open();
+        QCOMPARE(srv.HandshakeCount(), 1);
+        QVERIFY(BaglantiKur(&con, 1));
+        QCOMPARE(srv.HandshakeCount(), 2);
+        QCOMPARE(rec.Count(), 0);
+        QVERIFY(!BaglantiKur(nullptr, 1));
+    }
+};
+
+QTEST_MAIN(TstBaglantiKur)
+#include "tst_baglantikur.moc"
