@@ -1,0 +1,333 @@
+#pragma once
+// The data grid: one table view over a client dataset for every list of the client.
+// Columns are declared by the form (name, field, caption, kind, width, Tag weight...),
+// the view adds header filter buttons, incremental search, sorting, grouping with group
+// footers, a footer row with summaries, column weights and best fit, custom-drawn cells,
+// an unbound mode, a context menu and Excel export (gridexport.h).
+#include "platform/data/clientdataset.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QLabel;
+class QTableView;
+class TImageList;
+class TDataSetModel;
+class DataGrid;
+class TGridRowModel;
+class TGridTableView;
+class TGridFooter;
+
+enum class TColumnKind {
+    Text,            // vertically centred, word-wrapped
+    Number,          // right-aligned, with the field's display format
+    Label,           // centred both ways
+    Memo,            // several lines from the top
+    CheckBox,        // checked for the value 1, unchecked for 0
+    PictureByValue,  // value -> picture of the column's image list, alone and centred
+    PictureBytes,    // picture decoded from the bytes of the cell (format by content)
+};
+
+enum class TSummaryKind { Count, Sum, Average, Min, Max };
+
+// What the custom-draw hook of a column gets for one cell.
+struct TGridCellInfo {
+    DataGrid* Grid = nullptr;
+    int ViewRow = -1;     // row index in the view (counting group rows), from 0
+    int RecordRow = -1;   // record of the dataset (RecNo - 1)
+    QRect Rect;
+    bool Selected = false;
+    QColor Background;    // the colour the grid would fill the cell with
+    // A value of the same grid row by field name (invalid for null or unknown fields).
+    QVariant Value(const QString& fieldName) const;
+    QString DisplayText(const QString& fieldName) const;
+};
+// Paints the cell; returns true when it painted everything (the grid draws nothing else).
+using TCustomDrawCell = std::function<bool(QPainter& canvas, const TGridCellInfo& cell)>;
+
+// A compact declaration of one column (designated initialisers keep the tables short):
+//   {.Name = "cxGrid1DBTableView1ADI", .Field = "ADI", .Caption = "Açıklama", .Width = 291, .Tag = 3}
+struct TGridColumnDef {
+    QString Name;               // the column's own name (objectName-like, for the forms)
+    QString Field;              // field name; empty for a column drawn by its hook
+    QString Caption;            // empty: the header shows the field name
+    bool Visible = true;
+    bool Chooser = true;        // offered in the quick customization menu
+    int Width = -1;             // -1: the grid's default
+    int Tag = 1;                // width weight
+    TColumnKind Kind = TColumnKind::Text;
+    int MinWidth = 0;
+    bool FixedWidth = false;    // the user cannot resize it
+    bool HideHeaderCaption = false;
+    bool Filterable = true;
+    bool Focusable = true;
+    bool WordWrap = true;       // text kinds only
+    TImageList* Images = nullptr;      // PictureByValue
+    std::map<QString, int> ImageMap;   // value text -> picture index
+    int DefaultImage = -1;             // picture for any other value (-1: none)
+    dbx::TFieldType UnboundType = dbx::TFieldType::String;  // unbound mode
+};
+
+class TGridColumn {
+public:
+    QString Name() const { return FDef.Name; }
+    QString FieldName() const { return FDef.Field; }
+    QString Caption() const;  // the caption, or the field name when none is set
+    void SetCaption(const QString& c);
+    bool Visible() const { return FDef.Visible; }
+    void SetVisible(bool v);
+    bool Chooser() const { return FDef.Chooser; }
+    void SetChooser(bool v) { FDef.Chooser = v; }
+    // Visible and offered in the chooser together ("shown"/"hidden" of the forms).
+    void SetShown(bool v) { SetChooser(v); SetVisible(v); }
+    int Width() const;
+    void SetWidth(int w);
+    int MinWidth() const { return FDef.MinWidth; }
+    void SetMinWidth(int w) { FDef.MinWidth = w; }
+    bool FixedWidth() const { return FDef.FixedWidth; }
+    int Tag() const { return FDef.Tag; }
+    void SetTag(int t) { FDef.Tag = t; }
+    TColumnKind Kind() const { return FDef.Kind; }
+    bool HideHeaderCaption() const { return FDef.HideHeaderCaption; }
+    bool Filterable() const { return FDef.Filterable; }
+    bool Focusable() const { return FDef.Focusable; }
+    int Index() const { return FIndex; }
+    const TGridColumnDef& Def() const { return FDef; }
+    void SetImages(TImageList* images, std::map<QString, int> map, int defaultImage = -1);
+    void SetCustomDraw(TCustomDrawCell hook) { FCustomDraw = std::move(hook); }
+    const TCustomDrawCell& CustomDraw() const { return FCustomDraw; }
+    int FieldIndex() const { return FFieldIndex; }  // in the bound dataset; -1 when absent
+
+private:
+    friend class DataGrid;
+    TGridColumn(DataGrid* grid, int index, TGridColumnDef def) : FGrid(grid), FIndex(index), FDef(std::move(def)) {}
+    DataGrid* FGrid;
+    int FIndex;
+    TGridColumnDef FDef;
+    TCustomDrawCell FCustomDraw;
+    int FFieldIndex = -1;
+    int FWidth = -1;
+};
+
+struct TGridSummary {
+    QString Column;         // grid column name or field name the summary stands under
+    TSummaryKind Kind = TSummaryKind::Count;
+    QString Field;          // field summed; empty: the column's field
+    QString Format;         // FormatFloat format; empty: the field's display format
+};
+
+struct TGridStyles {
+    QColor Background = QColor(0xEF, 0xEF, 0xEF);
+    QColor EvenRow = QColor(0xEF, 0xEF, 0xEF);
+    QColor OddRow = Qt::white;
+    QColor Selection = QColor(0xD2, 0xF0, 0xF9);
+    QColor SelectionText = Qt::black;
+    QColor Text = Qt::black;
+    QColor Header = QColor(0x3D, 0x41, 0x4A);
+    QColor HeaderText = Qt::white;
+    QFont HeaderFont = QFont(QStringLiteral("Arial"), -1, QFont::Bold);
+    int HeaderFontPixels = 13;
+    QColor Indicator = QColor(0x42, 0x42, 0x42);
+    QColor GridLine = Qt::white;
+    QColor GroupRow = QColor(0xDD, 0xE3, 0xEA);
+    QColor Footer = QColor(0xE4, 0xE4, 0xE4);
+};
+
+struct TGridOptions {
+    bool ReadOnly = true;
+    bool RowSelect = true;           // whole-row selection
+    bool IncSearch = true;           // incremental search by typing
+    bool QuickCustomization = true;  // show/hide columns from the header's menu
+    bool FilterButtons = true;       // filter buttons in the headers
+    bool GroupByBox = false;
+    bool Sorting = true;
+    bool ShowHeader = true;
+    bool HeaderCentred = false;
+    int HeaderHeight = 40;
+    int RowHeight = 40;
+    int IndicatorWidth = 0;          // 0: no row indicator
+    bool GridLines = true;
+    bool FocusRect = false;          // the grid never draws a focus rectangle when false
+    bool ScrollByPixel = false;
+    bool Footer = false;
+    bool GroupFooters = false;       // a footer under every group
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // ---- data source
+    // The data source can be set to none (detach) and back; the view follows the dataset.
+    void SetDataSet(TClientDataSet* dataSet);
+    TClientDataSet* DataSet() const;
+    // Counted: the view does not repaint or follow its data until the last EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return FUpdateCount > 0; }
+
+    // ---- unbound mode: the grid keeps its own rows, one field per column.
+    void SetUnbound(bool on);
+    bool Unbound() const { return FUnbound; }
+    int AppendRow(const QVariantList& valuesInColumnOrder);
+    void SetCellValue(int recordRow, const QString& columnName, const QVariant& value);
+    void ClearRows();
+
+    // ---- columns
+    TGridColumn* AddColumn(TGridColumnDef def);
+    void AddColumns(std::initializer_list<TGridColumnDef> defs);
+    void AddColumns(const std::vector<TGridColumnDef>& defs);
+    int ColumnCount() const { return int(FColumns.size()); }
+    TGridColumn* Column(int i) const { return FColumns.at(size_t(i)).get(); }
+    TGridColumn* ColumnByName(const QString& name) const;
+    TGridColumn* ColumnByField(const QString& field) const;
+    std::vector<TGridColumn*> VisibleColumns() const;  // in display order
+
+    // ---- options and look
+    void SetOptions(const TGridOptions& o);
+    const TGridOptions& Options() const { return FOptions; }
+    void SetStyles(const TGridStyles& s);
+    const TGridStyles& Styles() const { return FStyles; }
+    void SetRowHeight(int h);
+    int RowHeight() const { return FOptions.RowHeight; }
+    void SetPopupMenu(QMenu* menu) { FPopup = menu; }
+    QMenu* PopupMenu() const { return FPopup; }
+
+    // ---- widths
+    // Every visible column gets Tag x Trunc((gridWidth - 30) / sum of visible Tags).
+    // Returns false (and changes nothing) when the Tags of the visible columns sum to 0.
+    bool ApplyTagWidths(int gridWidth);
+    void BestFit();  // best fit of every visible column over all rows
+
+    // ---- summaries
+    void SetFooterSummaries(const std::vector<TGridSummary>& s);
+    void SetGroupSummaries(const std::vector<TGridSummary>& s);
+    QString FooterText(const QString& column) const;          // "" when no summary there
+    QVariant FooterValue(const QString& column) const;
+    QString GroupFooterText(int group, const QString& column) const;
+
+    // ---- grouping
+    void SetGroupColumn(const QString& columnName);  // "" removes the grouping
+    QString GroupColumn() const;
+    int GroupCount() const;
+    QString GroupValue(int group) const;
+    int GroupRecordCount(int group) const;
+    bool GroupExpanded(int group) const;
+    void SetGroupExpanded(int group, bool expanded);
+    void FullCollapse();
+    void FullExpand();
+
+    // ---- filtering and sorting
+    // Value-list filter: only rows whose displayed text is one of `values` stay.
+    void SetFilter(const QString& columnName, const QStringList& values);
+    void ClearFilter();  // every column
+    bool Filtered() const;
+    QStringList FilterValues(const QString& columnName) const;
+    QStringList DistinctValues(const QString& columnName) const;
+    void SortBy(const QString& columnName, Qt::SortOrder order);  // "" ends sorting
+    // ---- incremental search
+    bool IncSearch(const QString& text);  // searches the focused column; false: no match
+    QString SearchText() const { return FSearchText; }
+
+    // ---- rows of the view
+    int ViewRowCount() const;        // data, group and group footer rows as shown
+    int RecordCountInView() const;   // data rows that pass the filter
+    bool IsDataRow(int viewRow) const;
+    bool IsGroupRow(int viewRow) const;
+    int RecordOfViewRow(int viewRow) const;  // -1 for group rows
+    int ViewRowOfRecord(int record) const;   // -1 when filtered out or collapsed
+    QString CellText(int viewRow, const QString& fieldOrColumn) const;
+    QVariant CellValue(int viewRow, const QString& fieldOrColumn) const;
+    // Data rows in view order with every group expanded: what an export writes.
+    std::vector<int> RecordsInViewOrder() const;
+    struct ExportLine {
+        bool GroupRow = false;
+        int Record = -1;   // data rows
+        QString Text;      // group rows: "Caption : value"
+    };
+    std::vector<ExportLine> ExportLines() const;
+
+    // ---- focus
+    int FocusedRowIndex() const;  // view row; -1 when none
+    void SetFocusedRowIndex(int viewRow);
+    int FocusedRecord() const;    // -1 when none or a group row
+    QVariant FocusedValue(const QString& field) const;
+    int FocusedColumn() const;
+    void SetFocusedColumn(int column);
+
+    QTableView* View() const;
+    QWidget* GroupByBox() const;
+    QWidget* FooterWidget() const;
+
+    // Text and value of a cell of a record by column (used by painting and export).
+    QString RecordText(int record, const TGridColumn* column) const;
+    QVariant RecordValue(int record, const TGridColumn* column) const;
+    QVariant RecordValue(int record, const QString& fieldName) const;
+    QString RecordText(int record, const QString& fieldName) const;
+    QString SummaryText(const TGridSummary& s, const std::vector<int>& records) const;
+    QVariant SummaryValue(const TGridSummary& s, const std::vector<int>& records) const;
+
+signals:
+    void DoubleClicked();
+    void FocusedRecordChanged(int previousViewRow, int viewRow);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    friend class TGridColumn;
+    friend class TGridRowModel;
+    friend class TGridDelegate;
+    friend class TGridTableView;
+    friend class TGridHeader;
+    friend class TGridFooter;
+    friend class TGridIndicator;
+    void ColumnChanged(TGridColumn* c);
+    void ResolveFields();
+    void Rebuild();
+    void ApplyColumnLayout();
+    void ApplyOptionsToView();
+    void ShowFilterMenu(int column, const QPoint& globalPos);
+    void ShowHeaderMenu(const QPoint& globalPos, int column);
+    void UpdateGroupBox();
+    void OnCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
+    void OnRecordCursorMoved(int record);
+    const TGridSummary* FindSummary(const std::vector<TGridSummary>& list, const TGridColumn* c) const;
+    TClientDataSet* Source() const;  // the bound dataset or the unbound rows
+    void EnsureUnboundStructure();
+
+    std::vector<std::unique_ptr<TGridColumn>> FColumns;
+    bool FAutoColumns = false;
+    TGridOptions FOptions;
+    TGridStyles FStyles;
+    QPointer<TClientDataSet> FDataSet;
+    std::unique_ptr<TClientDataSet> FUnboundRows;
+    bool FUnbound = false;
+    TDataSetModel* FSourceModel = nullptr;
+    TGridRowModel* FRowModel = nullptr;
+    TGridTableView* FView = nullptr;
+    TGridFooter* FFooter = nullptr;
+    QLabel* FGroupBox = nullptr;
+    QPointer<QMenu> FPopup;
+    int FUpdateCount = 0;
+    bool FDirty = false;
+    bool FSyncing = false;
+    int FLastFocused = -1;
+    QString FSearchText;
+    std::vector<TGridSummary> FFooterSummaries;
+    std::vector<TGridSummary> FGroupSummaries;
+};
