@@ -2,33 +2,16 @@
 
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/tabcontrol.h"
+#include "platform/widgets/tabicons.h"
 
-#include <QColor>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
-
-void FillDemoIcons(TImageList& images, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        QPixmap p(images.Width(), images.Height());
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        // Greens and blues only: a red icon would pass for a badge in pixel checks.
-        g.setBrush(QColor::fromHsv((90 + i * 17) % 150 + 90, 160, 200));
-        g.setPen(QColor(40, 60, 80));
-        g.drawRoundedRect(QRectF(2, 2, p.width() - 4, p.height() - 4), 5, 5);
-        g.end();
-        images.Add(p);
-    }
-}
 
 TPageControl* CreateBadgeTabsDemo(QWidget* parent)
 {
     static TImageList images(32, 32);
     if (images.Count() == 0)
-        FillDemoIcons(images, 21);
+        FillTabIcons(images);
     auto* pages = new TPageControl(parent);
     pages->setObjectName(QStringLiteral("sPageControl1"));
     pages->SetTabWidth(120);
