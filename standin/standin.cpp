@@ -1,0 +1,66 @@
+#include "standin/standin.h"
+
+#include "standin/db/seed.h"
+
+#include <httplib.h>
+
+#include <QDate>
+
+namespace standin {
+
+Standin::Standin(StandinConfig config)
+    : FConfig(std::move(config)),
+      FDb(std::make_unique<Database>(FConfig.DbPath, [](Session& s) { CreateAndSeed(s); })),
+      FMethods(std::make_unique<ServerMethods>(*FDb, ServerOptions{FConfig.ClientVersion})),
+      FWeb(*FDb)
+{
+    FMethods->Register(FServer);
+    if (FConfig.Log) {
+        auto log = FConfig.Log;
+        FServer.SetExtraRoutes([log](httplib::Server& h) {
+            h.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+                // The method's name is the last part of the path; the answer's first bytes
+                // tell a result from an error.
+                const bool hata = res.body.rfind("{\"error\"", 0) == 0;
+                log("app " + req.method + ' ' + req.path + ' ' + std::to_string(res.status) + ' '
+                    + std::to_string(res.body.size()) + (hata ? " error" : ""));
+            });
+        });
+        FWeb.SetLogger(log);
+    }
+}
+
+Standin::~Standin() { Stop(); }
+
+void Standin::Start()
+{
+    FServer.Start(FConfig.Port, FConfig.Host);
+    if (FConfig.WebPort >= 0) {
+        try {
+            FWeb.Start(FConfig.WebPort, FConfig.Host);
+        } catch (...) {
+            FServer.Stop();
+            throw;
+        }
+    }
+}
+
+void Standin::Stop()
+{
+    FWeb.Stop();
+    FServer.Stop();
+}
+
+void Standin::RegisterWorkstation(const QString& id, const QString& userName)
+{
+    if (id.trimmed().isEmpty()) throw EStandinError(QStringLiteral("Bilgisayar kimliği boş olamaz"));
+    FDb->Write([&](Session& s) {
+        const qint64 sirano =
+            s.Int(QStringLiteral("SELECT SIRANO FROM KULLANICI WHERE ADI = ?"), {userName.trimmed().toUpper()}, -1);
+        if (sirano < 0) throw EStandinError(QStringLiteral("Kullanıcı bulunamadı: %1").arg(userName));
+        s.Run(QStringLiteral("INSERT OR REPLACE INTO ISTASYON (BILGISAYARID, KULLANICINO, KAYITTARIHI) VALUES (?,?,?)"),
+              {id, sirano, DelphiDate(QDate::currentDate())});
+    });
+}
+
+}  // namespace standin
