@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 
 // ---------------------------------------------------------------- style services
 
@@ -90,7 +91,12 @@ void TTabControlStyleHook::Paint(QPainter& canvas)
 
 void TTabControlStyleHook::PaintBackground(QPainter& canvas)
 {
+    const QRect client = FTabControl->ClientRect();
+    canvas.save();
+    canvas.setClipRegion(QRegion(FTabControl->rect()).subtracted(client));
     canvas.fillRect(FTabControl->rect(), TStyleServices::StripColor());
+    canvas.restore();
+    canvas.fillRect(client, FTabControl->palette().color(QPalette::Window));
 }
 
 void TTabControlStyleHook::DrawTab(QPainter& canvas, int index)

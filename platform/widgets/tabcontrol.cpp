@@ -508,8 +508,8 @@ int TPageControl::addTab(QWidget* page, const QString& caption)
     TTabSheet* sheet = qobject_cast<TTabSheet*>(page);
     if (!sheet) {
         // A plain page from a form layout: it goes inside a sheet of its own.
+        // The page keeps its name (forms and tests find it by name); the sheet has none.
         sheet = new TTabSheet();
-        sheet->setObjectName(page->objectName());
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);
@@ -544,3 +544,23 @@ int TPageControl::indexOf(QWidget* page) const
 }
 
 void TPageControl::setCurrentWidget(QWidget* page) { SetActivePageIndex(indexOf(page)); }
+
+void TPageControl::setTabVisible(int index, bool visible)
+{
+    if (TTabSheet* s = Pages(index))
+        s->SetTabVisible(visible);
+}
+
+bool TPageControl::isTabVisible(int index) const
+{
+    TTabSheet* s = Pages(index);
+    return s && s->TabVisible();
+}
+
+void TPageControl::setTabEnabled(int index, bool enabled)
+{
+    if (TTabSheet* s = Pages(index))
+        s->SetEnabled(enabled);
+}
+
+TTabSheet* TPageControl::SheetOf(QWidget* page) const { return Pages(indexOf(page)); }

@@ -16,8 +16,9 @@
 //   QObject::connect(sepet, &TTabSheet::Shown, form, &Form::ssepetShow);
 //
 // For Designer forms, TPageControl also takes a QTabWidget's calls (addTab, setTabText,
-// indexOf, setCurrentIndex), so a QTabWidget promoted to TPageControl works; pages promoted
-// to TTabSheet keep their signals.
+// indexOf, setCurrentIndex, setTabVisible...), so a QTabWidget promoted to TPageControl
+// works. Pages promoted to TTabSheet are the sheets themselves; a plain page is put
+// inside a sheet of its own (SheetOf(page) gives it, for its Shown/Hidden signals).
 #include "platform/widgets/imagelist.h"
 
 #include <QFont>
@@ -204,6 +205,11 @@ public:
     int count() const { return PageCount(); }
     QWidget* widget(int index) const { return Pages(index); }
     void setCurrentWidget(QWidget* page);
+    void setTabVisible(int index, bool visible);
+    bool isTabVisible(int index) const;
+    void setTabEnabled(int index, bool enabled);
+    // The sheet that holds `page` (the page itself when it is a sheet).
+    TTabSheet* SheetOf(QWidget* page) const;
 
 protected:
     void SelectTab(int index) override;

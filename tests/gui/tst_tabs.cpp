@@ -2,6 +2,7 @@
 // the wrapping of fixed-size tabs into rows, and the page signals the forms bind to.
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
+#include "platform/widgets/tabicons.h"
 #include "tests/gui/tabsdemo.h"
 #include "ui/Vcl.Styles.ColorTabs.h"
 
@@ -142,6 +143,33 @@ private Q_SLOTS:
         delete p.control;
     }
 
+    void iconsFollowTheSheetImageIndex()
+    {
+        TImageList images(32, 32);
+        FillTabIcons(images);
+        Pages p = MakePages({"Sepet", "Sepet", "Sepet"});
+        p.control->SetImages(&images);
+        p.sheets[0]->SetImageIndex(8);
+        p.sheets[1]->SetImageIndex(-1);
+        p.sheets[2]->SetImageIndex(99);  // outside the list: no picture, no failure
+        p.control->SetActivePage(p.sheets[1]);
+        const QImage img = Render(p.control);
+        const auto iconArea = [&](int tab) {
+            const QRect r = p.control->TabRect(tab);
+            return img.copy(QRect(r.left() + 3, r.top() + 6, 32, 32));
+        };
+        const auto whiteInk = [](const QImage& area) {
+            int n = 0;
+            for (int y = 0; y < area.height(); ++y)
+                for (int x = 0; x < area.width(); ++x)
+                    if (QColor(area.pixel(x, y)).lightness() > 200)
+                        ++n;
+            return n;
+        };
+        QVERIFY(whiteInk(iconArea(0)) > 20);
+        QCOMPARE(whiteInk(iconArea(2)), 0);
+    }
+
     void sideTabsRotateWithoutBadge_data()
     {
         QTest::addColumn<int>("side");
@@ -266,8 +294,14 @@ private Q_SLOTS:
         QCOMPARE(pc.indexOf(plain), 0);
         QCOMPARE(sheet->Caption(), QStringLiteral("4=Sepet"));
         QCOMPARE(pc.count(), 2);
+        QCOMPARE(pc.SheetOf(sheet), sheet);
+        QCOMPARE(pc.SheetOf(plain)->Caption(), QStringLiteral("Cari Ekstre"));
+        QVERIFY(pc.SheetOf(plain)->objectName().isEmpty());
         pc.setCurrentIndex(1);
         QCOMPARE(pc.ActivePage(), sheet);
+        pc.setTabVisible(0, false);
+        QVERIFY(!pc.isTabVisible(0));
+        QCOMPARE(pc.TabCount(), 1);
     }
 
     void demoRenders()
