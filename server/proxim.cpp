@@ -131,7 +131,7 @@ R TServerMethods1Client::ReadResult(TDBXCommand* command, int ordinal)
     else if constexpr (std::is_same_v<R, TDBXReader*>) return v.GetDBXReader(FInstanceOwner);
     else if constexpr (std::is_same_v<R, TStream*>) return v.GetStream(FInstanceOwner);
     else if constexpr (std::is_same_v<R, TJSONArray*>) return v.GetJSONArray(FInstanceOwner);
-    else if constexpr (std::is_same_v<R, dbx::TDataPacket>) return v.AsVariant();
+    else if constexpr (std::is_same_v<R, dbx::TDataPacket>) return v.TakeVariant();
     else if constexpr (IsObjectPtr<R>) {
         using T = std::remove_pointer_t<R>;
         const rapidjson::Value* json = v.IsNull() ? nullptr : v.GetJSONValue();

@@ -3,6 +3,8 @@
 #include "platform/dbx/dbxconnection.h"
 #include "platform/rtl/exception.h"
 
+#include <utility>
+
 using dbx::TDBXDataType;
 
 // The last answer of a command: its body and the document parsed in place over it.
@@ -93,6 +95,12 @@ dbx::TDataPacket TDBXValue::AsVariant() const
 {
     Expect(TDBXDataType::DataPacket, "AsVariant");
     return FPacket;
+}
+
+dbx::TDataPacket TDBXValue::TakeVariant()
+{
+    Expect(TDBXDataType::DataPacket, "AsVariant");
+    return std::exchange(FPacket, dbx::TDataPacket());
 }
 
 void TDBXValue::Write(dbx::wire::TWriter& w) const

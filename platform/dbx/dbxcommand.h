@@ -56,6 +56,9 @@ public:
     TStream* GetStream(bool instanceOwner);
     TJSONArray* GetJSONArray(bool instanceOwner);
     dbx::TDataPacket AsVariant() const;  // a data packet of the caller's own (null when none)
+    // The same, leaving the parameter without it: the caller becomes the packet's only
+    // holder and can take the table over without a copy.
+    dbx::TDataPacket TakeVariant();
 
     void Clear();  // back to null, releasing what it holds
 

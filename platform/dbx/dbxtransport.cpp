@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exception.h"
 
+#include <QByteArray>
 #include <curl/curl.h>
 
 #include <mutex>
@@ -16,6 +17,21 @@ struct Sink {
     qint64 Limit = 0;
     bool TooLarge = false;
 };
+
+// Reserves the whole body when the answer announces its length, so a large answer is
+// received without regrowing (and copying) the buffer.
+size_t ReadHeader(char* buffer, size_t size, size_t nitems, void* user)
+{
+    auto* s = static_cast<Sink*>(user);
+    const size_t n = size * nitems;
+    static constexpr char kName[] = "content-length:";
+    constexpr size_t kLen = sizeof kName - 1;
+    if (n > kLen && qstrnicmp(buffer, kName, kLen) == 0) {
+        const qint64 len = QByteArray(buffer + kLen, qsizetype(n - kLen)).trimmed().toLongLong();
+        if (len > 0 && len <= s->Limit) s->Out->reserve(size_t(len) + 1);  // +1: the parser's terminator
+    }
+    return n;
+}
 
 size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user)
 {
@@ -82,6 +98,8 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, d->Error);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &sink);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);

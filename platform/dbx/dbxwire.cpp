@@ -1,7 +1,12 @@
 #include "platform/dbx/dbxwire.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace dbx::wire {
 
@@ -144,7 +149,11 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
         t.AddColumn(ToQString(n->value), ft, size);
     }
     t.ResizeRows(qsizetype(rows));
-    for (int c = 0; c < t.ColumnCount(); ++c) {
+
+    // Columns are independent: a big table is converted by several threads, each taking
+    // whole columns. The JSON document is only read here, and every thread writes its own
+    // columns' storage.
+    auto convert = [&](int c) {
         const auto& col = dv[rapidjson::SizeType(c)];
         const TFieldType ft = t.Column(c).Type;
         auto bad = [&](qsizetype r, const rapidjson::Value& x) {
@@ -180,7 +189,33 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
                 break;
             }
         }
+    };
+    const int nc = t.ColumnCount();
+    const quint64 cells = rows * quint64(nc);
+    const int threads = cells < 100000 ? 1 : std::min({nc, 4, std::max(1, int(std::thread::hardware_concurrency()))});
+    if (threads <= 1) {
+        for (int c = 0; c < nc; ++c) convert(c);
+        return t;
     }
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (int c = next++; c < nc; c = next++) {
+            try {
+                convert(c);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+                next = nc;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+    if (failure) std::rethrow_exception(failure);
     return t;
 }
 
