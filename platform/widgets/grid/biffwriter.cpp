@@ -178,7 +178,7 @@ QByteArray TBiffWorkbook::WorkbookStream() const
     for (int i = 0; i < 5; ++i) {
         Bytes d;
         d.u16(200);  // 10 points
-        d.u16(0);
+        d.u16(i == 4 ? 1 : 0);
         d.u16(0x7FFF);
         d.u16(i == 4 ? 700 : 400);  // the fifth record is font index 5: bold
         d.u16(0);

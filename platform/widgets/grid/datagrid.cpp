@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
@@ -643,7 +644,7 @@ void TGridColumn::SetVisible(bool v)
 int TGridColumn::Width() const
 {
     auto* h = FGrid->FView->horizontalHeader();
-    if (FIndex < h->count()) return h->sectionSize(FIndex);
+    if (FIndex < h->count() && !h->isSectionHidden(FIndex)) return h->sectionSize(FIndex);
     return FWidth < 0 ? h->defaultSectionSize() : FWidth;
 }
 
@@ -746,7 +747,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         SortBy(c->Name().isEmpty() ? c->FieldName() : c->Name(), order);
     });
     connect(FView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (logical >= 0 && logical < ColumnCount()) {
+        if (FApplyingLayout) return;
+        if (logical >= 0 && logical < ColumnCount() && !FView->horizontalHeader()->isSectionHidden(logical)) {
             TGridColumn* c = Column(logical);
             if (size < c->MinWidth() && !FView->horizontalHeader()->isSectionHidden(logical)) {
                 FView->horizontalHeader()->resizeSection(logical, c->MinWidth());
@@ -764,6 +766,12 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 DataGrid::~DataGrid()
 {
     FSourceModel->SetDataSet(nullptr);
+    // The view, its headers and the footer read the columns while they go: they go first.
+    delete FView;
+    delete FFooter;
+    delete FGroupBox;
+    delete FRowModel;
+    delete FSourceModel;
 }
 
 QTableView* DataGrid::View() const { return FView; }
@@ -966,6 +974,7 @@ void DataGrid::ResolveFields()
 void DataGrid::ApplyColumnLayout()
 {
     auto* h = FView->horizontalHeader();
+    const QScopedValueRollback guard(FApplyingLayout, true);
     for (const auto& c : FColumns) {
         if (c->FIndex >= h->count()) continue;
         h->setSectionHidden(c->FIndex, !c->FDef.Visible);
@@ -1184,7 +1193,7 @@ QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& r
         ++n;
     }
     switch (s.Kind) {
-    case TSummaryKind::Sum: return sum;
+    case TSummaryKind::Sum: return n ? QVariant(sum) : QVariant();  // nothing to add: an empty footer
     case TSummaryKind::Average: return n ? QVariant(sum / double(n)) : QVariant();
     case TSummaryKind::Min: return n ? QVariant(lo) : QVariant();
     case TSummaryKind::Max: return n ? QVariant(hi) : QVariant();

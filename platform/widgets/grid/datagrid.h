@@ -326,6 +326,7 @@ private:
     int FUpdateCount = 0;
     bool FDirty = false;
     bool FSyncing = false;
+    bool FApplyingLayout = false;
     int FLastFocused = -1;
     QString FSearchText;
     std::vector<TGridSummary> FFooterSummaries;

@@ -1,0 +1,471 @@
+#include "gridfixture.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/imagelist.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QtConcurrent>
+
+namespace {
+using K = TColumnKind;
+
+// The basket's columns shown at start (Tags sum to 22) and two hidden ones.
+std::vector<TGridColumnDef> BasketColumns()
+{
+    return {
+        {.Name = "SEC", .Field = "SEC", .Caption = "Seç", .Chooser = false, .Width = 74, .Kind = K::CheckBox},
+        {.Name = "VERILISTARIHI", .Field = "VERILISTARIHI", .Caption = "Sipariş Tarihi", .Width = 84},
+        {.Name = "BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 196, .Tag = 2},
+        {.Name = "FINISHKOD", .Field = "FINISHKOD", .Caption = "FinishKod", .Width = 169, .Tag = 2},
+        {.Name = "OEMNO", .Field = "OEMNO", .Caption = "OEMNo", .Width = 178, .Tag = 2},
+        {.Name = "STOKADI", .Field = "STOKADI", .Caption = "Stok Açıklama", .Width = 291, .Tag = 3},
+        {.Name = "MIKTAR", .Field = "MIKTAR", .Caption = "Miktar", .Width = 84, .Kind = K::Number},
+        {.Name = "BIRIMFIYAT", .Field = "BIRIMFIYAT", .Caption = "Birim Fiyat", .Width = 84, .Kind = K::Number},
+        {.Name = "TUTAR", .Field = "TUTAR", .Caption = "Tutar", .Width = 84, .Kind = K::Number},
+        {.Name = "INDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "İndirim Oran", .Tag = 2, .Kind = K::Label},
+        {.Name = "NETBIRIMFIYAT", .Field = "NETBIRIMFIYAT", .Caption = "Net Fiyat", .Width = 84, .Kind = K::Number},
+        {.Name = "KDV", .Field = "KDV", .Width = 84, .Kind = K::Number},
+        {.Name = "VERGITUTARI", .Field = "VERGITUTARI", .Caption = "Vergi Tutarı", .Width = 84, .Kind = K::Number},
+        {.Name = "NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 84, .Kind = K::Number},
+        {.Name = "VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133},
+        {.Name = "DURUM", .Field = "DURUM", .Caption = "Durum", .Width = 74, .Kind = K::PictureByValue},
+        {.Name = "SIPARISNO", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Tag = 0},
+        {.Name = "SIRANO", .Field = "SIRANO", .Visible = false, .Chooser = false, .Tag = 0},
+    };
+}
+
+// Columns over the fixture's fields.
+void FixtureColumns(DataGrid& g)
+{
+    g.AddColumns({
+        {.Name = "colSirano", .Field = "SIRANO", .Width = 50, .Kind = K::Number},
+        {.Name = "colSatici", .Field = "SATICIADI", .Caption = "Satıcı", .Width = 90},
+        {.Name = "colStokadi", .Field = "STOKADI", .Caption = "Stok Açıklama", .Width = 160, .Tag = 3},
+        {.Name = "colMiktar", .Field = "MIKTAR", .Caption = "Miktar", .Width = 70, .Kind = K::Number},
+        {.Name = "colNettutar", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 90, .Kind = K::Number},
+        {.Name = "colSec", .Field = "SEC", .Caption = "Seç", .Width = 40, .Kind = K::CheckBox},
+        {.Name = "colDurum", .Field = "DURUM", .Caption = "Durum", .Width = 50, .Kind = K::PictureByValue},
+    });
+}
+
+QImage Cell(DataGrid& g, int viewRow, int column)
+{
+    QTableView* v = g.View();
+    const QRect r = v->visualRect(v->model()->index(viewRow, column));
+    return v->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int CountColour(const QImage& img, QColor c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)) == c) ++n;
+    return n;
+}
+
+QPixmap Solid(QColor c, int w, int h)
+{
+    QPixmap p(w, h);
+    p.fill(c);
+    return p;
+}
+}  // namespace
+
+class TstDataGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+
+    void columnsDeclareCaptionsAndDefaults()
+    {
+        DataGrid g;
+        g.AddColumns(BasketColumns());
+        QCOMPARE(g.ColumnCount(), 18);
+        QCOMPARE(g.ColumnByName("KDV")->Caption(), QStringLiteral("KDV"));  // no caption: the field name
+        QCOMPARE(g.ColumnByName("STOKADI")->Caption(), QStringLiteral("Stok Açıklama"));
+        QCOMPARE(g.ColumnByField("sirano")->Name(), QStringLiteral("SIRANO"));
+        QVERIFY(!g.ColumnByName("SEC")->Chooser());
+        QCOMPARE(g.ColumnByName("STOKADI")->Width(), 291);
+        QCOMPARE(int(g.VisibleColumns().size()), 16);
+        g.ColumnByName("SIPARISNO")->SetShown(true);
+        QVERIFY(g.ColumnByName("SIPARISNO")->Visible() && g.ColumnByName("SIPARISNO")->Chooser());
+        QVERIFY(g.View()->horizontalHeader()->isSectionHidden(g.ColumnByName("SIRANO")->Index()));
+    }
+
+    void tagWeightsSplitTheWidth()
+    {
+        DataGrid g;
+        g.AddColumns(BasketColumns());
+        // Grid 1000 wide, Tags of the visible columns sum to 22: k = Trunc(970 / 22) = 44.
+        QVERIFY(g.ApplyTagWidths(1000));
+        QCOMPARE(g.ColumnByName("STOKADI")->Width(), 132);
+        QCOMPARE(g.ColumnByName("BARKOD")->Width(), 88);
+        QCOMPARE(g.ColumnByName("MIKTAR")->Width(), 44);
+        QCOMPARE(g.ColumnByName("INDIRIMYAZI")->Width(), 88);
+
+        // A shown column of Tag 0 gets width 0.
+        g.ColumnByName("SIPARISNO")->SetShown(true);
+        QVERIFY(g.ApplyTagWidths(1000));
+        QCOMPARE(g.ColumnByName("SIPARISNO")->Width(), 0);
+
+        // Grid 1342 wide with Tags summing to 23: u = Trunc(1312 / 23) = 57.
+        g.ColumnByName("VEREN")->SetTag(2);
+        QVERIFY(g.ApplyTagWidths(1342));
+        QCOMPARE(g.ColumnByName("MIKTAR")->Width(), 57);
+        QCOMPARE(g.ColumnByName("STOKADI")->Width(), 171);
+
+        // Every column hidden: nothing to share, the widths stay.
+        for (int i = 0; i < g.ColumnCount(); ++i) g.Column(i)->SetVisible(false);
+        QVERIFY(!g.ApplyTagWidths(1342));
+        QCOMPARE(g.ColumnByName("STOKADI")->Width(), 171);
+    }
+
+    void bestFitMeasuresCaptionsAndValues()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        g.ColumnByName("colStokadi")->SetWidth(10);
+        g.ColumnByName("colSirano")->SetWidth(500);
+        g.BestFit();
+        const QFontMetrics fm(g.View()->font());
+        const int longest = fm.horizontalAdvance(QStringLiteral("SİLECEK SÜPÜRGESİ 600 MM"));
+        QVERIFY2(g.ColumnByName("colStokadi")->Width() >= longest, qPrintable(QString::number(g.ColumnByName("colStokadi")->Width())));
+        QVERIFY(g.ColumnByName("colStokadi")->Width() < longest + 40);
+        QVERIFY(g.ColumnByName("colSirano")->Width() < 100);  // caption "SIRANO" and a filter button
+    }
+
+    void footerSummariesOnTheFixture()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        TGridOptions o;
+        o.Footer = true;
+        g.SetOptions(o);
+        g.SetFooterSummaries({{.Column = "colSirano", .Kind = TSummaryKind::Count},
+                              {.Column = "colMiktar", .Kind = TSummaryKind::Sum},
+                              {.Column = "NETTUTAR", .Kind = TSummaryKind::Average}});
+        g.SetDataSet(&ds);
+        QCOMPARE(g.FooterText("colSirano"), QStringLiteral("6"));
+        QCOMPARE(g.FooterText("colMiktar"), QStringLiteral("28,00"));
+        QCOMPARE(g.FooterValue("colMiktar").toDouble(), 28.0);
+        QCOMPARE(g.FooterText("colNettutar"), QStringLiteral("632,15"));  // 3160.75 over 5 values; the null counts not
+        QCOMPARE(g.FooterText("colStokadi"), QString());
+
+        // Filtered rows only.
+        g.SetFilter("colSatici", {"MEHMET"});
+        QCOMPARE(g.FooterText("colSirano"), QStringLiteral("2"));
+        QCOMPARE(g.FooterText("colMiktar"), QStringLiteral("18,00"));
+
+        // An empty list: a count of 0 and empty sums.
+        g.ClearFilter();
+        ds.EmptyDataSet();
+        QCOMPARE(g.FooterText("colSirano"), QStringLiteral("0"));
+        QCOMPARE(g.FooterText("colMiktar"), QString());
+    }
+
+    void groupingWithGroupFootersAndCollapse()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        TGridOptions o;
+        o.GroupByBox = true;
+        o.Footer = true;
+        o.GroupFooters = true;
+        g.SetOptions(o);
+        const std::vector<TGridSummary> sums{{.Column = "colNettutar", .Kind = TSummaryKind::Sum},
+                                             {.Column = "colSirano", .Kind = TSummaryKind::Count}};
+        g.SetFooterSummaries(sums);
+        g.SetGroupSummaries(sums);
+        g.SetDataSet(&ds);
+        g.SetGroupColumn("colSatici");
+        QCOMPARE(g.GroupCount(), 3);
+        QCOMPARE(g.GroupValue(0), QStringLiteral("AHMET"));
+        QCOMPARE(g.GroupValue(1), QStringLiteral("MEHMET"));
+        QCOMPARE(g.GroupValue(2), QStringLiteral("ZEYNEP"));
+        QCOMPARE(g.GroupRecordCount(0), 3);
+        QCOMPARE(g.GroupFooterText(0, "colNettutar"), QStringLiteral("2.814,50"));
+        QCOMPARE(g.GroupFooterText(0, "colSirano"), QStringLiteral("3"));
+        QCOMPARE(g.GroupFooterText(1, "colNettutar"), QStringLiteral("346,25"));
+        QCOMPARE(g.GroupFooterText(2, "colNettutar"), QString());  // only a null to add
+        QCOMPARE(g.FooterText("colNettutar"), QStringLiteral("3.160,75"));
+        // Rows: 3 group rows, 6 data rows, 3 group footers.
+        QCOMPARE(g.ViewRowCount(), 12);
+        QVERIFY(g.IsGroupRow(0));
+        QCOMPARE(g.CellText(1, "STOKADI"), QStringLiteral("FREN BALATASI ÖN"));
+        QVERIFY(g.GroupByBox()->isVisibleTo(&g));
+
+        g.FullCollapse();
+        QCOMPARE(g.ViewRowCount(), 6);  // group rows and their footers, always visible
+        QVERIFY(!g.GroupExpanded(1));
+        QCOMPARE(g.ViewRowOfRecord(0), -1);
+        QCOMPARE(g.GroupFooterText(0, "colNettutar"), QStringLiteral("2.814,50"));
+        // The export still sees every record, groups expanded.
+        QCOMPARE(int(g.RecordsInViewOrder().size()), 6);
+        QCOMPARE(int(g.ExportLines().size()), 9);
+
+        g.SetGroupExpanded(1, true);
+        QCOMPARE(g.ViewRowCount(), 8);
+        g.SetGroupColumn(QString());
+        QCOMPARE(g.ViewRowCount(), 6);
+        QCOMPARE(g.GroupCount(), 0);
+    }
+
+    void valueListFilterClearableByCode()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        QCOMPARE(g.DistinctValues("colSatici"), (QStringList{"AHMET", "MEHMET", "ZEYNEP"}));
+        QCOMPARE(g.DistinctValues("colMiktar").first(), QStringLiteral("1,00"));  // numbers in numeric order
+        g.SetFilter("colSatici", {"AHMET", "ZEYNEP"});
+        QVERIFY(g.Filtered());
+        QCOMPARE(g.RecordCountInView(), 4);
+        QCOMPARE(g.ViewRowCount(), 4);
+        QCOMPARE(g.RecordOfViewRow(1), 2);
+        g.SetFilter("colNettutar", {"80,00"});
+        QCOMPARE(g.RecordCountInView(), 1);
+        QCOMPARE(g.CellText(0, "STOKADI"), QStringLiteral("SİLECEK SÜPÜRGESİ 600 MM"));
+        g.ClearFilter();
+        QVERIFY(!g.Filtered());
+        QCOMPARE(g.ViewRowCount(), 6);
+        // A new data packet keeps a filter the form did not clear; clearing is the form's call.
+        g.SetFilter("colSatici", {"ZEYNEP"});
+        gridfixture::Load(ds);
+        QCOMPARE(g.ViewRowCount(), 1);
+    }
+
+    void sortingByHeaderValues()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        g.SortBy("colMiktar", Qt::DescendingOrder);
+        QCOMPARE(g.CellValue(0, "MIKTAR").toDouble(), 10.0);
+        QCOMPARE(g.CellValue(5, "MIKTAR").toDouble(), 1.0);
+        g.SortBy("colNettutar", Qt::AscendingOrder);
+        QVERIFY(!g.CellValue(0, "NETTUTAR").isValid());  // the null first
+        g.SortBy(QString(), Qt::AscendingOrder);
+        QCOMPARE(g.CellValue(0, "SIRANO").toInt(), 1);
+        // Sorting off: a header click keeps the server's order.
+        TGridOptions o = g.Options();
+        o.Sorting = false;
+        g.SetOptions(o);
+        emit g.View()->horizontalHeader()->sectionClicked(g.ColumnByName("colMiktar")->Index());
+        QCOMPARE(g.CellValue(0, "SIRANO").toInt(), 1);
+    }
+
+    void incrementalSearchByTyping()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        g.show();
+        g.SetFocusedColumn(g.ColumnByName("colStokadi")->Index());
+        QTest::keyClicks(g.View(), "ya");
+        QCOMPARE(g.FocusedRowIndex(), 1);
+        QCOMPARE(g.SearchText(), QStringLiteral("ya"));
+        // Turkish letters: "si" finds "SİLECEK..."; a letter that matches nothing is not taken.
+        QVERIFY(g.IncSearch("si"));
+        QCOMPARE(g.FocusedRowIndex(), 2);
+        QVERIFY(!g.IncSearch("siz"));
+        QCOMPARE(g.FocusedRowIndex(), 2);
+        QCOMPARE(g.SearchText(), QStringLiteral("si"));
+        QTest::keyClick(g.View(), Qt::Key_Escape);
+        QCOMPARE(g.SearchText(), QString());
+        for (const QString& ch : {QStringLiteral("ş"), QStringLiteral("a")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+            QApplication::sendEvent(g.View(), &press);
+        }
+        QCOMPARE(g.FocusedRowIndex(), 5);
+    }
+
+    void focusFollowsCursorAndBack()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        QCOMPARE(g.FocusedRowIndex(), 0);
+        QSignalSpy spy(&g, &DataGrid::FocusedRecordChanged);
+        g.SetFocusedRowIndex(3);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 0);
+        QCOMPARE(spy.at(0).at(1).toInt(), 3);
+        QCOMPARE(g.FocusedValue("STOKADI").toString(), QStringLiteral("AMORTİSÖR ARKA SAĞ"));
+        QVERIFY(!g.FocusedValue("NETTUTAR").isValid());
+        QCOMPARE(ds.RecNo(), 4);
+        QVERIFY(ds.Locate("SIRANO", 5));
+        QCOMPARE(g.FocusedRowIndex(), 4);
+
+        QSignalSpy dbl(&g, &DataGrid::DoubleClicked);
+        QTableView* v = g.View();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect r = v->visualRect(v->model()->index(1, 2));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(dbl.count(), 1);
+    }
+
+    void detachLoadInBackgroundAttach()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        // The loader's road: detach and begin an update, fill on a pool thread, attach, end.
+        g.SetDataSet(nullptr);
+        g.BeginUpdate();
+        g.BeginUpdate();  // counted
+        QCOMPARE(g.ViewRowCount(), 0);  // no data source: no rows
+        QtConcurrent::run([&ds] {
+            ds.DisableControls();
+            ds.SetData(dbx::TDataPacket(gridfixture::Table()));
+            ds.FieldByName("SATICIADI");
+            ds.Append();
+            ds.FieldByName("SIRANO")->SetAsInteger(7);
+            ds.Post();
+            ds.EnableControls();
+        }).waitForFinished();
+        g.SetDataSet(&ds);
+        g.EndUpdate();
+        QVERIFY(g.Updating());
+        g.EndUpdate();
+        QVERIFY(!g.Updating());
+        QCOMPARE(g.ViewRowCount(), 7);
+        QCOMPARE(g.DataSet(), &ds);
+        g.setEnabled(false);
+        QVERIFY(!g.View()->isEnabled());
+        g.setEnabled(true);
+    }
+
+    void cellsPaintByKind()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        TImageList durum(16, 16);
+        durum.Add(Solid(Qt::red, 16, 16));   // 0
+        durum.Add(Solid(Qt::blue, 16, 16));  // 1
+        g.ColumnByName("colDurum")->SetImages(&durum, {{"1", 0}, {"3", 1}});
+        g.SetDataSet(&ds);
+        g.resize(800, 400);
+        g.show();
+        g.SetFocusedRowIndex(5);
+        QCOMPARE(CountColour(Cell(g, 0, 6), Qt::red), 16 * 16);  // value 1: picture 0
+        QCOMPARE(CountColour(Cell(g, 2, 6), Qt::blue), 16 * 16);  // value 3: picture 1
+        QCOMPARE(CountColour(Cell(g, 4, 6), Qt::red) + CountColour(Cell(g, 4, 6), Qt::blue), 0);  // 9: none
+        // Check boxes: rows 0 and 2 checked, row 4 not (all three even rows, not selected).
+        QCOMPARE(Cell(g, 0, 5), Cell(g, 2, 5));
+        QVERIFY(Cell(g, 2, 5) != Cell(g, 4, 5));
+        // Even and odd rows, selected row.
+        const QImage even = Cell(g, 0, 1), odd = Cell(g, 1, 1), sel = Cell(g, 5, 1);
+        QCOMPARE(QColor(even.pixel(2, 2)), QColor(0xEF, 0xEF, 0xEF));
+        QCOMPARE(QColor(odd.pixel(2, 2)), QColor(Qt::white));
+        QCOMPARE(QColor(sel.pixel(2, 2)), QColor(0xD2, 0xF0, 0xF9));
+    }
+
+    void customDrawnColumnReadsItsRow()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        TGridColumn* fiyat = g.AddColumn({.Name = "FiyatBilgisi", .Caption = "Fiyat Bilgisi", .Width = 150});
+        std::map<int, QVariant> seen;
+        fiyat->SetCustomDraw([&seen](QPainter& p, const TGridCellInfo& cell) {
+            seen[cell.ViewRow] = cell.Value("NETTUTAR");
+            p.fillRect(cell.Rect, cell.Background);
+            p.drawText(cell.Rect, Qt::AlignRight | Qt::AlignVCenter, cell.DisplayText("NETTUTAR"));
+            return true;
+        });
+        g.SetDataSet(&ds);
+        g.SortBy("colMiktar", Qt::DescendingOrder);  // grid rows differ from the records now
+        g.resize(900, 400);
+        g.show();
+        g.View()->viewport()->grab();
+        QVERIFY(seen.size() >= 5);
+        QCOMPARE(seen[0].toDouble(), 250.25);  // MIKTAR 10
+        QCOMPARE(seen[1].toDouble(), 96.0);    // MIKTAR 8
+        QCOMPARE(seen[4].toDouble(), 1234.5);  // MIKTAR 2
+        QVERIFY(!seen[5].isValid());           // MIKTAR 1: no net amount
+        QCOMPARE(ds.RecNo(), g.FocusedRecord() + 1);
+    }
+
+    void unboundRowsWithPictures()
+    {
+        DataGrid g;
+        g.AddColumns({
+            {.Name = "duyuru", .Width = 300, .Kind = K::PictureBytes, .Filterable = false},
+            {.Name = "baslik", .Visible = false, .Chooser = false},
+            {.Name = "arama", .Visible = false, .Chooser = false},
+        });
+        TGridOptions o;
+        o.ShowHeader = false;
+        o.RowHeight = 120;
+        o.ScrollByPixel = true;
+        o.FilterButtons = false;
+        o.Sorting = false;
+        g.SetOptions(o);
+        g.SetUnbound(true);
+        QImage pic(200, 100, QImage::Format_RGB32);
+        pic.fill(QColor(0, 200, 0));
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        pic.save(&buf, "PNG");
+        g.BeginUpdate();
+        g.ClearRows();
+        g.AppendRow({png, QStringLiteral("Kampanya"), QStringLiteral("#KAMPANYA#")});
+        g.AppendRow({QByteArray(), QStringLiteral("Boş"), QStringLiteral("#YENİ#")});
+        g.AppendRow({QByteArray("not a picture"), QStringLiteral("Bozuk"), QStringLiteral("FREN")});
+        g.EndUpdate();
+        QCOMPARE(g.ViewRowCount(), 3);
+        QCOMPARE(g.CellValue(0, "arama").toString(), QStringLiteral("#KAMPANYA#"));
+        QCOMPARE(g.CellText(1, "baslik"), QStringLiteral("Boş"));
+        g.resize(400, 400);
+        g.show();
+        QVERIFY(CountColour(Cell(g, 0, 0), QColor(0, 200, 0)) > 100 * 50);
+        QCOMPARE(CountColour(Cell(g, 2, 0), QColor(0, 200, 0)), 0);  // undecodable bytes paint nothing
+        g.SetFocusedRowIndex(2);
+        QCOMPARE(g.FocusedValue("arama").toString(), QStringLiteral("FREN"));
+        g.ClearRows();
+        QCOMPARE(g.ViewRowCount(), 0);
+        QCOMPARE(g.FocusedRowIndex(), -1);
+    }
+
+    void contextMenuIsTheForms()
+    {
+        DataGrid g;
+        QMenu menu;
+        menu.addAction("Sepete Ekle");
+        g.SetPopupMenu(&menu);
+        QCOMPARE(g.PopupMenu(), &menu);
+    }
+};
+
+QTEST_MAIN(TstDataGrid)
+#include "tst_datagrid.moc"
