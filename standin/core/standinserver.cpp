@@ -566,7 +566,11 @@ void TStandinServer::ClearCalls()
 void TStandinServer::SetExtraRoutes(std::function<void(httplib::Server&)> addRoutes)
 {
     d->ExtraRoutes = std::move(addRoutes);
-    if (d->Http && d->ExtraRoutes) d->ExtraRoutes(*d->Http);
+    // Routes cannot be added while requests are served: a running server restarts on its port.
+    if (d->Http) {
+        d->StopListening();
+        d->Listen();
+    }
 }
 
 }  // namespace standin

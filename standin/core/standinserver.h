@@ -204,8 +204,8 @@ public:
     int HandshakeCount() const;
     void ClearCalls();
 
-    // Routes of another kind (e.g. the web site) on this same HTTP server; applied now
-    // when running and at every (re)start.
+    // Routes of another kind (e.g. the web site) on this same HTTP server, applied at
+    // every (re)start; a running server restarts on the same port to take them.
     void SetExtraRoutes(std::function<void(httplib::Server&)> addRoutes);
 
 private:
