@@ -168,6 +168,7 @@ private Q_SLOTS:
         };
         QVERIFY(whiteInk(iconArea(0)) > 20);
         QCOMPARE(whiteInk(iconArea(2)), 0);
+        delete p.control;
     }
 
     void sideTabsRotateWithoutBadge_data()
