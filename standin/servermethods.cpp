@@ -206,6 +206,10 @@ dbx::TDBXTable ServerMethods::StokAra(Session& s, const QString& kod, const QStr
     // match without their blanks and dashes.
     const QStringList kelimeler = Katla(kod).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).mid(0, 6);
     QString kosul = ekKosul.isEmpty() ? QStringLiteral("1 = 1") : ekKosul;
+    // No field of an item is this long: such a word finds nothing (and would only make
+    // SQLite's pattern matcher refuse the query).
+    for (const QString& w : kelimeler)
+        if (w.size() > 100) kosul = QStringLiteral("0 = 1");
     Binds binds;
     for (const QString& w : kelimeler) {
         kosul += QStringLiteral(" AND (ARAMA LIKE ? ESCAPE '\\' OR ARAMA LIKE ? ESCAPE '\\')");

@@ -1,0 +1,575 @@
+// The stand-in server seen from the client: every test talks to it over loopback through
+// the real proxy (or plain HTTP for the web site and broken requests), each on a database
+// of its own.
+#include "standinsunucu.h"
+
+#include "platform/dbx/dbxreader.h"
+#include "platform/dbx/dbxstream.h"
+#include "standin/db/seed.h"
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+std::unique_ptr<TSonucBilgisi> Giris(TIstemci& c, const char* istasyon)
+{
+    return std::unique_ptr<TSonucBilgisi>(c->BuyukGetir(QString::fromLatin1(istasyon)));
+}
+
+QByteArray Oku(std::unique_ptr<TStream> s)
+{
+    QByteArray b;
+    if (!s) return b;
+    s->SetPosition(0);
+    char buf[1024];
+    for (qint64 n; (n = s->Read(buf, sizeof buf)) > 0;) b.append(buf, n);
+    return b;
+}
+
+// Rows of a table as (column name -> value) of one row found by a column's value.
+qsizetype SatirBul(const dbx::TDBXTable& t, const char* kolon, const QVariant& deger)
+{
+    const int c = t.IndexOf(QLatin1String(kolon));
+    for (qsizetype r = 0; r < t.RowCount(); ++r)
+        if (t.Value(r, c) == deger || t.AsString(r, c) == deger.toString()) return r;
+    return -1;
+}
+double F(const dbx::TDBXTable& t, qsizetype r, const char* k) { return t.AsFloat(r, t.IndexOf(QLatin1String(k))); }
+qint64 I(const dbx::TDBXTable& t, qsizetype r, const char* k) { return t.AsInteger(r, t.IndexOf(QLatin1String(k))); }
+QString S(const dbx::TDBXTable& t, qsizetype r, const char* k) { return t.AsString(r, t.IndexOf(QLatin1String(k))); }
+
+dbx::TDBXTable Tablo(TDBXReader* reader)
+{
+    std::unique_ptr<TDBXReader> r(reader);
+    dbx::TDBXTable t;
+    for (int c = 0; c < r->ColumnCount(); ++c) t.AddColumn(r->ColumnName(c), r->ColumnType(c));
+    while (r->Next()) {
+        const qsizetype row = t.AppendRow();
+        for (int c = 0; c < r->ColumnCount(); ++c) t.SetValue(row, c, r->Value(c));
+    }
+    return t;
+}
+
+}  // namespace
+
+class TestStandin : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void giris_data()
+    {
+        QTest::addColumn<QString>("istasyon");
+        QTest::addColumn<QString>("adi");
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<int>("aktif");
+        QTest::addColumn<int>("carino");
+        QTest::newRow("tip 1") << "ZELVO-DEMO-1" << "AHMET" << 1 << 1 << 1;
+        QTest::newRow("tip 2") << "ZELVO-DEMO-2" << "YONETICI" << 2 << 1 << 2;
+        QTest::newRow("tip 3") << "ZELVO-DEMO-3" << "BAYI" << 3 << 1 << 3;
+        QTest::newRow("tip 4") << "ZELVO-DEMO-4" << "USTA" << 4 << 1 << 4;
+        QTest::newRow("pasif") << "ZELVO-DEMO-5" << "ESKI" << 3 << 0 << 5;
+    }
+    void giris()
+    {
+        QFETCH(QString, istasyon);
+        QFETCH(QString, adi);
+        QFETCH(int, tip);
+        QFETCH(int, aktif);
+        QFETCH(int, carino);
+        TStandinSunucu s;
+        TIstemci c(s);
+        std::unique_ptr<TSonucBilgisi> b(c->BuyukGetir(istasyon));
+        QVERIFY(b);
+        QVERIFY(b->Varmi());
+        QCOMPARE(b->ADI(), adi);
+        QCOMPARE(b->SIFRE(), QStringLiteral("1234"));
+        QCOMPARE(b->MusteriTipi(), tip);
+        QCOMPARE(b->AKTIF(), aktif);
+        QCOMPARE(b->CARINO(), carino);
+        QCOMPARE(b->Version(), 1);
+        QVERIFY(!b->CariAdi().isEmpty());
+        QVERIFY(!b->SaticiAdi().isEmpty());
+        QCOMPARE(b->BILGISAYARID(), istasyon);
+    }
+
+    void bilinmeyenIstasyonVeSurum()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto b = Giris(c, "BILINMEYEN-MAKINE");
+        QVERIFY(b);
+        QVERIFY(!b->Varmi());
+        QCOMPARE(b->Version(), 1);
+        QVERIFY(b->ADI().isEmpty());
+
+        // The announced version and a newly registered workstation.
+        s.S->Methods().SetClientVersion(2);
+        s.S->RegisterWorkstation(QStringLiteral("YENI-MAKINE"), QStringLiteral("usta"));
+        auto y = Giris(c, "YENI-MAKINE");
+        QVERIFY(y->Varmi());
+        QCOMPARE(y->ADI(), QStringLiteral("USTA"));
+        QCOMPARE(y->Version(), 2);
+        QVERIFY_THROWS_EXCEPTION(standin::EStandinError, s.S->RegisterWorkstation(QStringLiteral("X"), QStringLiteral("YOK")));
+    }
+
+    void arama_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::newRow("OEM") << QString::fromLatin1(standin::ornek::kBalataOem);
+        QTest::newRow("OEM bosluksuz") << QStringLiteral("410601543R");
+        QTest::newRow("Türkçe büyük") << QStringLiteral("ŞAMANDIRALI BALATA");
+        QTest::newRow("Türkçe küçük") << QStringLiteral("şamandıralı");
+        QTest::newRow("katlanmış") << QStringLiteral("SAMANDIRALI");
+        QTest::newRow("barkod") << QStringLiteral("8691234500017");
+        QTest::newRow("kod") << QStringLiteral("fm-10001");
+    }
+    void arama()
+    {
+        QFETCH(QString, metin);
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto b = Giris(c, "ZELVO-DEMO-3");
+        const dbx::TDataPacket p = c->StokAraGetir(metin, b.get());
+        QVERIFY(!p.IsNull());
+        const dbx::TDBXTable& t = p.Table();
+        QVERIFY(t.IndexOf(QStringLiteral("DEPO2")) >= 0);
+        const qsizetype r = SatirBul(t, "STOK_STOKNO", standin::ornek::kBalataStokNo);
+        QVERIFY2(r >= 0, qPrintable(metin));
+        QCOMPARE(S(t, r, "ADI"), QStringLiteral("ÖN FREN BALATASI ŞAMANDIRALI"));
+        QCOMPARE(F(t, r, "FIYAT"), 100.0);
+        QCOMPARE(F(t, r, "NETFIYAT"), 85.5);
+        QCOMPARE(F(t, r, "KDVDAHIL"), 102.6);
+        QCOMPARE(S(t, r, "INDIRIMYAZI"), QStringLiteral("10+5"));
+        QCOMPARE(I(t, r, "K"), 0);
+    }
+
+    void aramaSinirlari()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto b = Giris(c, "ZELVO-DEMO-3");
+        QCOMPARE(c->StokAraGetir(QString(), b.get()).Table().RowCount(), 0);
+        QCOMPARE(c->StokAraGetir(QStringLiteral("   "), b.get()).Table().RowCount(), 0);
+        QCOMPARE(c->StokAraGetir(QStringLiteral("%_'\\\""), b.get()).Table().RowCount(), 0);
+        const dbx::TDBXTable t = c->StokAraGetir(QStringLiteral("BALATA"), b.get()).Table();
+        QVERIFY(t.RowCount() > 10 && t.RowCount() <= 1000);
+        // New and campaign lists; customers of type 4 get no campaign items.
+        const dbx::TDBXTable y = c->YenilerVer2(3).Table();
+        QVERIFY(SatirBul(y, "STOK_STOKNO", standin::ornek::kYeniStokNo) >= 0);
+        const dbx::TDBXTable k = c->KampanyaliVer2(3, 3).Table();
+        const qsizetype r = SatirBul(k, "STOK_STOKNO", standin::ornek::kKampanyaStokNo);
+        QVERIFY(r >= 0);
+        QCOMPARE(F(k, r, "FIYAT"), 199.9);
+        QCOMPARE(F(k, r, "ESKIFIYAT"), 250.0);
+        QCOMPARE(c->KampanyaliVer2(4, 4).Table().RowCount(), 0);
+    }
+
+    // Price 100, quantity 3, discounts 10, 5, 0, 0, VAT 20: by hand 300 gross, 270 after 10 %,
+    // 256.50 after 5 %, so 43.50 discount, 85.50 a unit, 51.30 VAT, 307.80 in all.
+    void sepetVeSiparis()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto b = Giris(c, "ZELVO-DEMO-4");
+        const int carino = b->CARINO();
+        QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
+
+        QCOMPARE(c->SepetEkle2(b.get(), carino, 1, "8691234500017", "ÖN FREN BALATASI ŞAMANDIRALI", 3, 20, 100, 10, b->Sirano(), 0, 5, 0, 0), 1);
+        dbx::TDBXTable t = c->SepetVer2(carino).Table();
+        QCOMPARE(t.RowCount(), 1);
+        QCOMPARE(F(t, 0, "TUTAR"), 300.0);
+        QCOMPARE(F(t, 0, "INDIRIMTUTAR"), 43.5);
+        QCOMPARE(F(t, 0, "NETTUTAR"), 256.5);
+        QCOMPARE(F(t, 0, "NETBIRIMFIYAT"), 85.5);
+        QCOMPARE(F(t, 0, "VERGITUTARI"), 51.3);
+        QCOMPARE(F(t, 0, "KDVLITUTAR"), 307.8);
+        QCOMPARE(S(t, 0, "INDIRIMYAZI"), QStringLiteral("10+5"));
+        QCOMPARE(S(t, 0, "VEREN"), QStringLiteral("USTA"));
+        QCOMPARE(I(t, 0, "SEC"), 0);
+        const int satir1 = int(I(t, 0, "SIRANO"));
+
+        // Change: quantity 4 without discounts.
+        QCOMPARE(c->SepetGuncelle2(b.get(), carino, 0, "8691234500017", "ÖN FREN BALATASI ŞAMANDIRALI", 4, 20, 100, 0, b->Sirano(), satir1, 0, 0, 0), 1);
+        t = c->SepetVer2(carino).Table();
+        QCOMPARE(F(t, 0, "TUTAR"), 400.0);
+        QCOMPARE(F(t, 0, "INDIRIMTUTAR"), 0.0);
+        QCOMPARE(F(t, 0, "KDVLITUTAR"), 480.0);
+
+        // Refused input leaves the basket alone.
+        QCOMPARE(c->SepetEkle2(b.get(), carino, 1, "", "", 0, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);
+        QCOMPARE(c->SepetEkle2(b.get(), carino, 999999, "", "", 1, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);
+        QCOMPARE(c->SepetEkle2(b.get(), 3, 1, "", "", 1, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);  // not the user's account
+        QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 1);
+
+        // A second line; only the first is selected and ordered.
+        QCOMPARE(c->SepetEkle2(b.get(), carino, 2, "8691234500024", "YAĞ FİLTRESİ", 1, 20, 199.9, 0, b->Sirano(), 1, 0, 0, 0), 1);
+        QVERIFY(!c->SiparisKaydet(b.get(), carino, 1, 3, QStringLiteral("not"), b->Sirano(), 6));  // nothing selected
+        c->SepetSecimGuncelle(satir1, 1);
+        QVERIFY(!c->SiparisKaydet(b.get(), carino, 1, 3, QStringLiteral("not"), b->Sirano(), 1));  // company of another kind
+        QVERIFY(c->SiparisKaydet(b.get(), carino, 1, 3, QStringLiteral("Öğlene kadar lütfen"), b->Sirano(), 6));
+        t = c->SepetVer2(carino).Table();
+        QCOMPARE(t.RowCount(), 1);
+        QCOMPARE(I(t, 0, "STOKNO"), 2);
+
+        const dbx::TDBXTable o = Tablo(c->OncekiSiparisler(carino));
+        QVERIFY(o.RowCount() >= 1);
+        QCOMPARE(S(o, 0, "DURUM"), QStringLiteral("Alındı"));
+        QCOMPARE(F(o, 0, "TUTAR"), 400.0);
+        QCOMPARE(S(o, 0, "KARGOADI"), QStringLiteral("Şehir İçi Kurye"));
+        const int idno = int(I(o, 0, "IDNO"));
+        const dbx::TDBXTable d = Tablo(c->SiparisAyrintisi2(carino, idno));
+        QCOMPARE(d.RowCount(), 1);
+        QCOMPARE(F(d, 0, "MIKTAR"), 4.0);
+        QCOMPARE(F(d, 0, "KALAN"), 4.0);
+        std::unique_ptr<TSiparisDipAyrinti> dip(c->SiparisAytintisiDip(0, idno));
+        QVERIFY(dip);
+        QCOMPARE(dip->SizinMesaj(), QStringLiteral("Öğlene kadar lütfen"));
+        QCOMPARE(dip->Durumu(), QStringLiteral("Alındı"));
+        QCOMPARE(dip->KargoCinsi(), QStringLiteral("Kurye"));
+
+        // Deleting the remaining line, then everything.
+        const int satir2 = int(I(t, 0, "SIRANO"));
+        QCOMPARE(c->SepetSatirSil(b.get(), satir2 + 1000, QStringLiteral("yok")), 0);
+        QCOMPARE(c->SepetSatirSil(b.get(), satir2, QStringLiteral("8691234500024-YAĞ FİLTRESİ")), 1);
+        QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
+        QCOMPARE(c->SepetEkle2(b.get(), carino, 5, "", "", 2, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
+        QCOMPARE(c->SepetHepsiniSil(b.get()), 1);
+        QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
+    }
+
+    void bakiyeler()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto bayi = Giris(c, "ZELVO-DEMO-3");
+        auto yonetici = Giris(c, "ZELVO-DEMO-2");
+        yonetici->SetCARINO(3);  // the manager works for account 3
+        dbx::TDBXTable t = Tablo(c->BakiyelerVer2(3));
+        QVERIFY(t.RowCount() > 0);
+        const int satir = int(I(t, 0, "STOKHAR_NO"));
+        const double miktar = F(t, 0, "MIKTAR"), teslim = F(t, 0, "TESLIMEDILEN");
+
+        QCOMPARE(c->BakiyeDegistir(bayi.get(), 0, 0, satir, 1, 1, QString()), 1);
+        t = Tablo(c->BakiyelerVer2(3));
+        qsizetype r = SatirBul(t, "STOKHAR_NO", satir);
+        QCOMPARE(F(t, r, "KALAN"), 1.0);
+        QCOMPARE(F(t, r, "MIKTAR"), teslim + 1);
+        Q_UNUSED(miktar);
+
+        // Prices: only the manager.
+        const double fiyat = F(t, r, "BIRIMFIYAT");
+        QCOMPARE(c->BakiyeFiyatDegistir(bayi.get(), 0, 0, satir, 1, 1, QString(), 1, 0), 0);
+        QCOMPARE(c->BakiyeFiyatDegistir(yonetici.get(), 0, 0, satir, 1, 1, QString(), 50, 10), 1);
+        t = Tablo(c->BakiyelerVer2(3));
+        r = SatirBul(t, "STOKHAR_NO", satir);
+        QVERIFY(fiyat != 50);
+        QCOMPARE(F(t, r, "BIRIMFIYAT"), 50.0);
+        QCOMPARE(F(t, r, "INDIRIMORANI1"), 10.0);
+
+        // Another account's line is not touched; deleting the balance removes the line.
+        auto usta = Giris(c, "ZELVO-DEMO-4");
+        QCOMPARE(c->BakiyeDuzenle(usta.get(), 0, 0, satir, 0, 0, QString()), 0);
+        QCOMPARE(c->BakiyeDuzenle(bayi.get(), 0, 0, satir, 0, 0, QString()), 1);
+        QCOMPARE(SatirBul(Tablo(c->BakiyelerVer2(3)), "STOKHAR_NO", satir), -1);
+    }
+
+    void raporlarPdf_data()
+    {
+        QTest::addColumn<int>("rapor");
+        QTest::addColumn<int>("carino");
+        QTest::newRow("cari özeti") << 6 << 3;
+        QTest::newRow("toplu alacak") << 6 << 0;
+        QTest::newRow("alış satış") << 7 << 3;
+    }
+    void raporlarPdf()
+    {
+        QFETCH(int, rapor);
+        QFETCH(int, carino);
+        TStandinSunucu s;
+        TIstemci c(s);
+        const double bugun = standin::DelphiDate(QDate::currentDate());
+        qint64 boy = 0;
+        const QByteArray pdf = Oku(std::unique_ptr<TStream>(c->RaporGetir(rapor, rapor, 1, carino, QStringLiteral("Mehmet Öztürk"), bugun - 200, bugun, boy)));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(boy, pdf.size());
+        const QString yol = s.Dir.filePath(QStringLiteral("rapor.pdf"));
+        QFile f(yol);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pdf);
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {yol});
+        QVERIFY(p.waitForFinished(20000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(p.readAllStandardOutput().contains("Pages:"));
+        QVERIFY_THROWS_EXCEPTION(Exception, c->RaporGetir(99, 99, 1, 3, QString(), bugun, bugun, boy));
+    }
+
+    void tahsilatDekontu()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        const dbx::TDBXTable e = Tablo(c->CariEkstreVer(3));
+        qsizetype kart = -1;
+        int sirano = 0;
+        for (qsizetype r = 0; r < e.RowCount() && kart < 0; ++r)
+            if (S(e, r, "TURADI") == QLatin1String("Tahsilat")) {
+                sirano = c->SanalposSiranoVer(int(I(e, r, "IDNO")));
+                if (sirano > 0) kart = r;
+            }
+        QVERIFY(kart >= 0);
+        const dbx::TDBXTable th = Tablo(c->Tahsilat(int(I(e, kart, "IDNO"))));
+        QCOMPARE(th.RowCount(), 1);
+        QCOMPARE(S(th, 0, "Cins"), QStringLiteral("Kredi Kartı"));
+        qint64 boy = 0;
+        const QByteArray pdf = Oku(std::unique_ptr<TStream>(c->SAnalPosPdfVer(sirano, boy)));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(boy, pdf.size());
+        Oku(std::unique_ptr<TStream>(c->SAnalPosPdfVer(0, boy)));
+        QCOMPARE(boy, 0);
+        // The statement's running balance ends at the account's balance.
+        const double son = F(e, e.RowCount() - 1, "BAKIYE");
+        QVERIFY(c->CariDurumVer(3).contains(QLocale(QLocale::Turkish).toString(std::abs(son), 'f', 2)));
+    }
+
+    void resimler()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        qint64 boy = 0;
+        for (auto m : {&TServerMethods1Client::BannerResimVer, &TServerMethods1Client::BannerResimVer2}) {
+            const QByteArray gif = Oku(std::unique_ptr<TStream>((c.P.get()->*m)(boy)));
+            QCOMPARE(boy, gif.size());
+            QVERIFY(gif.startsWith("GIF89a"));
+            QBuffer buf(const_cast<QByteArray*>(&gif));
+            QImageReader reader(&buf, "gif");
+            QVERIFY(reader.canRead());
+            QVERIFY2(reader.imageCount() > 1, "the banner is animated");
+            QVERIFY(!reader.read().isNull());
+        }
+        const QByteArray bmp = Oku(std::unique_ptr<TStream>(c->BannerResimVer3(boy)));
+        QVERIFY(bmp.startsWith("BM"));
+        QImage alt;
+        QVERIFY(alt.loadFromData(bmp, "BMP"));
+        QCOMPARE(alt.height(), 40);
+
+        QCOMPARE(c->AcilisReklamAdet(), 3);
+        std::unique_ptr<TAcilisEkranlariki> ekranlar(c->AcilisEkranlarVer2());
+        QVERIFY(ekranlar);
+        QCOMPARE(ekranlar->Ekranlar().size(), 5);
+        QStringList anahtarlar;
+        for (TAcilisEkran* e : ekranlar->Ekranlar()) {
+            QImage img;
+            QVERIFY(img.loadFromData(QByteArray::fromHex(e->Resim().toLatin1()), "JPEG"));
+            anahtarlar << e->Arama();
+        }
+        QVERIFY(anahtarlar.contains(QStringLiteral("#KAMPANYA#")));
+        QVERIFY(anahtarlar.contains(QStringLiteral("#YENİ#")));
+        QVERIFY(anahtarlar.contains(QString()));
+        std::unique_ptr<TAcilisEkran> reklam(c->AcilisREklamVer(2));
+        QVERIFY(reklam);
+        QImage img;
+        QVERIFY(img.loadFromData(QByteArray::fromHex(reklam->Resim().toLatin1()), "JPEG"));
+        QVERIFY(!std::unique_ptr<TAcilisEkran>(c->AcilisREklamVer(3)));
+
+        const QByteArray jpeg = Oku(std::unique_ptr<TStream>(c->ResimVer5(1, boy)));
+        QCOMPARE(boy, jpeg.size());
+        QVERIFY(img.loadFromData(jpeg, "JPEG"));
+        Oku(std::unique_ptr<TStream>(c->ResimVer5(standin::ornek::kYeniStokNo, boy)));
+        QCOMPARE(boy, 0);
+    }
+
+    void baslangicYuklemeleri()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto b = Giris(c, "ZELVO-DEMO-3");
+        QVERIFY(c->KayanYaziGetir().contains(QStringLiteral("<b>")));
+        const dbx::TDBXTable balon = Tablo(c->BalonGetir(b.get()));
+        QCOMPARE(balon.RowCount(), 1);
+        QCOMPARE(balon.Column(4).Type, dbx::TFieldType::Float);
+        QCOMPARE(I(balon, 0, "SEPET"), c->SepetVer2(3).Table().RowCount());
+        QVERIFY(!c->CariVadeGunGecmismiBul(3).isEmpty());
+        QVERIFY(c->CariVadeGunGecmismiBul(4).isEmpty());
+        const dbx::TDBXTable kargo = Tablo(c->KargolarVer(3));
+        QCOMPARE(kargo.RowCount(), 1);
+        QVERIFY(!S(kargo, 0, "UYARI").isEmpty());
+        QCOMPARE(Tablo(c->TeslimVer()).RowCount(), 3);
+        std::unique_ptr<TMobilCariBilgisi> kart(c->MobilCariBilgisiGetir(0, QStringLiteral("ZELVO-DEMO-3")));
+        QCOMPARE(kart->CARINO(), 3);
+        QCOMPARE(kart->KULLANICIADI(), QStringLiteral("BAYI"));
+        QCOMPARE(c->MailGonserCariNormal(QStringLiteral("ZELVO-DEMO-3"), QStringLiteral("Konu"), "", "", "", "", "", "", "", "", "", "", "", "", "", "", QStringLiteral("\"satır 1\",satır2")), 1);
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Int(QStringLiteral("SELECT count(*) FROM MAIL WHERE TUR = 'MailGonserCariNormal'")); }), 1);
+        QCOMPARE(c->EchoString(QStringLiteral("çağ")), QStringLiteral("çağ"));
+        QCOMPARE(c->ReverseString(QStringLiteral("abç")), QStringLiteral("çba"));
+        QVERIFY_THROWS_EXCEPTION(Exception, c->MobilSiparisKaydet(1));
+    }
+
+    void cariSecimi()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto ahmet = Giris(c, "ZELVO-DEMO-1");    // salesperson 1's accounts
+        auto yonetici = Giris(c, "ZELVO-DEMO-2");  // every account
+        auto bayi = Giris(c, "ZELVO-DEMO-3");      // its own only
+        QCOMPARE(Tablo(c->CariAra(yonetici.get(), QString())).RowCount(), 60);
+        const dbx::TDBXTable a = Tablo(c->CariAra(ahmet.get(), QString()));
+        QCOMPARE(a.RowCount(), 15);
+        QCOMPARE(Tablo(c->CariAra(bayi.get(), QString())).RowCount(), 1);
+        // Turkish letters and the client's ı -> i folding both find the account.
+        QVERIFY(SatirBul(Tablo(c->CariAra(yonetici.get(), QStringLiteral("çağlar"))), "CARINO", 4) >= 0);
+        QVERIFY(SatirBul(Tablo(c->CariAra(yonetici.get(), QStringLiteral("YILDIRIM"))), "CARINO", 1) >= 0);
+        QVERIFY(SatirBul(Tablo(c->CariAra(yonetici.get(), QStringLiteral("yildirim"))), "CARINO", 1) >= 0);
+        std::unique_ptr<TTusSonuclari> tus(c->TusSonuclariVer(bayi.get()));
+        QCOMPARE(tus->Alindi(), 1);
+        QCOMPARE(tus->SevkEdildi(), 1);
+        QCOMPARE(Tablo(c->CariSepetVer(bayi.get(), 7)).RowCount(), 1);
+        QVERIFY(c->SepetSayisi(yonetici.get()) > 0);
+    }
+
+    void yenidenBaslatinca()
+    {
+        QTemporaryDir dir;
+        const QString yol = dir.filePath(QStringLiteral("kalici.db"));
+        int idno = 0;
+        {
+            TStandinSunucu s(yol);
+            TIstemci c(s);
+            auto b = Giris(c, "ZELVO-DEMO-4");
+            QCOMPARE(c->SepetEkle2(b.get(), 4, 7, "", "", 2, 20, 55.5, 0, b->Sirano(), 0, 0, 0, 0), 1);
+            c->SepetSecimGuncelle(int(I(c->SepetVer2(4).Table(), 0, "SIRANO")), 1);
+            QVERIFY(c->SiparisKaydet(b.get(), 4, 2, 1, QStringLiteral("kalıcı"), b->Sirano(), 2));
+            idno = int(I(Tablo(c->OncekiSiparisler(4)), 0, "IDNO"));
+        }
+        TStandinSunucu s(yol);
+        TIstemci c(s);
+        const dbx::TDBXTable o = Tablo(c->OncekiSiparisler(4));
+        QCOMPARE(I(o, 0, "IDNO"), idno);
+        QCOMPARE(F(o, 0, "TUTAR"), 111.0);
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Int(QStringLiteral("SELECT count(*) FROM STOK")); }),
+                 qint64(standin::ornek::kStokSayisi));
+    }
+
+    void paraleldeSepet()
+    {
+        TStandinSunucu s;
+        const int istemci = 20, satir = 10;
+        std::atomic<int> hata{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < istemci; ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    TIstemci c(s);
+                    auto b = Giris(c, "ZELVO-DEMO-4");
+                    for (int k = 0; k < satir; ++k)
+                        if (c->SepetEkle2(b.get(), 4, 100 + i * satir + k, "", "", 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1) ++hata;
+                } catch (...) {
+                    ++hata;
+                }
+            });
+        for (auto& t : threads) t.join();
+        QCOMPARE(hata.load(), 0);
+        TIstemci c(s);
+        QCOMPARE(c->SepetVer2(4).Table().RowCount(), istemci * satir);
+    }
+
+    void webSitesi()
+    {
+        TStandinSunucu s;
+        httplib::Client web("127.0.0.1", s.S->WebPort());
+        auto r = web.Get("/resimgoster.ashx?id=1");
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        QCOMPARE(QString::fromStdString(r->get_header_value("Content-Type")), QStringLiteral("image/jpeg"));
+        QImage img;
+        QVERIFY(img.loadFromData(QByteArray::fromStdString(r->body), "JPEG"));
+        const qint64 png = s.S->Db().Read([](standin::Session& x) {
+            return x.Int(QStringLiteral("SELECT min(STOKNO) FROM STOK WHERE RESIM = 1 AND STOKNO % 5 = 0"));
+        });
+        r = web.Get(("/resimgoster.ashx?id=" + std::to_string(png)).c_str());
+        QCOMPARE(r->status, 200);
+        QCOMPARE(QString::fromStdString(r->get_header_value("Content-Type")), QStringLiteral("image/png"));
+        QVERIFY(img.loadFromData(QByteArray::fromStdString(r->body), "PNG"));
+        for (const char* yok : {"/resimgoster.ashx?id=3", "/resimgoster.ashx?id=abc", "/resimgoster.ashx", "/yok.html"})
+            QCOMPARE(web.Get(yok)->status, 404);
+        QCOMPARE(web.Get("/")->status, 200);
+        QVERIFY(QString::fromStdString(web.Get("/iletisim.html")->body).contains(QStringLiteral("İletişim")));
+        r = web.Get("/formmailgonder.aspx?carino=0&kullanici=%20&id=MAKINE-7");
+        QCOMPARE(r->status, 200);
+        QVERIFY(r->body.find("MAKINE-7") != std::string::npos);
+        r = web.Post("/formmailgonder.aspx", "id=MAKINE-7&firma=Deneme+Oto&telefon=0212&yetkili=Ali", "application/x-www-form-urlencoded");
+        QCOMPARE(r->status, 200);
+        QCOMPARE(web.Post("/formmailgonder.aspx", "id=MAKINE-7", "application/x-www-form-urlencoded")->status, 400);
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) {
+                     return x.Int(QStringLiteral("SELECT count(*) FROM MAIL WHERE TUR = 'formmailgonder' AND BILGISAYARID = 'MAKINE-7'"));
+                 }),
+                 1);
+        r = web.Get("/exe/TarvikSetup.exe");
+        QCOMPARE(r->status, 200);
+        QVERIFY(r->body.rfind("#!/bin/sh", 0) == 0);
+
+        // The setup script leaves its marker with its arguments.
+        const QString exe = s.Dir.filePath(QStringLiteral("ZelvoSetup.exe"));
+        QFile f(exe);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(r->body));
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess p;
+        p.start(exe, {QStringLiteral("/silent")});
+        QVERIFY(p.waitForFinished(10000));
+        QFile marker(s.Dir.filePath(QStringLiteral("ZelvoSetup.calisti")));
+        QVERIFY(marker.open(QIODevice::ReadOnly));
+        QCOMPARE(marker.readAll().trimmed(), QByteArray("/silent"));
+    }
+
+    // Broken requests get the error form and the server keeps serving; a refused call
+    // changes nothing.
+    void bozukIstekler()
+    {
+        TStandinSunucu s;
+        httplib::Client h("127.0.0.1", s.S->Port());
+        const std::string yol = "/datasnap/rest/TServerMethods1/";
+        const std::pair<std::string, std::string> istekler[] = {
+            {"SepetVer2", "{\"_parameters\":["},
+            {"SepetVer2", "{\"_parameters\":[]}"},
+            {"SepetVer2", "{\"_parameters\":[\"dört\"]}"},
+            {"SepetVer2", "{\"_parameters\":[1,2]}"},
+            {"YokBoyleMetot", "{\"_parameters\":[]}"},
+            {"SepetEkle2", "{\"_parameters\":[{\"type\":\"baglantiu.TYok\",\"id\":1,\"fields\":{}},4,1,\"\",\"\",1,20,10,0,4,0,0,0,0]}"},
+        };
+        for (const auto& [m, body] : istekler) {
+            auto r = h.Post((yol + m).c_str(), body, "application/json");
+            QVERIFY(r);
+            QVERIFY2(r->status >= 400, m.c_str());
+            QVERIFY2(r->body.find("\"error\"") != std::string::npos, r->body.c_str());
+        }
+        // A half-sent request on a socket that then closes.
+        {
+            httplib::Client half("127.0.0.1", s.S->Port());
+            half.set_read_timeout(1, 0);
+            httplib::Headers hd{{"Content-Length", "1000"}};
+            half.Post((yol + "SepetVer2").c_str(), hd, "{\"_par", "application/json");
+        }
+        TIstemci c(s);
+        auto b = Giris(c, "ZELVO-DEMO-4");
+        QCOMPARE(c->SepetEkle2(b.get(), 4, 1, "", "", std::nan(""), 20, 10, 0, 4, 0, 0, 0, 0), 0);
+        QCOMPARE(c->SepetEkle2(b.get(), 4, 1, "", "", 1, 20, 10, 0, 4, 0, 0, 0, std::numeric_limits<double>::infinity()), 0);
+        const QString uzun(200000, QLatin1Char('A'));
+        QCOMPARE(c->StokAraGetir(uzun, b.get()).Table().RowCount(), 0);
+        QCOMPARE(c->SepetVer2(4).Table().RowCount(), 0);
+        QCOMPARE(Tablo(c->TeslimVer()).RowCount(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandin)
+#include "tst_standin.moc"
