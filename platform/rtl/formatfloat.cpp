@@ -164,12 +164,11 @@ std::vector<TSection> Sections(const QString& f)
         } else if (c == u';') {
             out.push_back({begin, i});
             begin = i + 1;
-            if (out.size() == 2)
-                break;  // a fourth section is never read
         }
     }
-    if (out.size() < 3)
-        out.push_back({begin, static_cast<int>(f.size())});
+    out.push_back({begin, static_cast<int>(f.size())});
+    if (out.size() > 3)
+        out.resize(3);  // a fourth section is never read
     return out;
 }
 

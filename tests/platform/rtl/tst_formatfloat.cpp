@@ -85,6 +85,7 @@ private slots:
         QTest::newRow("zero section") << "0.00;(0.00);'sıfır'" << 0.0 << "sıfır" << "sıfır";
         QTest::newRow("own negative section") << "0.00;(0.00);'sıfır'" << -3.0 << "(3.00)" << "(3,00)";
         QTest::newRow("empty negative section uses first") << "0.00;;x" << -3.0 << "-3.00" << "-3,00";
+        QTest::newRow("fourth section is never read") << "0;-0;z;w" << 0.0 << "z" << "z";
         QTest::newRow("quoted separators are text") << "0 \"#,.;\"" << 7.0 << "7 #,.;" << "7 #,.;";
         QTest::newRow("integer half away") << "0" << 2.5 << "3" << "3";
         QTest::newRow("integer half away negative") << "0" << -2.5 << "-3" << "-3";
