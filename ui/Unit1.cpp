@@ -71,6 +71,7 @@ QAction* Oge(QMenu* menu, const QString& ad, const QString& baslik) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     ui->setupUi(this);
     Olustur();
+    BaglaStokSepet();  // stock, new-items, campaign and basket handlers (Unit1_stok.cpp, Unit1_sepet.cpp)
 }
 
 TForm1::~TForm1() {
@@ -300,32 +301,9 @@ void TForm1::SekmeleriOlustur() {
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     tab_iletisim->layout()->addWidget(WebBrowser1);
 
-    // Columns that the customer types switch, in their design state.
-    auto kolon = [](DataGrid* g, const char* ad, const char* alan, const QString& baslik, bool gorunur) {
-        TGridColumnDef d;
-        d.Name = QString::fromLatin1(ad);
-        d.Field = QString::fromLatin1(alan);
-        d.Caption = baslik;
-        d.Visible = gorunur;
-        d.Chooser = gorunur;
-        d.Width = 84;
-        return g->AddColumn(d);
-    };
-    cxGrid1DBTableView1KALAN = kolon(cxGrid1, "cxGrid1DBTableView1KALAN", "KALAN", {}, false);
-    cxGrid1DBTableView1ALINANSIPARIS = kolon(cxGrid1, "cxGrid1DBTableView1ALINANSIPARIS", "ALINANSIPARIS", {}, false);
-    cxGrid1DBTableView1VERILENSIPARIS = kolon(cxGrid1, "cxGrid1DBTableView1VERILENSIPARIS", "VERILENSIPARIS", {}, false);
-    cxGrid1DBTableView1KAMPFIYAT = kolon(cxGrid1, "cxGrid1DBTableView1KAMPFIYAT", "KAMPFIYAT", QStringLiteral("Kampanyalı Fiyat"), false);
-    cxGrid1DBTableView1K = kolon(cxGrid1, "cxGrid1DBTableView1K", "K", QStringLiteral("Kampanyalı"), true);
-    cxGridDBColumn19 = kolon(cxGrid6, "cxGridDBColumn19", "KALAN", {}, false);
-    cxGridDBColumn22 = kolon(cxGrid6, "cxGridDBColumn22", "ALINANSIPARIS", {}, false);
-    cxGridDBColumn23 = kolon(cxGrid6, "cxGridDBColumn23", "VERILENSIPARIS", {}, false);
-    cxGridDBTableView5K = kolon(cxGrid6, "cxGridDBTableView5K", "K", QStringLiteral("Kampanyalı"), true);
-    cxGridDBTableView5KAMPFIYAT = kolon(cxGrid6, "cxGridDBTableView5KAMPFIYAT", "KAMPFIYAT", QStringLiteral("Kampanyalı Fiyatı"), true);
-    cxGridDBColumnKALAN = kolon(cxkampanyali, "cxGridDBColumnKALAN", "KALAN", {}, false);
-    cxGridDBColumn49 = kolon(cxkampanyali, "cxGridDBColumn49", "ALINANSIPARIS", {}, false);
-    cxGridDBColumn50 = kolon(cxkampanyali, "cxGridDBColumn50", "VERILENSIPARIS", {}, false);
-    cxGridDBTableView1KALAN = kolon(cxGrid2, "cxGridDBTableView1KALAN", "KALAN", QStringLiteral("Kalan"), false);
-    cxGridDBTableView1DURUM = kolon(cxGrid2, "cxGridDBTableView1DURUM", "DURUM", QStringLiteral("Durum"), true);
+    // Columns of the stock, basket, new-items and campaign grids, the customer-type ones
+    // among them (Unit1_stok.cpp, Unit1_sepet.cpp).
+    StokSepetKolonlariOlustur();
 
     sPageControl1->SetActivePage(sstoklistesi);
 }

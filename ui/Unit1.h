@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "platform/dbx/dbxtable.h"  // dbx::TDataPacket (stock and basket section)
 
 class QAction;
 class QFileDialog;
@@ -22,6 +25,9 @@ class QMenu;
 class QFrame;
 class QPushButton;
 class QCloseEvent;
+class QDialog;
+class QPainter;
+struct TGridCellInfo;
 
 class AnimatedPicture;
 class BusyPicture;
@@ -200,6 +206,110 @@ private:
 
     // ---- handlers of the tab and dialog roads ------------------------------------------------
     // (each area adds its section here)
+
+    // ---- stock list, new items and campaign items (Unit1_stok.cpp) ---------------------------
+public:
+    // Builds the columns of the stock, basket, new-items and campaign grids (the columns
+    // that the customer-type matrix switches among them); once, while the frame is built.
+    void StokSepetKolonlariOlustur();
+    // Binds the handlers of the stock, new-items, campaign and basket tabs; once, after the
+    // frame is built.
+    void BaglaStokSepet();
+
+    std::unique_ptr<TImageList> imagedurum;    // stock states, 24 x 24
+    std::unique_ptr<TImageList> resim;         // picture available
+    std::unique_ptr<TImageList> cxImageList2;  // new and campaign flags
+    TGridColumn* cxGrid1DBTableView1FiyatBilgisi = nullptr;
+    // The screen width that the column sizing of the other grids looks at.
+    std::function<int()> EkranGenisligi;
+
+    static QChar HarfCevir(QChar c);
+    void araeditKeyPress(QChar& Key);
+    void SpeedButton2Click();  // "Ara"
+    void SpeedButton1Click();  // "Temizle"
+    bool StokAraniyor() const;
+    void cxGrid1Resize();
+    void StokKolonAyarla();
+    bool cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter& ACanvas, const TGridCellInfo& AViewInfo);
+    // The text of the "Fiyat Bilgisi" cell, each line ended by CR LF.
+    static QString FiyatBilgisiYazisi(const QVariant& liste, const QVariant& kamp, const QVariant& net,
+                                      const QVariant& kdvli, bool kampGoster);
+    void syenilerShow();
+    void skampanyaliShow();
+    void cxGrid6Resize();
+    void cxkampanyaliResize();
+    void YenilerKolonAyarla();
+    void KampanyaliKolonAyarla();
+
+private:
+    struct TSekmeYukleme {
+        bool calisiyor = false;
+        bool bekleyen = false;
+    };
+    void StokKolonlariOlustur();
+    void BaglaStok();
+    bool StokListesiAl(const QString& aranan);
+    bool YenilerAl();
+    bool KampanyalilarAl();
+    void SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, std::function<bool()> yukleyici);
+    void EkranaGoreBoyutla(DataGrid* grid);
+    TSekmeYukleme FYenilerYukleme;
+    TSekmeYukleme FKampanyaliYukleme;
+
+    // ---- add to basket, basket tab, order sending (Unit1_sepet.cpp) ---------------------------
+public:
+    class QGroupBox* GroupBox2 = nullptr;  // "Mesaj": the totals, never shown
+    QLabel* aratoplaml = nullptr;
+    QLabel* indiriml = nullptr;
+    QLabel* nettutarl = nullptr;
+    QLabel* vergil = nullptr;
+    QLabel* geneltoplaml = nullptr;
+    // Shows a dialog modally and returns its result; tests answer for the user.
+    std::function<int(QDialog*)> ModalGoster;
+    // The save dialog of "Excel Kaydet": the chosen file name, empty when cancelled.
+    std::function<QString()> ExcelDosyaAdiSor;
+
+    void cxGrid1DBTableView1DblClick();
+    void S2Click();
+    void cxGridDBTableView5DblClick();
+    void cxGridDBTableViewkampanyaliDblClick();
+    void StoktanSepeteEkle(int stokno);
+    void YenilerdenSepeteEkle(int stokno);
+    void KampanyalidanSepeteEkle(int stokno);
+    void SepetSatirDegistir(int sirano);
+    void SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat, double ind1, double ind2, double ind3,
+                        double ind4);
+    void SepetSatirGuncelle(int sirano, double miktar, double fiyat, double ind1, double ind2, double ind3,
+                            double ind4);
+    void ResimAl(int stokno, QLabel* image);
+    void SepetAl();
+
+    void ssepetShow();
+    void cxGrid2Resize();
+    void cxGridDBTableView1DblClick();
+    void Deitir1Click();   // "Satır Değiştir"
+    void SatrSil1Click();  // "Satır Sil"
+    void HepsiniSil1Click();  // "Hepsini Sil"
+    void Button4Click();   // "Hepsini Seç"
+    void Button5Click();   // "Seçimleri Kaldır"
+    void Button2Click();   // "Excel Kaydet"
+    void Button1Click();   // "Gönder"
+    void SepetToplamHesapla();
+    bool SepetSecimKaydet(int sirano, int secim);
+    void SepetKolonAyarla();
+    bool SiparisGonder(int KN, int kt, int td, const QString& aciklama);
+
+private:
+    void SepetKolonlariOlustur();
+    void BaglaSepet();
+    void KatalogCiftTikla(DataGrid* grid, TClientDataSet* ds, void (TForm1::*ac)(int));
+    void EkleDialoguGoster(class Tstokayarinti* d, TClientDataSet* ds);
+    void HepsiniIsaretle(int secim);
+    // The basket's fetch: opens `con` (messages on), SepetVer2; nothing when it cannot open.
+    static std::optional<dbx::TDataPacket> SepetGetir(TSQLConnection* con, int carino);
+    // The overdue-payment warning (plain thread): owns `con`, writes the label on the main thread.
+    static void CariBakiyeUyariBak(TSQLConnection* con, int carino, QPointer<QLabel> etiket);
+    int FSepetYukleniyor = 0;  // basket loads running
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,0 +1,70 @@
+#pragma once
+// Order confirmation ("Sipariş Onay"): who orders for which account and the grand total,
+// the overdue-payment warning, and the choice of delivery kind, cargo kind and cargo
+// company from the server's lists, with a note. The dialog reads the lists itself (on
+// the main thread); the main window sends the order after OK with td, kt and KN.
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class RadioGroup;
+class TClientDataSet;
+class TSQLConnection;
+class TSonucBilgisi;
+namespace Ui { class TONAYSIP; }
+
+class TONAYSIP : public QDialog {
+    Q_OBJECT
+public:
+    // Keeps the connection and the login record (neither owned), shows the warning and
+    // the header text, then fills the delivery and cargo kinds from the server.
+    TONAYSIP(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TSonucBilgisi* _sbilgi,
+             const QString& _toplam);
+    ~TONAYSIP() override;
+    static TONAYSIP* Ac(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TSonucBilgisi* _sbilgi,
+                        const QString& _toplam)
+    {
+        return new TONAYSIP(AOwner, _c, mesaj, _sbilgi, _toplam);
+    }
+
+    Ui::TONAYSIP* ui;
+
+    int td = 0;  // chosen delivery kind (after OK)
+    int kt = 0;  // chosen cargo kind (after OK)
+    int KN = 0;  // SIRANO of the chosen cargo company (after OK)
+
+    RadioGroup* teslimbox;
+    RadioGroup* boxkargo;
+    QComboBox* kargocombo;
+    QLabel* uyarikargo;
+    QPlainTextEdit* aciklamagir;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* Button1;  // "Evet"
+    QPushButton* Button2;  // "Hayır"
+    TClientDataSet* kargo;  // cargo companies of the chosen kind (ADI, SIRANO, UYARI)
+
+    // The header text of Label2 for a user, an account and a total (colons aligned in
+    // the fixed-pitch font).
+    static QString BaslikYazisi(const QString& kullanici, const QString& cari, const QString& toplam);
+
+    void boxkargoClick();
+    void kargocomboChange();
+    void Button1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void KargolarAl(int tur);
+    void TeslimKargoTurleriAl();
+
+    TSQLConnection* bagc;
+    TSonucBilgisi* sbilgi;
+    QString toplam;
+    bool FDolduruluyor = false;
+};

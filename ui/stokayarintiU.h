@@ -1,0 +1,87 @@
+#pragma once
+// Add-to-basket dialog ("Sepete Ekle"): shows one catalogue item or basket line, lets the
+// user set the quantity (and, for customer types 1 and 2, the unit price and the four
+// discounts) and shows the discount amount, the VAT-inclusive unit price and the line
+// total as they change. It never calls the server: the opener reads the values after OK.
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class CurrencyEdit;
+class SpinEdit;
+class TAsyncResim;
+namespace Ui { class Tstokayarinti; }
+
+class Tstokayarinti : public QDialog {
+    Q_OBJECT
+public:
+    // The constructor of the openers: the form with its owner, then the stock number the
+    // web picture's address is built from.
+    Tstokayarinti(QWidget* AOwner, int _stokno);
+    ~Tstokayarinti() override;
+    static Tstokayarinti* Ac(QWidget* AOwner, int _stokno) { return new Tstokayarinti(AOwner, _stokno); }
+
+    Ui::Tstokayarinti* ui;
+
+    int stokno = 0;
+    double kdvoran = 0;  // VAT rate in percent, set by the opener before showing
+
+    // Controls by their form names.
+    QLabel* barkod;
+    QLabel* adi;
+    QLabel* finishkod;
+    QLabel* marka;
+    QLabel* model;
+    QLabel* Image1;            // picture from the server
+    TAsyncResim* AsyncResim1;  // picture from the web site, over Image1
+    SpinEdit* adet;
+    QLabel* Label2;            // "Fiyat:" / "Kampanyalı Fiyat:"
+    CurrencyEdit* birimfiyat;
+    QLabel* indirimoran;       // "İndirim:" and the discount text
+    CurrencyEdit* indtutar;
+    CurrencyEdit* kdvdahiltutar;
+    CurrencyEdit* geneltutar;
+    QWidget* GridPanel2;       // discount panel
+    CurrencyEdit* edindirim1;
+    CurrencyEdit* edindirim2;
+    CurrencyEdit* edindirim3;
+    CurrencyEdit* edindirim4;
+    QPushButton* ParcaliTus1;  // "Sipariş ekle"
+    QPushButton* ParcaliTus2;  // "Vazgeç"
+
+    // Unlocks the unit price and, when `indirimler`, the four discounts with their panel
+    // (customer types 1 and 2; the campaign list unlocks the price and discounts but keeps
+    // the panel hidden).
+    void KilitAc(bool panelGoster);
+
+    // The picture address on the distributor's web site for a stock number.
+    static QString ResimAdresi(int stokno);
+
+    // What IndirimHesapla yields.
+    struct TIndirimSonucu {
+        double indirim = 0;   // gross - net, not rounded
+        double net = 0;       // Yuvarla(net)
+        double birim = 0;     // Yuvarla(net / quantity); 0 for quantity 0
+    };
+    // Chained discounts on `brut`: each percentage above 0 takes its share of what the
+    // previous ones left; 0 and below are skipped (never a surcharge).
+    static TIndirimSonucu IndirimHesapla(double brut, double miktar, double d1, double d2, double d3, double d4);
+    // Recomputes the three amounts from price, quantity, discounts and VAT rate.
+    void Hesapla();
+
+    // Handlers (bound in the constructor).
+    void FormShow();
+    void FormActivate();
+    void adetChange();
+    void adetKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void birimfiyatKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void birimfiyatKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void ParcaliTus1Click();
+    void ParcaliTus2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* e) override;
+};
