@@ -117,6 +117,24 @@ private Q_SLOTS:
         delete p.control;
     }
 
+    void plainTabControlIsPaintedByTheHookToo()
+    {
+        TTabControl tabs;
+        tabs.SetTabWidth(120);
+        tabs.SetTabHeight(45);
+        tabs.SetTabs({QStringLiteral("7=Sepet"), QStringLiteral("Raporlar")});
+        tabs.resize(400, 60);
+        QSignalSpy changes(&tabs, &TCustomTabControl::Change);
+        QCOMPARE(tabs.TabIndex(), 0);
+        const QImage img = Render(&tabs);
+        QVERIFY(RedPixels(img, tabs.TabRect(0)) > 10);
+        QCOMPARE(RedPixels(img, tabs.TabRect(1)), 0);
+        tabs.show();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.TabRect(1).center());
+        QCOMPARE(tabs.TabIndex(), 1);
+        QCOMPARE(changes.count(), 1);
+    }
+
     void titleReplacesRawCaption()
     {
         // "0=Sepet" must look exactly like a plain "Sepet" tab; "12=Sepet" differs only
