@@ -1,0 +1,21 @@
+# The grid gallery: one grid of each kind with fixture data under a tab bar with badges,
+# as a program (zelvo-gallery) and as a screenshot test.
+if(ZELVO_GUI)
+  set(_gallery_sources
+    ${CMAKE_CURRENT_LIST_DIR}/gallery/gallerywindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gallery/gallerywindow.h)
+  set(_gallery_defs)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/ui/Vcl.Styles.ColorTabs.cpp)
+    list(APPEND _gallery_sources ${CMAKE_SOURCE_DIR}/ui/Vcl.Styles.ColorTabs.cpp)
+    set(_gallery_defs ZELVO_GALLERY_BADGES)
+  endif()
+  add_library(zgallery STATIC ${_gallery_sources})
+  target_link_libraries(zgallery PUBLIC zgrid zwidgets Qt6::Widgets)
+  target_compile_definitions(zgallery PUBLIC ${_gallery_defs})
+  add_executable(zelvo-gallery ${CMAKE_CURRENT_LIST_DIR}/gallery/main.cpp)
+  target_link_libraries(zelvo-gallery PRIVATE zgallery)
+endif()
+zelvo_test(tst_gallery GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_gallery.cpp LIBS zgallery)
+if(TARGET tst_gallery)
+  target_compile_definitions(tst_gallery PRIVATE ZELVO_ARTIFACTS="${CMAKE_BINARY_DIR}/artifacts")
+endif()
