@@ -148,8 +148,11 @@ bool TStyleManager::TrySetStyle(const QString& name, bool showErrorDialog)
             break;
         }
     }
-    QStyle* fusion = ok && qApp ? QStyleFactory::create(QStringLiteral("Fusion")) : nullptr;
-    if (!ok || !qApp || !fusion) {
+    // Without a widget application there is neither a look to change nor a box to show.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    QStyle* fusion = ok ? QStyleFactory::create(QStringLiteral("Fusion")) : nullptr;
+    if (!fusion) {
         if (showErrorDialog)
             errorDisplay()(StyleNotFoundText(name));
         return false;
