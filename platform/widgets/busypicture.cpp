@@ -4,7 +4,9 @@
 
 BusyPicture::BusyPicture(QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(24, 24);
+    // 24 x 24 in a layout; a form may place it at another size.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    resize(24, 24);
     FTimer.setInterval(80);
     connect(&FTimer, &QTimer::timeout, this, [this] {
         FAngle = (FAngle + 30) % 360;
