@@ -13,6 +13,7 @@ class TBigDecimal {
 public:
     explicit TBigDecimal(std::uint64_t v)
     {
+        FLimbs.reserve(8);
         do {
             FLimbs.push_back(static_cast<std::uint32_t>(v % kBase));
             v /= kBase;
@@ -34,10 +35,15 @@ public:
     std::string Digits() const
     {
         std::string s = std::to_string(FLimbs.back());
-        char buf[16];
-        for (std::size_t i = FLimbs.size() - 1; i-- > 0;) {
-            std::snprintf(buf, sizeof buf, "%09u", static_cast<unsigned>(FLimbs[i]));
-            s += buf;
+        const std::size_t head = s.size();
+        s.resize(head + 9 * (FLimbs.size() - 1));
+        char* out = s.data() + head;
+        for (std::size_t i = FLimbs.size() - 1; i-- > 0; out += 9) {
+            std::uint32_t limb = FLimbs[i];
+            for (int d = 8; d >= 0; --d) {
+                out[d] = static_cast<char>('0' + limb % 10);
+                limb /= 10;
+            }
         }
         return s;
     }
