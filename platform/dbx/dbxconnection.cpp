@@ -4,6 +4,8 @@
 #include "platform/dbx/dbxwire.h"
 #include "platform/rtl/exception.h"
 
+#include <algorithm>
+
 TDBXConnection::TDBXConnection() = default;
 
 TDBXConnection::~TDBXConnection()
@@ -21,7 +23,10 @@ void TDBXConnection::Open(const dbx::TTransportSettings& settings, const QString
     if (!FContext.empty() && FContext.back() != '/') FContext += '/';
 
     std::string answer;
-    const long status = FTransport.Get(RestPath("DSAdmin/GetPlatformName"), answer);
+    // The handshake is small: a server that takes longer than the connect limit to answer
+    // it counts as not answering, so that opening with retries stays quick.
+    const long status = FTransport.Get(RestPath("DSAdmin/GetPlatformName"), answer,
+                                       std::min(settings.ConnectTimeoutMs, settings.CommunicationTimeoutMs));
     rapidjson::Document doc;
     doc.Parse<dbx::wire::kParseFlags>(answer.data(), answer.size());
     const bool dataSnap = !doc.HasParseError() && doc.IsObject() && doc.HasMember("result");

@@ -77,15 +77,19 @@ void THttpTransport::Disconnect()
     d->Curl = curl_easy_init();
 }
 
-long THttpTransport::Get(const std::string& path, std::string& answer) { return Perform(path, nullptr, answer); }
+long THttpTransport::Get(const std::string& path, std::string& answer, long silenceLimitMs)
+{
+    return Perform(path, nullptr, answer, silenceLimitMs);
+}
 
 long THttpTransport::Post(const std::string& path, const std::string& body, std::string& answer)
 {
-    return Perform(path, &body, answer);
+    return Perform(path, &body, answer, 0);
 }
 
-long THttpTransport::Perform(const std::string& path, const std::string* body, std::string& answer)
+long THttpTransport::Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs)
 {
+    const long silenceMs = silenceLimitMs > 0 ? silenceLimitMs : FSettings.CommunicationTimeoutMs;
     if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
     CURL* c = d->Curl;
     answer.clear();
@@ -107,7 +111,7 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, FSettings.ConnectTimeoutMs);
     // Silence limit: fewer than 1 byte per second for the whole period ends the call.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, (FSettings.CommunicationTimeoutMs + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, (silenceMs + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_PROXY, "");  // never through a proxy of the environment
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     if (body) {
@@ -130,7 +134,7 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
         else if (rc == CURLE_OPERATION_TIMEDOUT)
             text = QStringLiteral("Communication timeout: the server at %1 did not answer within %2 seconds")
                        .arg(where)
-                       .arg((FSettings.CommunicationTimeoutMs + 999) / 1000);
+                       .arg(std::max(1L, (silenceMs + 999) / 1000));
         else if (rc == CURLE_COULDNT_CONNECT)
             text = QStringLiteral("Connection refused: no server answers at %1").arg(where);
         else if (rc == CURLE_PARTIAL_FILE)

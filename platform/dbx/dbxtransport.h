@@ -31,14 +31,15 @@ public:
     // Sends one request to `path` (starting with '/') and returns the answer's status;
     // the body lands in `answer`. Transport failures raise ETransportError with a text
     // that names what went wrong (refused, time-out, broken answer, too large).
-    long Get(const std::string& path, std::string& answer);
+    // `silenceLimitMs` > 0 replaces the settings' CommunicationTimeoutMs for this request.
+    long Get(const std::string& path, std::string& answer, long silenceLimitMs = 0);
     long Post(const std::string& path, const std::string& body, std::string& answer);
 
     // Drops the TCP connection (the next request opens a new one).
     void Disconnect();
 
 private:
-    long Perform(const std::string& path, const std::string* body, std::string& answer);
+    long Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs);
     struct Impl;
     std::unique_ptr<Impl> d;
     TTransportSettings FSettings;

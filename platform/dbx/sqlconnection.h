@@ -6,7 +6,8 @@
 //   "HostName", "Port"       the application server
 //   "DatasnapContext"        path prefix of the server, "datasnap/" by default
 //   "Filters", "DSProxyPort" kept and copied to clones; the transport does not use them
-//   "ConnectTimeout"         ms to establish the TCP connection (default 15000)
+//   "ConnectTimeout"         ms to establish the TCP connection, and the longest wait for
+//                            the answer to Open's handshake (default 15000)
 //   "CommunicationTimeout"   ms of silence after which a call fails (default 120000);
 //                            a server that accepts and never answers cannot hold a call
 //                            longer than this

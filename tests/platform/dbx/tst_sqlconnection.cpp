@@ -49,7 +49,7 @@ private slots:
         QFETCH(QString, exceptionClass);
         QFETCH(QString, text);
         TStandinFixture f(false);
-        f.Con->Params()[QStringLiteral("CommunicationTimeout")] = QStringLiteral("1000");
+        f.Con->Params()[QStringLiteral("ConnectTimeout")] = QStringLiteral("1000");
         standin::TFault fault;
         fault.ErrorText = QStringLiteral("Bakımdayız");
         fault.DelayMs = 20000;
