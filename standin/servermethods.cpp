@@ -206,16 +206,22 @@ dbx::TDBXTable ServerMethods::StokAra(Session& s, const QString& kod, const QStr
     // match without their blanks and dashes.
     const QStringList kelimeler = Katla(kod).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).mid(0, 6);
     QString kosul = ekKosul.isEmpty() ? QStringLiteral("1 = 1") : ekKosul;
-    // No field of an item is this long: such a word finds nothing (and would only make
-    // SQLite's pattern matcher refuse the query).
+    // No field of an item is this long: such a word finds nothing.
     for (const QString& w : kelimeler)
         if (w.size() > 100) kosul = QStringLiteral("0 = 1");
     Binds binds;
     for (const QString& w : kelimeler) {
-        kosul += QStringLiteral(" AND (ARAMA LIKE ? ESCAPE '\\' OR ARAMA LIKE ? ESCAPE '\\')");
-        binds.push_back(LikeDeseni(w));
+        // ARAMA holds the folded texts, so a plain substring test does (and is much faster
+        // than LIKE over twenty thousand rows).
         const QString c = Sikistir(w);
-        binds.push_back(LikeDeseni(c.isEmpty() ? w : c));
+        if (c.isEmpty() || c == w) {
+            kosul += QStringLiteral(" AND instr(ARAMA, ?) > 0");
+            binds.push_back(w);
+        } else {
+            kosul += QStringLiteral(" AND (instr(ARAMA, ?) > 0 OR instr(ARAMA, ?) > 0)");
+            binds.push_back(w);
+            binds.push_back(c);
+        }
     }
     if (kelimeler.isEmpty() && ekKosul.isEmpty()) kosul = QStringLiteral("0 = 1");  // an empty text finds nothing
     dbx::TDBXTable t = s.Table(kStokSecim + QStringLiteral(" WHERE ") + kosul

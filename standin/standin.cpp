@@ -8,6 +8,10 @@
 
 namespace standin {
 
+namespace {
+constexpr size_t kIsciSayisi = 128;
+}
+
 Standin::Standin(StandinConfig config)
     : FConfig(std::move(config)),
       FDb(std::make_unique<Database>(FConfig.DbPath, [](Session& s) { CreateAndSeed(s); })),
@@ -15,9 +19,15 @@ Standin::Standin(StandinConfig config)
       FWeb(*FDb)
 {
     FMethods->Register(FServer);
-    if (FConfig.Log) {
-        auto log = FConfig.Log;
-        FServer.SetExtraRoutes([log](httplib::Server& h) {
+    auto log = FConfig.Log;
+    FServer.SetExtraRoutes([log](httplib::Server& h) {
+        // A client keeps its connection open between calls and each open connection holds
+        // a worker, so the pool is sized for many dealers at once rather than for the cores.
+        h.new_task_queue = [] { return new httplib::ThreadPool(kIsciSayisi); };
+        // Answers go out in two writes (headers, body); without this the second one waits
+        // for the client's delayed acknowledgement, some 40 ms a call.
+        h.set_tcp_nodelay(true);
+        if (log)
             h.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
                 // The method's name is the last part of the path; the answer's first bytes
                 // tell a result from an error.
@@ -25,9 +35,8 @@ Standin::Standin(StandinConfig config)
                 log("app " + req.method + ' ' + req.path + ' ' + std::to_string(res.status) + ' '
                     + std::to_string(res.body.size()) + (hata ? " error" : ""));
             });
-        });
-        FWeb.SetLogger(log);
-    }
+    });
+    if (log) FWeb.SetLogger(log);
 }
 
 Standin::~Standin() { Stop(); }

@@ -312,6 +312,9 @@ sqlite3* Database::OpenConnection()
         throw EDatabaseError(QStringLiteral("Veritabanı açılamadı (%1): %2").arg(FPath, msg));
     }
     sqlite3_busy_timeout(db, 10000);
+    // The catalogue is scanned by every search: map the file and keep its pages cached
+    // rather than copying them in through read() each time.
+    sqlite3_exec(db, "PRAGMA mmap_size=268435456; PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "KATLA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, KatlaSql, nullptr, nullptr,
                                nullptr);
     return db;

@@ -163,6 +163,7 @@ void WebSite::Start(int port, const std::string& host)
     FHttp = std::make_unique<httplib::Server>();
     FHttp->set_payload_max_length(size_t(1) << 20);
     FHttp->set_read_timeout(10, 0);
+    FHttp->set_tcp_nodelay(true);
     Routes();
     int bound = port;
     if (port == 0) bound = FHttp->bind_to_any_port(host);
