@@ -302,6 +302,21 @@ private Q_SLOTS:
         delete p.control;
     }
 
+    void tabStatesTakeTheStyleColours()
+    {
+        Pages p = MakePages({"Sepet", "Stok", "Duyurular"});
+        p.control->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.control));
+        QTest::mouseMove(p.control, p.control->TabRect(2).center());
+        QTRY_COMPARE(p.control->HotTabIndex(), 2);
+        const QImage img = Render(p.control);
+        const auto inside = [&](int tab) { return img.pixelColor(p.control->TabRect(tab).topLeft() + QPoint(4, 6)); };
+        QCOMPARE(inside(0), TStyleManager::StyleColor(QStringLiteral("Tab.Selected"), Qt::black));
+        QCOMPARE(inside(1), TStyleManager::StyleColor(QStringLiteral("Tab.Normal"), Qt::black));
+        QCOMPARE(inside(2), TStyleManager::StyleColor(QStringLiteral("Tab.Hot"), Qt::black));
+        delete p.control;
+    }
+
     void designerCallsBuildPages()
     {
         TPageControl pc;
