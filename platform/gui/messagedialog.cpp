@@ -134,8 +134,8 @@ TMessageBox CreateMessageDialog(const QString& text, TMsgDlgType type, TMsgDlgBu
             box.Buttons.push_back({static_cast<TMsgDlgBtn>(k), QString::fromLatin1(kButtons[k].Caption),
                                    kButtons[k].ModalResult});
     }
-    if (!box.FocusOn(mbOK) && !box.FocusOn(mbYes) && !box.FocusOn(mbRetry) && !box.Buttons.empty())
-        box.FocusIndex = 0;
+    // The box opens with the focus on the first button of the tab order.
+    box.FocusIndex = box.Buttons.empty() ? -1 : 0;
     box.CancelIndex = box.IndexOf(mbCancel);
     if (box.CancelIndex < 0)
         box.CancelIndex = box.IndexOf(mbNo);

@@ -57,8 +57,8 @@ struct TMessageBox {
 
 // The platform's message dialog for a text, a kind and a set of buttons: the platform's
 // own titles ("Warning", "Error", "Information", "Confirmation"; the application's title
-// for custom) and captions ("&Yes", "&No", "OK", "Cancel", ...); the focus on OK, else
-// Yes, else Retry, else the first button; Esc presses Cancel, else No, else OK.
+// for custom) and captions ("&Yes", "&No", "OK", "Cancel", ...) in the order of their
+// kinds; the focus on the first button; Esc presses Cancel, else No, else OK.
 TMessageBox CreateMessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
 // The plain message box: the application's title, the text, one OK button, on the screen's centre.
 TMessageBox CreatePlainMessage(const QString& text);

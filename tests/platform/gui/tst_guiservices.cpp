@@ -64,7 +64,7 @@ private slots:
                                        << QStringList{"&Yes", "&No", "Cancel"} << QList<int>{6, 7, 2} << 0 << 2;
         QTest::newRow("abort retry ignore") << int(mtInformation) << (MsgBtn(mbAbort) | MsgBtn(mbRetry) | MsgBtn(mbIgnore))
                                             << "Information" << QStringList{"&Abort", "&Retry", "&Ignore"}
-                                            << QList<int>{3, 4, 5} << 1 << -1;
+                                            << QList<int>{3, 4, 5} << 0 << -1;
         QTest::newRow("ok first even when asked last") << int(mtCustom) << (MsgBtn(mbHelp) | MsgBtn(mbOK))
                                                        << "tst_guiservices" << QStringList{"OK", "&Help"}
                                                        << QList<int>{1, 9} << 0 << 0;
