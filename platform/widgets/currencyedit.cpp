@@ -19,10 +19,11 @@ double CurrencyEdit::Limited(double value) const
 {
     if (!std::isfinite(value))
         return 0;
+    // Both limits 0: no limits; otherwise the value stays within both.
     if (FMaxValue != 0 || FMinValue != 0) {
-        if (FMaxValue != 0 && value > FMaxValue)
+        if (value > FMaxValue)
             value = FMaxValue;
-        if (FMinValue != 0 && value < FMinValue)
+        if (value < FMinValue)
             value = FMinValue;
     }
     return value;

@@ -22,7 +22,8 @@ public:
     void SetDisplayFormat(const QString& format);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    // Limits of the value; a limit of 0 means none (both 0: any value).
+    // Limits of the value. Both 0 (the default): any value; otherwise the value is kept
+    // within MinValue..MaxValue (a highest value of 100 alone also keeps it at 0 or above).
     double MinValue() const { return FMinValue; }
     void SetMinValue(double value) { FMinValue = value; }
     double MaxValue() const { return FMaxValue; }

@@ -154,6 +154,12 @@ private Q_SLOTS:
         QTest::keyClick(&e, Qt::Key_Return);
         QCOMPARE(e.Value(), 100.0);
         QCOMPARE(e.text(), QStringLiteral("100,00"));
+        e.SetValue(-5);
+        QCOMPARE(e.Value(), 0.0);
+        // Without limits any amount goes.
+        e.SetMaxValue(0);
+        e.SetValue(-5);
+        QCOMPARE(e.Value(), -5.0);
     }
 
     void currencyKeysReachTheForm()
