@@ -6,6 +6,10 @@
 
 #include "platform/rtl/exception.h"
 
+// WinSock 1.1 calls (gethostbyname, inet_ntoa) are what the address lookup uses.
+#ifndef _WINSOCK_DEPRECATED_NO_WARNINGS
+#define _WINSOCK_DEPRECATED_NO_WARNINGS
+#endif
 #include <winsock2.h>
 #include <windows.h>
 #include <nb30.h>
