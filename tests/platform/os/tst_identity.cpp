@@ -161,10 +161,14 @@ private slots:
 
     void systemNetbiosGivesTheFirstAdapterWithAnAddress()
     {
+        // The enumeration is asked with room for three LANAs, so the walk sees three at most.
         QString expected;
+        int seen = 0;
         for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-            if (nic.flags().testFlag(QNetworkInterface::IsLoopBack))
+            if (nic.flags().testFlag(QNetworkInterface::IsLoopBack) || nic.type() == QNetworkInterface::Loopback)
                 continue;
+            if (++seen > 3)
+                break;
             const QString hw = nic.hardwareAddress().replace(':', '-').toUpper();
             if (hw.size() != 17) {
                 if (expected.isEmpty())
