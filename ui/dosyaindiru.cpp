@@ -34,6 +34,11 @@ const char* const kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/60.0.3112.32 Safari/537.36";
 
+QString& VarsayilanAdres() {
+    static QString adres;
+    return adres;
+}
+
 struct Indirme {
     Tdosyaindir* form = nullptr;
     QByteArray govde;
@@ -85,11 +90,15 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::
     ui->sLabel1->setText(QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
                                         "Lütfen Bekleyiniz...!\r\nVersion: ")
                          + QString::number(_y) + QLatin1Char('-') + QString::number(kBuSurum));
-    FAdres = QStringLiteral("http://") + QStringLiteral(ZELVO_UPDATE_HOST) + QStringLiteral("/exe/TarvikSetup.exe");
+    FAdres = VarsayilanAdres().isEmpty()
+                 ? QStringLiteral("http://") + QStringLiteral(ZELVO_UPDATE_HOST) + QStringLiteral("/exe/TarvikSetup.exe")
+                 : VarsayilanAdres();
     basladi = false;
 }
 
 Tdosyaindir::~Tdosyaindir() { delete ui; }
+
+void Tdosyaindir::SetVarsayilanAdres(const QString& adres) { VarsayilanAdres() = adres; }
 
 QString Tdosyaindir::HedefYolu() {
     QString klasor = os::DownloadsFolder();
@@ -208,6 +217,7 @@ void Tdosyaindir::KurulumuCalistir(const QString& path) {
 #endif
     os::StartProgram(path, {QStringLiteral("/silent")});
     gui::ProcessEnd(0);
+    reject();  // reached only when the end of the program is observed
 }
 
 void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount, bool& Abort) {
@@ -231,4 +241,5 @@ void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadC
 void Tdosyaindir::NetHTTPClient1RequestError(const QString& AError) {
     ShowMessageBox(CreateMessageDialog(QStringLiteral("Hata Oluştu !\r\nHata: ") + AError, mtError, mbOKOnly));
     gui::ProcessEnd(0);
+    reject();  // reached only when the end of the program is observed
 }

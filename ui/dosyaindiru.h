@@ -20,6 +20,9 @@ public:
     QString Adres() const { return FAdres; }
     void SetAdres(const QString& adres) { FAdres = adres; }
     bool Basladi() const { return basladi; }
+    // The address every new dialog starts with; tests point it at a web server of their
+    // own (an empty text gives the download host again).
+    static void SetVarsayilanAdres(const QString& adres);
 
     // The target file in the user's Downloads folder.
     static QString HedefYolu();

@@ -1,0 +1,4 @@
+zelvo_test(tst_girisformu GUI
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/ui/tst_girisformu.cpp
+  LIBS zui zstandin
+  TIMEOUT 600)

@@ -1,0 +1,305 @@
+// The update download against a web server of the test: message, progress text, the
+// saved and started setup, and every failed answer ending with the error box and no file.
+#include "ui/dosyaindiru.h"
+
+#include "yardim_test.h"
+
+#include <httplib.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+template <class T>
+T* Bul(QObject* o, const char* ad) {
+    T* w = o->findChild<T*>(QString::fromLatin1(ad));
+    if (!w)
+        qFatal("no child %s", ad);
+    return w;
+}
+
+class WebSunucu {
+public:
+    WebSunucu() {
+        FPort = FSrv.bind_to_any_port("127.0.0.1");
+        FIs = std::thread([this] { FSrv.listen_after_bind(); });
+        while (!FSrv.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~WebSunucu() {
+        FSrv.stop();
+        FIs.join();
+    }
+    httplib::Server& Srv() { return FSrv; }
+    QString Adres(const char* yol = "/exe/TarvikSetup.exe") const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(QLatin1String(yol));
+    }
+
+private:
+    httplib::Server FSrv;
+    int FPort = 0;
+    std::thread FIs;
+};
+
+QByteArray Kurulum(int boy) {
+    QByteArray b(boy, '\0');
+    for (int i = 0; i < boy; ++i)
+        b[i] = char('A' + i % 26);
+    return b;
+}
+
+}  // namespace
+
+class TstDosyaIndir : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void mesaj_data();
+    void mesaj();
+    void ilerlemeMetni_data();
+    void ilerlemeMetni();
+    void basariliIndirme();
+    void uzunlukBilinmeden();
+    void gosterilinceBaslar();
+    void basarisiz_data();
+    void basarisiz();
+
+private:
+    QString Hedef() const { return Tdosyaindir::HedefYolu(); }
+};
+
+void TstDosyaIndir::init() {
+    QFile::remove(Hedef());
+    Tdosyaindir::SetVarsayilanAdres(QString());
+}
+
+void TstDosyaIndir::mesaj_data() {
+    QTest::addColumn<int>("surum");
+    QTest::addColumn<QString>("sonSatir");
+    QTest::newRow("2") << 2 << QStringLiteral("Version: 2-1");
+    QTest::newRow("0") << 0 << QStringLiteral("Version: 0-1");
+}
+
+void TstDosyaIndir::mesaj() {
+    QFETCH(int, surum);
+    QFETCH(QString, sonSatir);
+    Tdosyaindir d(nullptr, surum);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Dosya İndir"));
+    QCOMPARE(Bul<QLabel>(&d, "sLabel1")->text(), QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
+                                                   "Lütfen Bekleyiniz...!\r\n") + sonSatir);
+    QCOMPARE(Bul<QLabel>(&d, "bilgi")->text(), QStringLiteral("bilgi"));
+    QCOMPARE(d.Adres(), QStringLiteral("http://") + QStringLiteral(ZELVO_UPDATE_HOST) + QStringLiteral("/exe/TarvikSetup.exe"));
+    QVERIFY(!d.Basladi());
+}
+
+void TstDosyaIndir::ilerlemeMetni_data() {
+    QTest::addColumn<QString>("yerel");
+    QTest::addColumn<qint64>("toplam");
+    QTest::addColumn<qint64>("okunan");
+    QTest::addColumn<QString>("metin");
+    const qint64 mb = 1024 * 1024;
+    QTest::newRow("tr") << "tr_TR" << 8 * mb << mb << QStringLiteral("Bilgi: %12,50  İndirilen: 1,00/8,00 Mb");
+    QTest::newRow("en") << "en_US" << 8 * mb << mb << QStringLiteral("Bilgi: %12.50  İndirilen: 1.00/8.00 Mb");
+    // No thousands separators, two decimals.
+    QTest::newRow("buyuk") << "en_US" << 3000 * mb << 3000 * mb << QStringLiteral("Bilgi: %100.00  İndirilen: 3000.00/3000.00 Mb");
+    QTest::newRow("uzunluk yok") << "tr_TR" << qint64(0) << qint64(5000) << QStringLiteral("bilgi");
+}
+
+void TstDosyaIndir::ilerlemeMetni() {
+    QFETCH(QString, yerel);
+    QFETCH(qint64, toplam);
+    QFETCH(qint64, okunan);
+    QFETCH(QString, metin);
+    const QLocale onceki;
+    QLocale::setDefault(QLocale(yerel));
+    Tdosyaindir d(nullptr, 2);
+    bool abort = false;
+    d.NetHTTPClient1ReceiveData(toplam, okunan, abort);
+    QLocale::setDefault(onceki);
+    QCOMPARE(Bul<QLabel>(&d, "bilgi")->text(), metin);
+    QVERIFY(!abort);
+    if (toplam > 0) {
+        QVERIFY(Bul<QProgressBar>(&d, "ProgressBar1")->maximum() > 0);
+        QCOMPARE(double(Bul<QProgressBar>(&d, "ProgressBar1")->value()) / Bul<QProgressBar>(&d, "ProgressBar1")->maximum(), double(okunan) / double(toplam));
+    } else {
+        QCOMPARE(Bul<QProgressBar>(&d, "ProgressBar1")->value(), 0);
+    }
+}
+
+void TstDosyaIndir::basariliIndirme() {
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    // An older setup lies in Downloads; it is gone before the request arrives.
+    {
+        QFile eski(Hedef());
+        QVERIFY(eski.open(QIODevice::WriteOnly));
+        eski.write("eski kurulum");
+    }
+    WebSunucu web;
+    const QByteArray govde = Kurulum(3 * 1024 * 1024 + 17);
+    std::atomic<bool> eskiVardi{true};
+    std::atomic<int> istek{0};
+    std::string ua, accept, dil, kodlama;
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request& req, httplib::Response& res) {
+        ++istek;
+        eskiVardi = QFile::exists(Hedef());
+        ua = req.get_header_value("User-Agent");
+        accept = req.get_header_value("Accept");
+        dil = req.get_header_value("Accept-Language");
+        kodlama = req.get_header_value("Accept-Encoding");
+        res.set_content(govde.constData(), size_t(govde.size()), "application/octet-stream");
+    });
+    // Redirects are followed.
+    web.Srv().Get("/yonlen", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(web.Adres().toStdString());
+    });
+
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(web.Adres("/yonlen"));
+    d.FormActivate();
+
+    QCOMPARE(istek.load(), 1);
+    QVERIFY(!eskiVardi);
+    QCOMPARE(QString::fromStdString(ua), QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 "
+                                                        "(KHTML, like Gecko) Chrome/60.0.3112.32 Safari/537.36"));
+    QCOMPARE(accept, std::string("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"));
+    QCOMPARE(dil, std::string("en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"));
+    QCOMPARE(kodlama, std::string("gzip, deflate"));
+
+    QFile f(Hedef());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), govde);
+    QVERIFY(QFile::permissions(Hedef()) & QFileDevice::ExeOwner);
+    QVERIFY(Bul<QLabel>(&d, "bilgi")->text().startsWith(QStringLiteral("Bilgi: %100")));
+    QCOMPARE(Bul<QProgressBar>(&d, "ProgressBar1")->value(), Bul<QProgressBar>(&d, "ProgressBar1")->maximum());
+
+    QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+    QCOMPARE(gozlem.Baslatilan[0].first, Hedef());
+    QCOMPARE(gozlem.Baslatilan[0].second, QStringList{QStringLiteral("/silent")});
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    QVERIFY(kutular.Kutular.empty());
+
+    // A second activation starts nothing.
+    d.FormActivate();
+    QCOMPARE(istek.load(), 1);
+    QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+}
+
+void TstDosyaIndir::uzunlukBilinmeden() {
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    WebSunucu web;
+    const QByteArray govde = Kurulum(200000);
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        // Chunked: no content length.
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < govde.size(); i += 50000)
+                sink.write(govde.constData() + i, size_t(qMin(50000, int(govde.size() - i))));
+            sink.done();
+            return true;
+        });
+    });
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(web.Adres());
+    d.FormActivate();
+    QCOMPARE(Bul<QLabel>(&d, "bilgi")->text(), QStringLiteral("bilgi"));
+    QCOMPARE(Bul<QProgressBar>(&d, "ProgressBar1")->value(), 0);
+    QFile f(Hedef());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), govde);
+    QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+}
+
+void TstDosyaIndir::gosterilinceBaslar() {
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    WebSunucu web;
+    std::atomic<int> istek{0};
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        ++istek;
+        res.set_content("MZ-kurulum", "application/octet-stream");
+    });
+    Tdosyaindir::SetVarsayilanAdres(web.Adres());
+    Tdosyaindir d(nullptr, 2);
+    Tdosyaindir::SetVarsayilanAdres(QString());
+    QCOMPARE(d.Adres(), web.Adres());
+    // Shown modally by the login; the download runs as soon as the dialog is up and the
+    // observed end of the program closes it.
+    d.exec();
+    QCOMPARE(istek.load(), 1);
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+}
+
+void TstDosyaIndir::basarisiz_data() {
+    QTest::addColumn<QString>("durum");
+    QTest::addColumn<QString>("hataIcerir");
+    QTest::newRow("baglanti yok") << "kapali" << QString();
+    QTest::newRow("404 hata sayfasi") << "404" << QStringLiteral("404");
+    QTest::newRow("500") << "500" << QStringLiteral("500");
+    QTest::newRow("bos govde") << "bos" << QString();
+    QTest::newRow("yarim govde") << "yarim" << QString();
+}
+
+void TstDosyaIndir::basarisiz() {
+    QFETCH(QString, durum);
+    QFETCH(QString, hataIcerir);
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    auto web = std::make_unique<WebSunucu>();
+    web->Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        if (durum == QLatin1String("404")) {
+            res.status = 404;
+            res.set_content("<html>Bulunamadi</html>", "text/html");
+        } else if (durum == QLatin1String("500")) {
+            res.status = 500;
+            res.set_content("<html>Sunucu hatasi</html>", "text/html");
+        } else if (durum == QLatin1String("bos")) {
+            res.set_content("", "application/octet-stream");
+        } else {
+            // Announces 100000 bytes, sends 10 and drops the connection.
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write("0123456789", 10);
+                                         return false;
+                                     });
+        }
+    });
+    const QString adres = web->Adres();
+    if (durum == QLatin1String("kapali"))
+        web.reset();  // nothing listens there any more
+
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(adres);
+    d.FormActivate();
+
+    QVERIFY(!QFile::exists(Hedef()));
+    QVERIFY(gozlem.Baslatilan.empty());
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    const TMessageBox& kutu = kutular.Kutular[0];
+    QCOMPARE(kutu.Type, mtError);
+    QCOMPARE(kutu.Buttons.size(), size_t(1));
+    QVERIFY2(kutu.Text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")), qPrintable(kutu.Text));
+    QVERIFY(kutu.Text.size() > QStringLiteral("Hata Oluştu !\r\nHata: ").size());
+    if (!hataIcerir.isEmpty())
+        QVERIFY2(kutu.Text.contains(hataIcerir), qPrintable(kutu.Text));
+}
+
+int main(int argc, char** argv) {
+    TestEviKur();
+    QApplication app(argc, argv);
+    TstDosyaIndir t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_dosyaindir.moc"

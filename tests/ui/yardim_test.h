@@ -1,0 +1,98 @@
+#pragma once
+// Test fixtures of the start-up forms: a message presenter that records every box and
+// answers from a script, and the observed ends of the program and started programs.
+#include "platform/gui/messagedialog.h"
+#include "platform/gui/processend.h"
+#include "platform/os/beep.h"
+#include "platform/os/shell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class KayitSunucu : public IMessagePresenter {
+public:
+    KayitSunucu() { FOnceki = SetMessagePresenter(this); }
+    ~KayitSunucu() override { SetMessagePresenter(FOnceki); }
+
+    int Present(const TMessageBox& box) override {
+        Kutular.push_back(box);
+        if (Gosterildi)
+            Gosterildi(box);
+        if (!Cevaplar.empty()) {
+            const int c = Cevaplar.front();
+            Cevaplar.pop_front();
+            return c;
+        }
+        if (box.FocusIndex >= 0 && box.FocusIndex < int(box.Buttons.size()))
+            return box.Buttons[size_t(box.FocusIndex)].ModalResult;
+        return mrOk;
+    }
+    QStringList Metinler() const {
+        QStringList l;
+        for (const auto& b : Kutular)
+            l << b.Text;
+        return l;
+    }
+
+    std::vector<TMessageBox> Kutular;
+    std::deque<int> Cevaplar;
+    std::function<void(const TMessageBox&)> Gosterildi;
+
+private:
+    IMessagePresenter* FOnceki = nullptr;
+};
+
+// Ends of the program, started programs, opened addresses and beeps, observed.
+class SurecGozlem {
+public:
+    SurecGozlem() {
+        FSon = gui::SetProcessEndHook([this](int code) { Sonlar.push_back(code); });
+        FBaslat = os::SetStartProgramHook([this](const QString& p, const QStringList& a) {
+            Baslatilan.push_back({p, a});
+            return true;
+        });
+        FAc = os::SetShellOpenHook([this](const QUrl& u) {
+            Acilan.push_back(u);
+            return true;
+        });
+        FBip = os::SetBeepHook([this](unsigned b) { Bipler.push_back(b); });
+    }
+    ~SurecGozlem() {
+        gui::SetProcessEndHook(FSon);
+        os::SetStartProgramHook(FBaslat);
+        os::SetShellOpenHook(FAc);
+        os::SetBeepHook(FBip);
+    }
+    std::vector<int> Sonlar;
+    std::vector<std::pair<QString, QStringList>> Baslatilan;
+    std::vector<QUrl> Acilan;
+    std::vector<unsigned> Bipler;
+
+private:
+    gui::TProcessEndHook FSon;
+    os::TStartProgramHook FBaslat;
+    os::TShellOpenHook FAc;
+    os::TBeepHook FBip;
+};
+
+// A home of its own for the test program: the settings, Downloads and configuration
+// folders all lie under a temporary folder. Call before the application object exists.
+inline QString TestEviKur() {
+    static QTemporaryDir ev;
+    qputenv("HOME", ev.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (ev.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (ev.path() + QStringLiteral("/.local/share")).toUtf8());
+    qunsetenv("XDG_DOWNLOAD_DIR");
+    QDir().mkpath(ev.path() + QStringLiteral("/.config"));
+    QDir().mkpath(ev.path() + QStringLiteral("/Downloads"));
+    // The access-request form's browser may start in these tests (also as root in CI).
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return ev.path();
+}
