@@ -545,8 +545,8 @@ private:
     // owning places, a field named twice) gets here.
     void CheckOwnership(TObject* root)
     {
-        if (FMade.size() == 1)
-            return;
+        if (FAssigned.empty())
+            return;  // one object, no object fields filled
         std::vector<TObject*> claimed;
         claimed.reserve(FMade.size());
         std::vector<TObject*> held;
