@@ -1,0 +1,401 @@
+// The main window: the customer-type matrix, the whole start-up against the in-process
+// stand-in on the client's fixed port (login, header, news line, banners, tab badges),
+// the closing question, and screenshots of the login form and the main window.
+#include "ui/Unit1.h"
+#include "ui/girisformu.h"
+
+#include "yardim_test.h"
+
+#include "platform/dbx/dbxtable.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/mainthread.h"
+#include "platform/widgets/animatedpicture.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/marquee.h"
+#include "platform/widgets/stylemanager.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+#include "standin/core/standinserver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <mutex>
+
+namespace {
+
+// A GIF of w x h pixels in one colour (codes kept at three bits by a clear code after
+// every second pixel).
+QByteArray Gif(int w, int h) {
+    QByteArray g("GIF89a");
+    auto u16 = [&](int v) { g.append(char(v & 0xFF)).append(char(v >> 8)); };
+    u16(w);
+    u16(h);
+    g.append(char(0x80)).append('\0').append('\0');        // 2-colour global table
+    g.append("\xE2\x0A\x17\xFF\xFF\xFF", 6);
+    g.append(',');
+    u16(0);
+    u16(0);
+    u16(w);
+    u16(h);
+    g.append('\0').append(char(2));                         // min code size 2
+    QByteArray veri;
+    quint32 tampon = 0;
+    int bit = 0;
+    auto yaz = [&](int kod) {
+        tampon |= quint32(kod) << bit;
+        bit += 3;
+        while (bit >= 8) {
+            veri.append(char(tampon & 0xFF));
+            tampon >>= 8;
+            bit -= 8;
+        }
+    };
+    const int n = w * h;
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0)
+            yaz(4);  // clear
+        yaz(0);
+    }
+    yaz(5);  // end
+    if (bit)
+        veri.append(char(tampon & 0xFF));
+    for (int i = 0; i < veri.size(); i += 255) {
+        const QByteArray blok = veri.mid(i, 255);
+        g.append(char(blok.size())).append(blok);
+    }
+    g.append('\0').append(';');
+    return g;
+}
+
+QByteArray Bmp(int w, int h) {
+    QImage im(w, h, QImage::Format_RGB32);
+    im.fill(QColor(0x2E, 0x4A, 0x62));
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    im.save(&buf, "BMP");
+    return b;
+}
+
+QString Artifakt(const QString& ad) {
+    const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
+    QDir().mkpath(klasor);
+    return QDir(klasor).filePath(ad);
+}
+
+}  // namespace
+
+class TstUnit1 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cerceve();
+    void musteriTipleri_data();
+    void musteriTipleri();
+    void baslangic_data();
+    void baslangic();
+    void baslangicBosYuklemeler();
+    void girisIptal();
+    void kapanisSorusu_data();
+    void kapanisSorusu();
+
+private:
+    // Runs FormCreate with the login answered by the test; returns the window.
+    std::unique_ptr<TForm1> GirisliPencere(const QString& ekranGoruntusu = {});
+
+    standin::TStandinServer FSrv;
+    std::mutex FKilit;
+    std::unique_ptr<TSonucBilgisi> FKayit;
+    QString FHaber;
+    QByteArray FBanner1, FBanner2, FBanner3;
+    bool FBalonVar = true;
+    std::unique_ptr<SurecGozlem> FGozlem;
+    std::unique_ptr<KayitSunucu> FKutular;
+};
+
+void TstUnit1::initTestCase() {
+    FSrv.Handle("BuyukGetir", [this](standin::TCall& c) {
+        std::lock_guard<std::mutex> l(FKilit);
+        c.ResultObject(FKayit.get());
+    });
+    FSrv.Handle("KayanYaziGetir", [this](standin::TCall& c) {
+        std::lock_guard<std::mutex> l(FKilit);
+        c.ResultText(FHaber);
+    });
+    FSrv.Handle("BannerResimVer", [this](standin::TCall& c) { std::lock_guard<std::mutex> l(FKilit); c.ResultStream(FBanner1); });
+    FSrv.Handle("BannerResimVer2", [this](standin::TCall& c) { std::lock_guard<std::mutex> l(FKilit); c.ResultStream(FBanner2); });
+    FSrv.Handle("BannerResimVer3", [this](standin::TCall& c) { std::lock_guard<std::mutex> l(FKilit); c.ResultStream(FBanner3); });
+    FSrv.Handle("BalonGetir", [this](standin::TCall& c) {
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("SEPET"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("YENI"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("KAMPANYA"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("DUYURU"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("BAKIYE"), dbx::TFieldType::Float);
+        std::lock_guard<std::mutex> l(FKilit);
+        if (FBalonVar) {
+            const auto r = t.AppendRow();
+            t.SetInteger(r, 0, 5);
+            t.SetInteger(r, 1, 0);
+            t.SetInteger(r, 2, 3);
+            t.SetInteger(r, 3, 2);
+            t.SetFloat(r, 4, 4.0);
+        }
+        c.ResultTable(t);
+    });
+    FSrv.Start(9090);
+}
+
+void TstUnit1::init() {
+    std::lock_guard<std::mutex> l(FKilit);
+    FKayit = std::make_unique<TSonucBilgisi>();
+    FKayit->SetADI(QStringLiteral("AHMET"));
+    FKayit->SetSIFRE(QStringLiteral("1234"));
+    FKayit->SetAKTIF(1);
+    FKayit->SetVarmi(true);
+    FKayit->SetMusteriTipi(3);
+    FKayit->SetCariAdi(QStringLiteral("ÖZTÜRK OTOMOTİV LTD. ŞTİ."));
+    FKayit->SetSaticiAdi(QStringLiteral("Mehmet Kaya"));
+    FKayit->SetSaticiTelefon(QStringLiteral("0532 000 00 00"));
+    FKayit->SetSaticiMail(QStringLiteral("mehmet@zelvogroup.com.tr"));
+    FHaber = QStringLiteral("Yeni kampanya: <b>balatalarda</b> %10 indirim");
+    FBanner1.clear();
+    FBanner2 = Gif(40, 60);
+    FBanner3 = Bmp(300, 100);
+    FBalonVar = true;
+    FSrv.ClearCalls();
+    QFile::remove(Tgirisform::AyarDosyasiYolu());
+    FGozlem = std::make_unique<SurecGozlem>();
+    FKutular = std::make_unique<KayitSunucu>();
+}
+
+void TstUnit1::cleanup() {
+    FKutular.reset();
+    FGozlem.reset();
+    Form1 = nullptr;
+}
+
+std::unique_ptr<TForm1> TstUnit1::GirisliPencere(const QString& ekranGoruntusu) {
+    auto w = std::make_unique<TForm1>();
+    Form1 = w.get();
+    QTimer izci;
+    bool yapildi = false;
+    connect(&izci, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<Tgirisform*>(t); g && g->isVisible() && !yapildi) {
+                yapildi = true;
+                if (!ekranGoruntusu.isEmpty())
+                    g->grab().save(Artifakt(ekranGoruntusu));
+                g->findChild<QLineEdit*>(QStringLiteral("adi"))->setText(QStringLiteral("AHMET"));
+                g->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(QStringLiteral("1234"));
+                g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            }
+    });
+    izci.start(20);
+    w->FormCreate();
+    izci.stop();
+    return w;
+}
+
+void TstUnit1::cerceve() {
+    TForm1 w;
+    QCOMPARE(w.sPageControl1->PageCount(), 9);
+    const QStringList basliklar{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                                "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "İletişim"};
+    const QList<int> ikonlar{0, 8, 3, 1, 10, 6, 5, 7, 20};
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(w.sPageControl1->Pages(i)->Caption(), basliklar[i]);
+        QCOMPARE(w.sPageControl1->Pages(i)->ImageIndex(), ikonlar[i]);
+    }
+    QCOMPARE(w.sPageControl1->ActivePage(), w.sstoklistesi);
+    QCOMPARE(w.sPageControl1->TabHeight(), 45);
+    QCOMPARE(w.sPageControl1->TabWidth(), 120);
+    QCOMPARE(w.bagc->Params().value(QStringLiteral("Port")), QStringLiteral("9090"));
+    QCOMPARE(w.bagc->Params().value(QStringLiteral("DatasnapContext")), QStringLiteral("datasnap/"));
+    QCOMPARE(w.bagc->Params().value(QStringLiteral("DSProxyPort")), QStringLiteral("8090"));
+    QCOMPARE(w.bagc->Params().value(QStringLiteral("HostName")), QStringLiteral("localhost"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Kullanıcı: "));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("Firma: "));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Temsilci: "));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label4"))->text(), QStringLiteral("Durum Açıklaması:    "));
+    QStringList menu;
+    for (QMenu* m : {w.Genelmenu, w.popstok, w.PopupMenu1, w.poponceki, w.popekstre})
+        for (QAction* a : m->actions())
+            if (!a->isSeparator())
+                menu << a->objectName() + QLatin1Char('=') + a->text();
+    QCOMPARE(menu, (QStringList{"M1=Mail Gönder", "N4=Şifre Değiştirme İsteği", "WebSitesi1=WebSitesi1", "G1=Çıkış",
+                                "R1=Raporlar", "S2=Sepete Ekle", "B1=Sipariş Bakiyeleriniz", "S3=Siparişleri Göster",
+                                "StokHareketleri1=Stok Hareketleri", "Deitir1=Satır Değiştir", "SatrSil1=Satır Sil",
+                                "HepsiniSil1=Hepsini Sil", "S1=Siparişi İncele",
+                                "SipariBakiyeleriniz1=Sipariş Bakiyeleriniz", "T1=Tüm Siparişler", "H1=Hareket İncele"}));
+    QVERIFY(!w.R1->isVisible());
+    QVERIFY(w.musteritus->isHidden());
+    QCOMPARE(w.musteritus->text(), QStringLiteral("Başka Cari Seç"));
+    for (QWidget* g : {(QWidget*)w.gifstokara, (QWidget*)w.gifyeniler, (QWidget*)w.gifkampanyali, (QWidget*)w.gifduyuru,
+                       (QWidget*)w.gifoncekiler, (QWidget*)w.gifsepet, (QWidget*)w.gifekstre})
+        QVERIFY(g->isHidden());
+    QCOMPARE(w.RxGIFAnimator2->height(), 0);
+    QVERIFY(w.RxGIFAnimator1->IsAnimation());
+    QCOMPARE(w.RxGIFAnimator1->PictureSize(), QSize(409, 100));
+}
+
+void TstUnit1::musteriTipleri_data() {
+    QTest::addColumn<int>("tip");
+    for (int t = 0; t <= 5; ++t)
+        QTest::newRow(qPrintable(QString::number(t))) << t;
+}
+
+void TstUnit1::musteriTipleri() {
+    QFETCH(int, tip);
+    TForm1 w;
+    w.MusteriTipiUygula(tip);
+    const bool cari = tip == 1 || tip == 2;
+    auto gosterilir = [](TGridColumn* c) { return c->Visible() && c->Chooser(); };
+    auto gizli = [](TGridColumn* c) { return !c->Visible() && !c->Chooser(); };
+    QCOMPARE(!w.musteritus->isHidden(), cari);
+    QCOMPARE(w.R1->isVisible(), cari);
+    for (TGridColumn* c : {w.cxGrid1DBTableView1KALAN, w.cxGrid1DBTableView1ALINANSIPARIS, w.cxGrid1DBTableView1VERILENSIPARIS,
+                           w.cxGridDBColumn19, w.cxGridDBColumn22, w.cxGridDBColumn23, w.cxGridDBColumnKALAN,
+                           w.cxGridDBColumn49, w.cxGridDBColumn50, w.cxGridDBTableView1KALAN}) {
+        QVERIFY2(cari ? gosterilir(c) : gizli(c), qPrintable(c->Name()));
+    }
+    QCOMPARE(gizli(w.cxGridDBTableView1DURUM), tip == 3);
+    QCOMPARE(gosterilir(w.cxGridDBTableView1DURUM), tip != 3);
+    QCOMPARE(w.skampanyali->TabVisible(), tip != 4);
+    QCOMPARE(gizli(w.cxGrid1DBTableView1K), tip == 4);
+    QCOMPARE(gizli(w.cxGridDBTableView5K), tip == 4);
+    QCOMPARE(gizli(w.cxGridDBTableView5KAMPFIYAT), tip == 4);
+    QVERIFY(!w.cxGrid1DBTableView1KAMPFIYAT->Visible());
+}
+
+void TstUnit1::baslangic_data() {
+    QTest::addColumn<int>("tip");
+    QTest::newRow("tip 3") << 3;
+    QTest::newRow("tip 4") << 4;
+}
+
+void TstUnit1::baslangic() {
+    QFETCH(int, tip);
+    FKayit->SetMusteriTipi(tip);
+    auto w = GirisliPencere(tip == 3 ? QStringLiteral("giris_formu.png") : QString());
+    QVERIFY(FGozlem->Sonlar.empty());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Zelvo Group B2B Programı"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Zelvo Group B2B"));
+    QCOMPARE(w->bagc->Params().value(QStringLiteral("HostName")), QStringLiteral(ZELVO_SERVER_HOST));
+    QCOMPARE(w->WebSitesi1->text(), QStringLiteral("http://") + QStringLiteral(ZELVO_WEB_HOST));
+    QCOMPARE(MessageFont().pointSize(), 15);
+    QCOMPARE(w->sbilgi->MusteriTipi(), tip);
+    QCOMPARE(w->skampanyali->TabVisible(), tip != 4);
+    w->resize(1350, 700);
+    w->show();
+    // The start-up job fills the header, the news line, the banners and the badges.
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
+    QCOMPARE(w->kullanicilbl->text(), QStringLiteral("AHMET"));
+    QCOMPARE(w->cariadilbl->text(), QStringLiteral("ÖZTÜRK OTOMOTİV LTD. ŞTİ."));
+    QCOMPARE(w->saticilbl->text(), QStringLiteral("Mehmet Kaya Telefonu: 0532 000 00 00 email: mehmet@zelvogroup.com.tr"));
+    QCOMPARE(w->kayanyazi->ItemCount(), 1);
+    QCOMPARE(w->kayanyazi->Item(0).Style, TMarqueeItemStyle::Html);
+    QVERIFY(w->kayanyazi->Active());
+    QVERIFY(w->RxGIFAnimator1->IsAnimation());  // size 0: the built-in banner stays
+    QCOMPARE(w->RxGIFAnimator2->height(), 60);
+    QCOMPARE(w->Panel5->height(), 140);
+    QVERIFY(w->RealTimeMarquee1->isVisible());
+    QCOMPARE(w->ssepet->Caption(), QStringLiteral("5=Sepet"));
+    QCOMPARE(w->syeniler->Caption(), QStringLiteral("0=Yeni Stoklar"));
+    QCOMPARE(w->skampanyali->Caption(), QStringLiteral("3=Kampanyalı"));
+    QCOMPARE(w->sTabSheetduyuru->Caption(), QStringLiteral("2=Duyurular"));
+    QVERIFY(FKutular->Kutular.empty());
+    QTest::qWait(100);
+    QVERIFY(w->grab().save(Artifakt(QStringLiteral("ana_pencere_tip%1.png").arg(tip))));
+}
+
+void TstUnit1::baslangicBosYuklemeler() {
+    FKayit->SetSaticiAdi(QString());
+    FKayit->SetSaticiTelefon(QString());
+    FKayit->SetSaticiMail(QString());
+    FHaber = QStringLiteral("   ");
+    FBanner2.clear();
+    FBanner3 = QByteArray("BM12345678");  // 10 bytes
+    FBalonVar = false;
+    auto w = GirisliPencere();
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("BalonGetir"), 1, 20000);
+    QTest::qWait(200);
+    QCOMPARE(w->saticilbl->text(), QStringLiteral(" Telefonu:  email: "));
+    QCOMPARE(w->kayanyazi->ItemCount(), 0);
+    QCOMPARE(w->RxGIFAnimator2->height(), 0);
+    QCOMPARE(w->Panel5->height(), 40);
+    QVERIFY(w->RealTimeMarquee1->isHidden());
+    QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
+    QCOMPARE(w->sTabbakiyeler->Caption(), QStringLiteral("Bakiyeler"));
+    QVERIFY(FKutular->Kutular.empty());
+}
+
+void TstUnit1::girisIptal() {
+    TForm1 w;
+    QTimer izci;
+    connect(&izci, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<Tgirisform*>(t); g && g->isVisible())
+                g->reject();  // the form's close box
+    });
+    izci.start(20);
+    w.FormCreate();
+    izci.stop();
+    QCOMPARE(FGozlem->Sonlar, std::vector<int>{0});
+    QVERIFY(!w.isVisible());
+    QTest::qWait(300);
+    QCOMPARE(w.kullanicilbl->text(), QString());  // no start-up job
+}
+
+void TstUnit1::kapanisSorusu_data() {
+    QTest::addColumn<bool>("menuden");
+    QTest::addColumn<int>("cevap");
+    QTest::newRow("Çıkış, Hayır") << true << int(mrNo);
+    QTest::newRow("Çıkış, Evet") << true << int(mrYes);
+    QTest::newRow("kapatma, Hayır") << false << int(mrNo);
+    QTest::newRow("kapatma, Evet") << false << int(mrYes);
+}
+
+void TstUnit1::kapanisSorusu() {
+    QFETCH(bool, menuden);
+    QFETCH(int, cevap);
+    TForm1 w;
+    w.show();
+    FKutular->Cevaplar.push_back(cevap);
+    if (menuden)
+        w.G1->trigger();
+    else
+        w.close();
+    QCOMPARE(FKutular->Metinler(), QStringList{QStringLiteral("Programdan Çıkmak İstiyor musunuz ?")});
+    const TMessageBox& k = FKutular->Kutular[0];
+    QCOMPARE(k.Type, mtConfirmation);
+    QCOMPARE(k.Title, QStringLiteral("Soru"));
+    QCOMPARE(k.Buttons.size(), size_t(2));
+    QCOMPARE(k.Buttons[size_t(k.FocusIndex)].Kind, mbYes);
+    QVERIFY(w.isVisible());
+    QCOMPARE(FGozlem->Sonlar, cevap == mrYes ? std::vector<int>{0} : std::vector<int>{});
+}
+
+int main(int argc, char** argv) {
+    TestEviKur();
+    QApplication app(argc, argv);
+    // The program's look, so that the screenshots show what the dealer sees.
+    TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false);
+    TstUnit1 t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_unit1.moc"
