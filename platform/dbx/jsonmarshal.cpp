@@ -3,9 +3,15 @@
 #include "platform/rtl/floattext.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -70,8 +76,9 @@ public:
 private:
     void WriteText(const QString& text)
     {
-        FUtf8 = text.toUtf8();
-        FWriter.String(FUtf8.constData(), rapidjson::SizeType(FUtf8.size()));
+        FUtf8.resize(size_t(FEncoder.requiredSpace(text.size())));
+        char* end = FEncoder.appendToBuffer(FUtf8.data(), text);
+        FWriter.String(FUtf8.data(), rapidjson::SizeType(end - FUtf8.data()));
     }
 
     void WriteDouble(double value)
@@ -127,7 +134,9 @@ private:
     std::unordered_map<const TObject*, int> FIds;
     int FNextId = 1;
     int FDepth = 0;
-    QByteArray FUtf8;
+    // Stateless: a lone surrogate at the end of one text must not reach into the next.
+    QStringEncoder FEncoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    std::string FUtf8;
 };
 
 // --- reading --------------------------------------------------------------------------
@@ -602,19 +611,153 @@ std::unique_ptr<TObject> TJSONUnMarshal::Unmarshal(const rapidjson::Value& value
     return ObjectReader().Read(value);
 }
 
+namespace {
+template <unsigned Flags, class Stream>
+void ParseWith(Stream& stream, rapidjson::Document& document);
+}
+
 std::unique_ptr<TObject> TJSONUnMarshal::Unmarshal(std::string_view jsonText)
 {
+    // Parsed in place in a copy of its own: the document's texts point into the copy
+    // instead of being copied one by one.
+    std::string buffer;
+    buffer.reserve(jsonText.size() + 1);
+    buffer.append(jsonText);
     rapidjson::Document document;
-    ParseJSON(jsonText, document);
+    rapidjson::InsituStringStream stream(buffer.data());
+    // An embedded NUL would end an in-place parse early; the copying parse reports it.
+    if (buffer.size() != std::strlen(buffer.c_str()))
+        ParseJSON(jsonText, document);
+    else
+        ParseWith<rapidjson::kParseInsituFlag>(stream, document);
     return Unmarshal(document);
 }
 
+namespace {
+
+// Numbers reach the document through our own conversion: the parser hands over their
+// text, which is then read with from_chars. The parser's own conversion is not used,
+// because its full-precision path reads outside its tables for numbers with thousands of
+// digits, and text from the network may hold such numbers.
+class NumberReadingHandler {
+public:
+    explicit NumberReadingHandler(rapidjson::Document& doc) : FDoc(doc) {}
+
+    bool Null() { return FDoc.Null(); }
+    bool Bool(bool b) { return FDoc.Bool(b); }
+    bool Int(int i) { return FDoc.Int(i); }
+    bool Uint(unsigned u) { return FDoc.Uint(u); }
+    bool Int64(int64_t i) { return FDoc.Int64(i); }
+    bool Uint64(uint64_t u) { return FDoc.Uint64(u); }
+    bool Double(double d) { return FDoc.Double(d); }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.String(str, length, copy); }
+    bool StartObject() { return FDoc.StartObject(); }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.Key(str, length, copy); }
+    bool EndObject(rapidjson::SizeType count) { return FDoc.EndObject(count); }
+    bool StartArray() { return FDoc.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return FDoc.EndArray(count); }
+
+    // The text has the grammar of a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool)
+    {
+        const char* end = str + length;
+        const bool integral = std::find_if(str, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+        if (integral) {
+            long long i = 0;
+            if (auto r = std::from_chars(str, end, i); r.ec == std::errc() && r.ptr == end)
+                return FDoc.Int64(i);
+            unsigned long long u = 0;
+            if (auto r = std::from_chars(str, end, u); r.ec == std::errc() && r.ptr == end)
+                return FDoc.Uint64(u);
+        }
+        const bool negative = *str == '-';
+        const char* body = negative ? str + 1 : str;
+        double d = 0;
+        const auto r = std::from_chars(body, end, d);
+        if (r.ec == std::errc() && r.ptr == end)
+            return FDoc.Double(negative ? -d : d);
+        if (r.ec == std::errc::result_out_of_range && !TooBig(body, end))
+            return FDoc.Double(negative ? -0.0 : 0.0);  // below the smallest double
+        FNumberTooBig = true;
+        return false;
+    }
+
+    bool NumberTooBig() const { return FNumberTooBig; }
+
+private:
+    // Whether the decimal exponent of the leading digit is positive (else the number is tiny).
+    static bool TooBig(const char* p, const char* end)
+    {
+        long long lead = 0;
+        bool found = false;
+        long long intDigits = 0;
+        const char* q = p;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q, ++intDigits) {
+            if (!found && *q != '0') {
+                found = true;
+                lead = -intDigits;  // corrected by intDigits below
+            }
+        }
+        if (found)
+            lead += intDigits - 1;
+        if (q < end && *q == '.') {
+            long long j = 0;
+            for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++j) {
+                if (!found && *q != '0') {
+                    found = true;
+                    lead = -(j + 1);
+                }
+            }
+        }
+        long long exp = 0;
+        if (q < end && (*q == 'e' || *q == 'E')) {
+            ++q;
+            const bool minus = q < end && *q == '-';
+            if (q < end && (*q == '-' || *q == '+'))
+                ++q;
+            for (; q < end; ++q)
+                exp = std::min<long long>(exp * 10 + (*q - '0'), 1000000000LL);  // saturates
+            if (minus)
+                exp = -exp;
+        }
+        return lead + exp > 0;
+    }
+
+    rapidjson::Document& FDoc;
+    bool FNumberTooBig = false;
+};
+
+}  // namespace
+
+namespace {
+
+template <unsigned Flags, class Stream>
+void ParseWith(Stream& stream, rapidjson::Document& document)
+{
+    rapidjson::Reader reader;
+    NumberReadingHandler handler(document);
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document&) {
+        result = reader.Parse<Flags | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(
+            stream, handler);
+        return !result.IsError();
+    };
+    document.Populate(generate);
+    if (result.IsError()) {
+        const char* what = handler.NumberTooBig() ? rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig)
+                                                  : rapidjson::GetParseError_En(result.Code());
+        document.SetNull();
+        throw EJSONException(QStringLiteral("Invalid JSON text: %1 (at offset %2)")
+                                 .arg(QString::fromLatin1(what))
+                                 .arg(result.Offset()));
+    }
+}
+
+}  // namespace
+
 void ParseJSON(std::string_view jsonText, rapidjson::Document& document)
 {
-    document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(jsonText.data(),
-                                                                                       jsonText.size());
-    if (document.HasParseError())
-        throw EJSONException(QStringLiteral("Invalid JSON text: %1 (at offset %2)")
-                                 .arg(QString::fromLatin1(rapidjson::GetParseError_En(document.GetParseError())))
-                                 .arg(document.GetErrorOffset()));
+    rapidjson::MemoryStream bytes(jsonText.data(), jsonText.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    ParseWith<rapidjson::kParseDefaultFlags>(stream, document);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace rtl {
 
@@ -18,18 +19,35 @@ std::string DoubleToWireText(double value)
     if (value == 0)
         return "0";  // -0 as well
 
-    // Fifteen significant digits, correctly rounded by the C library; "%e" is not
-    // affected by the locale's decimal separator here because only digits are taken.
+    // The digits and decimal exponent of |value| rounded to 15 significant digits.
+    // Fast path: the shortest text that reads back as the same double. When it has no
+    // more than 15 digits it is also the value rounded to 15 digits (the double lies
+    // within half a unit of its last place of it, far less than half a 15-digit step).
+    // Subnormal values have fewer bits than that and take the slow path.
     char buf[40];
-    const int len = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    // buf: d.dddddddddddddde[+-]xx
     std::string digits;
-    digits.reserve(15);
-    int i = 0;
-    for (; i < len && buf[i] != 'e'; ++i)
-        if (buf[i] >= '0' && buf[i] <= '9')
-            digits.push_back(buf[i]);
-    const int exponent = std::atoi(buf + i + 1);
+    digits.reserve(17);
+    int exponent = 0;
+    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+        const char* p = buf;
+        for (; p < res.ptr && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9')
+                digits.push_back(*p);
+        *res.ptr = '\0';  // the buffer is far larger than any such text
+        exponent = std::atoi(p + 1);
+    }
+    if (digits.empty() || digits.size() > 15) {
+        // Correct rounding to 15 digits by the C library; only its digits are taken, so
+        // the locale's decimal separator does not matter.
+        digits.clear();
+        const int len = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+        int i = 0;
+        for (; i < len && buf[i] != 'e'; ++i)
+            if (buf[i] >= '0' && buf[i] <= '9')
+                digits.push_back(buf[i]);
+        exponent = std::atoi(buf + i + 1);
+    }
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     const int n = int(digits.size());
