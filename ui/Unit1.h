@@ -230,6 +230,10 @@ public:
     bool StokAraniyor() const;
     void cxGrid1Resize();
     void StokKolonAyarla();
+    // The layout for a window width W and a grid width G.
+    void StokKolonAyarla(int W, int G);
+    // Weighted widths for grid width G when the screen is wider than 1152, else best fit.
+    void EkranaGoreBoyutla(DataGrid* grid, int ekran, int G);
     bool cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter& ACanvas, const TGridCellInfo& AViewInfo);
     // The text of the "Fiyat Bilgisi" cell, each line ended by CR LF.
     static QString FiyatBilgisiYazisi(const QVariant& liste, const QVariant& kamp, const QVariant& net,
@@ -252,7 +256,6 @@ private:
     bool YenilerAl();
     bool KampanyalilarAl();
     void SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, std::function<bool()> yukleyici);
-    void EkranaGoreBoyutla(DataGrid* grid);
     TSekmeYukleme FYenilerYukleme;
     TSekmeYukleme FKampanyaliYukleme;
 

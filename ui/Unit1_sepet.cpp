@@ -673,13 +673,8 @@ void TForm1::cxGrid2Resize()
 
 void TForm1::SepetKolonAyarla()
 {
-    if (EkranGenisligi() > 1152) {
-        cxGridDBTableView1->BeginUpdate();
-        cxGridDBTableView1->ApplyTagWidths(cxGrid2->width());
-        cxGridDBTableView1->EndUpdate();
-    } else {
-        cxGridDBTableView1->BestFit();
-    }
+    // A visible column of weight 0 gets the width 0.
+    EkranaGoreBoyutla(cxGridDBTableView1, EkranGenisligi(), cxGrid2->width());
 }
 
 // ---- order ------------------------------------------------------------------------------------------

@@ -614,8 +614,11 @@ void TForm1::cxGrid1Resize()
 
 void TForm1::StokKolonAyarla()
 {
-    const int W = width();
-    const int G = cxGrid1->width();
+    StokKolonAyarla(width(), cxGrid1->width());
+}
+
+void TForm1::StokKolonAyarla(int W, int G)
+{
     DataGrid* v = cxGrid1DBTableView1;
     const bool genis = W > 1152;
     const bool kampGoster = !(sbilgi && sbilgi->MusteriTipi() == 4);
@@ -763,11 +766,11 @@ void TForm1::cxkampanyaliResize()
     if (cxkampanyali->isEnabled()) KampanyaliKolonAyarla();
 }
 
-void TForm1::EkranaGoreBoyutla(DataGrid* grid)
+void TForm1::EkranaGoreBoyutla(DataGrid* grid, int ekran, int G)
 {
-    if (EkranGenisligi() > 1152) {
+    if (ekran > 1152) {
         grid->BeginUpdate();
-        grid->ApplyTagWidths(grid->width());  // nothing when the visible weights sum to 0
+        grid->ApplyTagWidths(G);  // nothing when the visible weights sum to 0
         grid->EndUpdate();
     } else {
         grid->BestFit();
@@ -776,10 +779,10 @@ void TForm1::EkranaGoreBoyutla(DataGrid* grid)
 
 void TForm1::YenilerKolonAyarla()
 {
-    EkranaGoreBoyutla(cxGridDBTableView5);
+    EkranaGoreBoyutla(cxGridDBTableView5, EkranGenisligi(), cxGrid6->width());
 }
 
 void TForm1::KampanyaliKolonAyarla()
 {
-    EkranaGoreBoyutla(cxGridDBTableViewkampanyali);
+    EkranaGoreBoyutla(cxGridDBTableViewkampanyali, EkranGenisligi(), cxkampanyali->width());
 }
