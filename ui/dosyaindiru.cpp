@@ -85,7 +85,7 @@ QString DurumMetni(const QByteArray& satir, long kod) {
 
 Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::Tdosyaindir) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(543, 309);
     ui->sLabel1->setText(QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
                                         "Lütfen Bekleyiniz...!\r\nVersion: ")
@@ -128,6 +128,13 @@ void Tdosyaindir::closeEvent(QCloseEvent* e) {
         return;
     }
     QDialog::closeEvent(e);
+}
+
+void Tdosyaindir::reject() {
+    // Esc, like the close box, waits for the running download.
+    if (FIndiriliyor)
+        return;
+    QDialog::reject();
 }
 
 void Tdosyaindir::FormActivate() { Indir(); }

@@ -38,6 +38,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+public Q_SLOTS:
+    void reject() override;
+
 private:
     void Indir();
     void KurulumuCalistir(const QString& path);

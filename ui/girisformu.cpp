@@ -46,9 +46,9 @@ const char* const kBolum = "kullanici";
 
 Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform) {
     ui->setupUi(this);
-    // A tool window of its own on the taskbar: the main window is not shown yet.
-    setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // A window without parent, so it has a taskbar button of its own while the main
+    // window is not shown yet; a title and a close box only, like a tool window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(369, 554);
 
     ui->Image1->setPixmap(zui::GirisArkaPlani());
