@@ -12,6 +12,11 @@ using dbx::TDBXDataType;
 struct TDBXAnswer {
     std::string Body;
     rapidjson::Document Doc;
+    // Large answers with tables: the column arrays parsed apart (in place in Body) and the
+    // rest of the answer that Doc is parsed from.
+    bool Split = false;
+    std::string Skeleton;
+    dbx::wire::TDetachedColumns Detached;
 };
 
 namespace {
@@ -208,8 +213,13 @@ void TDBXCommand::ExecuteUpdate()
     const QString who = Text;
     auto& doc = answer->Doc;
     // Parsing in place keeps the strings inside the body; the body lives with the document.
-    answer->Body.push_back('\0');
-    doc.ParseInsitu<dbx::wire::kParseFlags>(answer->Body.data());
+    bool hasTables = false;
+    for (const auto& p : FParams.FItems)
+        hasTables |= p->IsOutput() && (p->DataType() == TDBXDataType::Table || p->DataType() == TDBXDataType::DataPacket);
+    answer->Split = status == 200 && hasTables && dbx::wire::SplitAnswer(answer->Body, answer->Skeleton, answer->Detached, who);
+    std::string& text = answer->Split ? answer->Skeleton : answer->Body;
+    text.push_back('\0');
+    doc.ParseInsitu<dbx::wire::kParseFlags>(text.data());
     if (doc.HasParseError() || !doc.IsObject()) {
         if (status != 200)
             throw ETransportError(QStringLiteral("The server answered %1 with HTTP status %2").arg(who).arg(status));
@@ -241,11 +251,17 @@ void TDBXCommand::ExecuteUpdate()
     try {
         for (auto& p : FParams.FItems)
             if (p->IsOutput()) Decode(*p, arr[k++]);
+        for (bool used : FAnswer->Detached.Used)
+            if (!used)
+                throw EDBXProtocolError(
+                    QStringLiteral("Malformed answer from %1: a \"data\" member outside a table").arg(who));
     } catch (...) {
         ReleaseResults();
         throw;
     }
 }
+
+dbx::wire::TDetachedColumns* TDBXCommand::Detached() { return FAnswer && FAnswer->Split ? &FAnswer->Detached : nullptr; }
 
 void TDBXCommand::Decode(TDBXParameter& p, const rapidjson::Value& v)
 {
@@ -286,12 +302,12 @@ void TDBXCommand::Decode(TDBXParameter& p, const rapidjson::Value& v)
         break;
     case TDBXDataType::Table:
         if (!v.IsObject()) wrong();
-        val.FReader = std::make_unique<TDBXReader>(dbx::wire::ReadTable(v, what));
+        val.FReader = std::make_unique<TDBXReader>(dbx::wire::ReadTable(v, what, Detached()));
         break;
     case TDBXDataType::DataPacket:
         if (v.IsNull()) return;
         if (!v.IsObject()) wrong();
-        val.FPacket = dbx::TDataPacket(dbx::wire::ReadTable(v, what));
+        val.FPacket = dbx::TDataPacket(dbx::wire::ReadTable(v, what, Detached()));
         break;
     case TDBXDataType::BinaryBlob:
         if (!v.IsString()) wrong();

@@ -147,6 +147,7 @@ private:
     explicit TDBXCommand(TDBXConnection* c);
     void ReleaseResults();
     void Decode(TDBXParameter& p, const rapidjson::Value& v);
+    dbx::wire::TDetachedColumns* Detached();
 
     TDBXConnection* FConnection;
     const dbx::TDBXMethodInfo* FMethod = nullptr;

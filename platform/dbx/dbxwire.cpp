@@ -1,8 +1,11 @@
 #include "platform/dbx/dbxwire.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -115,7 +118,250 @@ namespace {
 }
 }  // namespace
 
-TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
+namespace {
+
+using TRegion = TDetachedColumns::TRegion;
+
+// Finds the column arrays of the tables among the result values: in
+// {"result":[ ..., {"columns":..., "data":[ [col0], [col1], ... ]}, ... ]} the arrays at
+// depth 5 inside a "data" member at depth 3. Strings are skipped whole, so brackets
+// inside texts do not count. Returns false for text that cannot be JSON.
+constexpr auto kStructural = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'"', ':', '[', ']', '{', '}', ' ', '\n', '\r', '\t'}) t[c] = true;
+    return t;
+}();
+
+bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
+{
+    int depth = 0;
+    bool inData = false;    // inside the "data" array of a table at result level
+    bool dataKey = false;   // the last string was the key "data" of such a table
+    bool afterKey = false;  // ... and its ':' followed
+    size_t colBegin = 0;
+    bool inColumn = false;
+    for (size_t i = 0; i < n; ++i) {
+        const char ch = p[i];
+        switch (ch) {
+        case '"': {
+            size_t j = i + 1;
+            for (;;) {
+                const void* q = std::memchr(p + j, '"', n - j);
+                if (!q) return false;
+                j = size_t(static_cast<const char*>(q) - p);
+                size_t k = j;
+                while (k > i + 1 && p[k - 1] == '\\') --k;
+                if ((j - k) % 2 == 0) break;
+                ++j;
+            }
+            dataKey = depth == 3 && j - i - 1 == 4 && std::memcmp(p + i + 1, "data", 4) == 0;
+            afterKey = false;
+            i = j;
+            continue;
+        }
+        case ':':
+            afterKey = dataKey;
+            dataKey = false;
+            continue;
+        case ' ':
+        case '\n':
+        case '\r':
+        case '\t': continue;
+        case '[':
+            ++depth;
+            if (afterKey && depth == 4) inData = true;
+            else if (inData && depth == 5) {
+                colBegin = i;
+                inColumn = true;
+            }
+            break;
+        case ']':
+            if (inColumn && depth == 5) {
+                out.push_back({colBegin, i});
+                inColumn = false;
+            }
+            if (inData && depth == 4) inData = false;
+            if (--depth < 0) return false;
+            break;
+        case '{': ++depth; break;
+        case '}':
+            if (--depth < 0) return false;
+            break;
+        default:
+            // Numbers, literals and commas: run to the next byte that matters.
+            while (i + 1 < n && !kStructural[static_cast<unsigned char>(p[i + 1])]) ++i;
+            break;
+        }
+        dataKey = false;
+        afterKey = false;
+    }
+    return depth == 0;
+}
+
+template <class F>
+void ForEachParallel(size_t count, size_t workers, F&& f)
+{
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (size_t k = next++; k < count; k = next++) {
+            try {
+                f(k);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < workers; ++i) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who)
+{
+    if (body.size() < kSplitThreshold) return false;
+    std::vector<TRegion> found;
+    if (!FindColumns(body.data(), body.size(), found)) return false;
+    std::vector<TRegion> regions;
+    size_t detachedBytes = 0;
+    for (const auto& r : found)
+        if (r.End - r.Begin >= 4096) {  // small columns stay where they are
+            regions.push_back(r);
+            detachedBytes += r.End - r.Begin + 1;
+        }
+    if (regions.empty()) return false;
+
+    skeleton.clear();
+    skeleton.reserve(body.size() - detachedBytes + regions.size() * 8 + 1);
+    size_t pos = 0;
+    for (size_t k = 0; k < regions.size(); ++k) {
+        skeleton.append(body, pos, regions[k].Begin - pos);
+        skeleton += std::to_string(k);
+        pos = regions[k].End + 1;
+    }
+    skeleton.append(body, pos, std::string::npos);
+
+    columns.Base = body.data();
+    columns.Regions = std::move(regions);
+    columns.Used.assign(columns.Regions.size(), false);
+    columns.Who = who;
+    return true;
+}
+
+namespace {
+
+// Reads one column array of a JSON table into its column: values must be of the column's
+// kind (or null); numbers arrive as their text and are converted exactly.
+struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink> {
+    TColumnSink(TDBXTable& table, int column, quint64 rows)
+        : T(table), C(column), Type(table.Column(column).Type), Rows(qsizetype(rows))
+    {
+    }
+    TDBXTable& T;
+    int C;
+    TFieldType Type;
+    qsizetype Rows;
+    qsizetype Row = 0;
+    int Depth = 0;
+    QString Error;
+
+    bool Slot(const char* kind)
+    {
+        if (Depth != 1) return Fail(kind);
+        if (Row >= Rows) {
+            Error = QStringLiteral("column %1 does not hold %2 values").arg(T.Column(C).Name).arg(Rows);
+            return false;
+        }
+        return true;
+    }
+    bool Fail(const char* kind)
+    {
+        Error = QStringLiteral("value %1 of column %2 is %3, not %4")
+                    .arg(Row)
+                    .arg(T.Column(C).Name, QLatin1String(kind), QLatin1String(FieldTypeName(Type)));
+        return false;
+    }
+    bool Null()
+    {
+        if (!Slot("null")) return false;
+        ++Row;
+        return true;
+    }
+    bool Bool(bool b)
+    {
+        if (!Slot("boolean")) return false;
+        if (Type != TFieldType::Boolean) return Fail("boolean");
+        T.SetBoolean(Row++, C, b);
+        return true;
+    }
+    bool RawNumber(const char* s, rapidjson::SizeType len, bool)
+    {
+        if (!Slot("number")) return false;
+        const char* end = s + len;
+        switch (Type) {
+        case TFieldType::Integer:
+        case TFieldType::LargeInt: {
+            qint64 v = 0;
+            const auto [p, ec] = std::from_chars(s, end, v);
+            if (ec != std::errc() || p != end) return Fail("number");
+            if (Type == TFieldType::Integer && (v < INT32_MIN || v > INT32_MAX)) return Fail("number");
+            T.SetInteger(Row++, C, v);
+            return true;
+        }
+        case TFieldType::Float:
+        case TFieldType::Currency:
+        case TFieldType::DateTime: {
+            double v = 0;
+            const auto [p, ec] = std::from_chars(s, end, v);
+            if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return Fail("number");
+            T.SetFloat(Row++, C, v);
+            return true;
+        }
+        default: return Fail("number");
+        }
+    }
+    bool String(const char* s, rapidjson::SizeType len, bool)
+    {
+        if (!Slot("string")) return false;
+        if (Type == TFieldType::String || Type == TFieldType::Memo) {
+            T.SetString(Row++, C, QString::fromUtf8(s, qsizetype(len)));
+            return true;
+        }
+        if (Type == TFieldType::Blob) {
+            auto b = QByteArray::fromBase64Encoding(QByteArray::fromRawData(s, qsizetype(len)),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+            if (!b) {
+                Error = QStringLiteral("value %1 of column %2 is not valid base64 text").arg(Row).arg(T.Column(C).Name);
+                return false;
+            }
+            T.SetBytes(Row++, C, *b);
+            return true;
+        }
+        return Fail("string");
+    }
+    bool StartArray()
+    {
+        if (Depth == 0) {
+            Depth = 1;
+            return true;
+        }
+        return Fail("array");
+    }
+    bool EndArray(rapidjson::SizeType) { return --Depth == 0; }
+    bool StartObject() { return Fail("object"); }
+    bool Default() { return Fail("value"); }
+};
+
+}  // namespace
+
+TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached)
 {
     if (!v.IsObject()) BadTable(what, QStringLiteral("expected a JSON table object, got %1").arg(JsonKindName(v)));
     const auto cols = v.FindMember("columns");
@@ -125,10 +371,25 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
     if (rc == v.MemberEnd() || !rc->value.IsUint64()) BadTable(what, QStringLiteral("no \"rowCount\" number"));
     if (data == v.MemberEnd() || !data->value.IsArray()) BadTable(what, QStringLiteral("no \"data\" array"));
     const auto& cv = cols->value;
-    const auto& dv = data->value;
-    if (dv.Size() != cv.Size())
-        BadTable(what, QStringLiteral("%1 columns declared but %2 data arrays").arg(cv.Size()).arg(dv.Size()));
+    const auto& dvRaw = data->value;
+    if (dvRaw.Size() != cv.Size())
+        BadTable(what, QStringLiteral("%1 columns declared but %2 data arrays").arg(cv.Size()).arg(dvRaw.Size()));
     const quint64 rows = rc->value.GetUint64();
+    // A column split off a large answer stands here as its index; it is parsed by the
+    // thread that converts it.
+    std::vector<const rapidjson::Value*> dv(dvRaw.Size());
+    std::vector<const TRegion*> region(dvRaw.Size(), nullptr);
+    for (rapidjson::SizeType c = 0; c < dvRaw.Size(); ++c) {
+        const auto& x = dvRaw[c];
+        dv[c] = &x;
+        if (x.IsUint64() && detached) {
+            const quint64 k = x.GetUint64();
+            if (k >= detached->Regions.size() || detached->Used[size_t(k)])
+                BadTable(what, QStringLiteral("column %1 is not an array").arg(c));
+            detached->Used[size_t(k)] = true;
+            region[c] = &detached->Regions[size_t(k)];
+        }
+    }
 
     TDBXTable t;
     for (rapidjson::SizeType c = 0; c < cv.Size(); ++c) {
@@ -144,7 +405,9 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
         const auto sz = ci.FindMember("size");
         if (sz != ci.MemberEnd() && sz->value.IsInt()) size = sz->value.GetInt();
         // The row count must be matched by every column before anything is allocated.
-        if (!dv[c].IsArray() || dv[c].Size() != rows)
+        // Every value takes at least one character and a comma: a row count that the
+        // column's text cannot hold is refused before anything is allocated.
+        if (region[c] ? (region[c]->End - region[c]->Begin + 1) / 2 < rows : (!dv[c]->IsArray() || dv[c]->Size() != rows))
             BadTable(what, QStringLiteral("column %1 does not hold %2 values").arg(ToQString(n->value)).arg(rows));
         t.AddColumn(ToQString(n->value), ft, size);
     }
@@ -154,7 +417,25 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
     // whole columns. The JSON document is only read here, and every thread writes its own
     // columns' storage.
     auto convert = [&](int c) {
-        const auto& col = dv[rapidjson::SizeType(c)];
+        if (const TRegion* r = region[size_t(c)]) {
+            // A detached column goes straight from its text into the table.
+            TColumnSink sink(t, c, rows);
+            rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> in(detached->Base + r->Begin);
+            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>> reader;
+            constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag |
+                                       rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
+                                       rapidjson::kParseNanAndInfFlag;
+            const rapidjson::ParseResult ok = reader.Parse<flags>(in, sink);
+            if (!sink.Error.isEmpty()) BadTable(what, sink.Error);
+            if (!ok || in.Tell() != r->End - r->Begin + 1)
+                throw EDBXProtocolError(QStringLiteral("Malformed answer from %1: not valid JSON (at byte %2)")
+                                            .arg(detached->Who)
+                                            .arg(r->Begin + (!ok ? ok.Offset() : in.Tell())));
+            if (sink.Row != qsizetype(rows))
+                BadTable(what, QStringLiteral("column %1 does not hold %2 values").arg(t.Column(c).Name).arg(rows));
+            return;
+        }
+        const auto& col = *dv[size_t(c)];
         const TFieldType ft = t.Column(c).Type;
         auto bad = [&](qsizetype r, const rapidjson::Value& x) {
             BadTable(what, QStringLiteral("value %1 of column %2 is %3, not %4")
@@ -192,30 +473,14 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what)
     };
     const int nc = t.ColumnCount();
     const quint64 cells = rows * quint64(nc);
-    const int threads = cells < 100000 ? 1 : std::min({nc, 4, std::max(1, int(std::thread::hardware_concurrency()))});
+    bool anyDetached = false;
+    for (const TRegion* r : region) anyDetached |= r != nullptr;
+    const int threads = (cells < 100000 && !anyDetached) ? 1 : std::min({nc, 4, std::max(1, int(std::thread::hardware_concurrency()))});
     if (threads <= 1) {
         for (int c = 0; c < nc; ++c) convert(c);
         return t;
     }
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    auto work = [&] {
-        for (int c = next++; c < nc; c = next++) {
-            try {
-                convert(c);
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                if (!failure) failure = std::current_exception();
-                next = nc;
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
-    work();
-    for (auto& th : pool) th.join();
-    if (failure) std::rethrow_exception(failure);
+    ForEachParallel(size_t(nc), size_t(threads), [&](size_t c) { convert(int(c)); });
     return t;
 }
 

@@ -10,7 +10,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 // The server's answer does not follow the protocol: not JSON, wrong shape, wrong kind of
 // value, missing or extra values.
@@ -22,8 +24,10 @@ using TWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, ra
                                   rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
 
 // Parse flags for everything that arrives: no recursion (deep nesting cannot exhaust
-// the stack), NaN/Infinity accepted as the writer emits them.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
+// the stack), numbers read back to the very double the writer wrote, NaN/Infinity
+// accepted as the writer emits them.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
 
 void WriteString(TWriter& w, const QString& s);
 void WriteBytes(TWriter& w, const QByteArray& bytes);  // base64 text
@@ -33,7 +37,29 @@ std::string EncodeTable(const TDBXTable& table);
 QString ToQString(const rapidjson::Value& s);  // s must be a string
 // Decoders raise EDBXProtocolError naming `what` (e.g. "result of TServerMethods1.X").
 QByteArray ReadBytes(const rapidjson::Value& v, const QString& what);
-TDBXTable ReadTable(const rapidjson::Value& v, const QString& what);
+
+// Column arrays of the JSON tables of a large answer, left in the answer's text and parsed
+// later by the table reader, each column on its own thread (see SplitAnswer). In the
+// rest of the answer each such column array is replaced by its index here.
+struct TDetachedColumns {
+    struct TRegion {
+        size_t Begin, End;  // the column array's brackets, both included
+    };
+    char* Base = nullptr;  // the answer's text; regions are parsed in place
+    std::vector<TRegion> Regions;
+    std::vector<bool> Used;  // each detached column belongs to exactly one table cell
+    QString Who;             // for error texts
+};
+
+// For an answer {"result":[...]} of at least kSplitThreshold bytes whose result values
+// include JSON tables: finds the column arrays of those tables and writes the rest of
+// the answer to `skeleton`. Returns false (and touches nothing) when there is nothing
+// worth splitting. `body` must outlive the reading of the tables.
+constexpr size_t kSplitThreshold = size_t(1) << 20;
+bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who);
+
+// `detached`: the columns split off the answer that holds `v` (nullptr when none).
+TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached = nullptr);
 
 // Name of a JSON value's kind for error texts ("string", "number", "null", ...).
 const char* JsonKindName(const rapidjson::Value& v);

@@ -1,5 +1,6 @@
 // The client proxy against the stand-in over loopback HTTP: the call template, ownership
 // of arguments and results, out parameters and ordinals, and every kind of broken answer.
+#include "platform/dbx/dbxwire.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "server/proxim.h"
 #include "tests/standin/core/standinfixture.h"
@@ -7,6 +8,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace {
 std::atomic<int> gFreed{0};
@@ -548,6 +551,101 @@ private slots:
         QCOMPARE(gFreed.load(), 1);
         // The next call on the same proxy and connection works again.
         QCOMPARE(p.StokAraGetir(QStringLiteral("x"), new TSonucBilgisi).Table().RowCount(), qsizetype(200));
+    }
+
+    void largeTablesDecodeExactly()
+    {
+        // Big enough for the column-parallel decoder, with texts that look like structure.
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("STOKNO"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("ADI"), dbx::TFieldType::String, 80);
+        t.AddColumn(QStringLiteral("FIYAT"), dbx::TFieldType::Float);
+        t.AddColumn(QStringLiteral("VAR"), dbx::TFieldType::Boolean);
+        t.AddColumn(QStringLiteral("NOT"), dbx::TFieldType::Memo);
+        t.AddColumn(QStringLiteral("KUCUK"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("BUYUK"), dbx::TFieldType::LargeInt);
+        t.AddColumn(QStringLiteral("TARIH"), dbx::TFieldType::DateTime);
+        t.AddColumn(QStringLiteral("RESIM"), dbx::TFieldType::Blob);
+        const QString tricky[] = {QStringLiteral("ön \"fren\" [balata] {x}"), QStringLiteral("\\\"data\":[[1,2]],"),
+                                  QStringLiteral("satır\nsonu\t\\"), QStringLiteral("]]]}}}\"")};
+        const int rows = 30000;
+        t.ResizeRows(rows);
+        for (int r = 0; r < rows; ++r) {
+            t.SetInteger(r, 0, r);
+            if (r % 7) t.SetString(r, 1, tricky[r % 4] + QString::number(r));
+            t.SetFloat(r, 2, r / 3.0);
+            t.SetBoolean(r, 3, r % 2);
+            t.SetString(r, 4, QStringLiteral("Açıklama %1 \\\" ğüşiöç").arg(r));
+            t.SetInteger(r, 6, r % 3 ? std::numeric_limits<qint64>::max() - r : std::numeric_limits<qint64>::min() + r);
+            t.SetFloat(r, 7, r % 5 ? 45000.0 + r / 86400.0 : (r % 2 ? 5e-324 : -1.7976931348623157e308));
+            if (r % 11 == 0) t.SetBytes(r, 8, QByteArray::number(r).repeated(r % 4));
+        }
+        t.SetFloat(9, 2, std::numeric_limits<double>::quiet_NaN());
+        t.SetFloat(10, 2, std::numeric_limits<double>::infinity());
+        t.SetInteger(5, 5, 42);  // a short column stays inline
+        TStandinFixture f;
+        f.Server.Handle("StokHareketVer", [&](standin::TCall& c) { c.ResultTable(t); });
+        f.Server.Handle("StokAraTolvu", [&](standin::TCall& c) { c.ResultTable(t); });
+        TServerMethods1Client p(f.Con->DBXConnection());
+        for (int pass = 0; pass < 2; ++pass) {
+            const dbx::TDBXTable u = pass == 0 ? p.StokHareketVer(1, 2).TakeTable()
+                                               : dbx::TDBXTable(p.StokAraTolvu(QStringLiteral("x"), nullptr)->Table());
+            QCOMPARE(u.RowCount(), qsizetype(rows));
+            QCOMPARE(u.ColumnCount(), t.ColumnCount());
+            QVERIFY(std::isnan(u.AsFloat(9, 2)));
+            QCOMPARE(u.AsFloat(10, 2), std::numeric_limits<double>::infinity());
+            for (int c = 0; c < t.ColumnCount(); ++c)
+                for (qsizetype r = 0; r < rows; ++r)
+                    if ((c != 2 || r != 9) && u.Value(r, c) != t.Value(r, c))
+                        QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(u.AsString(r, c))));
+        }
+    }
+
+    void largeBrokenTables_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("column cut short") << "cut" << "does not hold";
+        QTest::newRow("garbage in a column") << "garbage" << "not valid JSON";
+        QTest::newRow("row count beyond the text") << "rows" << "does not hold";
+        QTest::newRow("index in place of a column") << "index" << "not an array";
+    }
+
+    void largeBrokenTables()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, text);
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("A"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("B"), dbx::TFieldType::String);
+        t.ResizeRows(100000);
+        for (int r = 0; r < 100000; ++r) {
+            t.SetInteger(r, 0, r);
+            t.SetString(r, 1, QStringLiteral("değer %1").arg(r));
+        }
+        std::string body = R"({"result":[)" + dbx::wire::EncodeTable(t) + "]}";
+        if (damage == "cut") {
+            const size_t at = body.find(",99999]");
+            body.erase(at, 6);  // the last value of column A goes
+        } else if (damage == "garbage") {
+            const std::string v = "\"değer 500\"";
+            body.replace(body.find(v), v.size(), "\"değer 500,");  // an unterminated text
+        } else if (damage == "rows") {
+            body.replace(body.find("\"rowCount\":100000"), 17, "\"rowCount\":900000000000");
+        } else if (damage == "index") {
+            const size_t at = body.find("\"data\":[") + 8;
+            body.insert(at, "0,");  // a number where a column array belongs, and one too many
+            body.replace(body.find("\"columns\":["), 11, "\"columns\":[{\"name\":\"C\",\"type\":\"Integer\"},");
+        }
+        TStandinFixture f;
+        f.Server.SetCannedBody("StokHareketVer", body);
+        TServerMethods1Client p(f.Con->DBXConnection());
+        try {
+            p.StokHareketVer(1, 2);
+            QFAIL("no exception");
+        } catch (const EDBXProtocolError& e) {
+            QVERIFY2(e.Message().contains(text), qPrintable(e.Message()));
+        }
     }
 
     void answerLargerThanTheLimitIsRefused()
