@@ -279,6 +279,8 @@ void TstMobilStokUnit::roundTrip()
     const TClassInfo* cls = rtl::FindClass(type.toStdString());
     auto original = cls->Create();
     Fill(original.get(), 0);
+    if (const TFieldInfo* owns = cls->FindField("FOwnsObjects"))
+        owns->SetBoolean(original.get(), true);  // the test's own items must be freed with the list
     // Lists and the holder get two filled items.
     for (const TFieldInfo* f : cls->Fields()) {
         if (f->Kind != TFieldKind::ObjectArray)
