@@ -1,0 +1,100 @@
+// The demo road: the stand-in with its sample database on the client's fixed port, this
+// workstation registered for a demo user, the real login, and the main window's header
+// filled by the start-up job.
+#include "ui/Unit1.h"
+#include "ui/girisformu.h"
+
+#include "yardim_test.h"
+
+#include "platform/widgets/stylemanager.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+#include "server/utils.h"
+#include "standin/standin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TstDemo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void demoKullanicisi_data();
+    void demoKullanicisi();
+
+private:
+    QTemporaryDir FDir;
+    std::unique_ptr<standin::Standin> FStandin;
+};
+
+void TstDemo::initTestCase() {
+    FStandin = std::make_unique<standin::Standin>(
+        standin::StandinConfig{.DbPath = FDir.filePath(QStringLiteral("zelvo.db")), .Port = 9090, .WebPort = -1});
+    FStandin->Start();
+}
+
+void TstDemo::demoKullanicisi_data() {
+    QTest::addColumn<QString>("kullanici");
+    QTest::addColumn<int>("tip");
+    QTest::newRow("BAYI") << "BAYI" << 3;
+    QTest::newRow("USTA") << "USTA" << 4;
+}
+
+void TstDemo::demoKullanicisi() {
+    QFETCH(QString, kullanici);
+    QFETCH(int, tip);
+    FStandin->RegisterWorkstation(BilgisayarIdAl(), kullanici);
+    QFile::remove(Tgirisform::AyarDosyasiYolu());
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+
+    TForm1 w;
+    Form1 = &w;
+    QTimer izci;
+    bool yapildi = false;
+    connect(&izci, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<Tgirisform*>(t); g && g->isVisible() && !yapildi) {
+                yapildi = true;
+                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("adi")), kullanici.toLower());
+                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
+                g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            }
+    });
+    izci.start(20);
+    w.FormCreate();
+    izci.stop();
+    QVERIFY2(gozlem.Sonlar.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
+    QCOMPARE(w.sbilgi->MusteriTipi(), tip);
+    w.resize(1350, 700);
+    w.show();
+    QTRY_COMPARE_WITH_TIMEOUT(w.kullanicilbl->text(), kullanici, 20000);
+    QVERIFY(!w.cariadilbl->text().isEmpty());
+    QVERIFY(w.saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
+    QVERIFY(w.saticilbl->text().size() > QStringLiteral(" Telefonu:  email: ").size());
+    QCOMPARE(w.skampanyali->TabVisible(), tip != 4);
+    // The start-up job ends with the tab badges.
+    QTRY_VERIFY_WITH_TIMEOUT(w.sTabbakiyeler->Caption().endsWith(QStringLiteral("=Bakiyeler")), 20000);
+    QTest::qWait(200);
+    QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
+    const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
+    QDir().mkpath(klasor);
+    QVERIFY(w.grab().save(QDir(klasor).filePath(QStringLiteral("demo_%1.png").arg(kullanici))));
+    Form1 = nullptr;
+}
+
+int main(int argc, char** argv) {
+    TestEviKur();
+    QApplication app(argc, argv);
+    TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false);
+    TstDemo t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_demo.moc"
