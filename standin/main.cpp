@@ -1,5 +1,6 @@
 // zelvo-standin: the distributor's application server and web site with sample data, on
 // loopback. See README.md for the demo users.
+#include "platform/os/identity.h"
 #include "standin/standin.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ const char* const kUsage =
     "  --port N                     uygulama sunucusu portu (varsayilan 9090; 0 = bos bir port)\n"
     "  --web-port N                 web sitesi portu (varsayilan 8080; 0 = bos bir port, -1 = web sitesi yok)\n"
     "  --register-workstation ID    bu bilgisayar kimligini --user ile verilen kullaniciya kaydeder\n"
+    "  --register-this-machine      bu makinenin kimligini (istemcinin kendi yontemiyle) --user'a kaydeder\n"
     "  --user NAME                  kaydedilecek kullanici (AHMET, YONETICI, BAYI, USTA, ESKI, AYSE)\n"
     "  --client-version N           BuyukGetir'in bildirdigi istemci surumu (varsayilan 1)\n"
     "  --fault METOT:TUR[:DEGER]    metoda hata enjekte eder; TUR: refuse, delay (DEGER ms), drop-body,\n"
@@ -57,6 +59,10 @@ bool ParseFault(const QString& spec, std::string& method, standin::TFault& f)
 int main(int argc, char** argv)
 {
     // Signals are taken by sigwait below; every thread started from here on inherits the mask.
+    // A shell may start background jobs with SIGINT ignored; an ignored signal would never
+    // reach sigwait, so both are put back to their default first.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -96,6 +102,15 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--port")) cfg.Port = number(0);
         else if (a == QLatin1String("--web-port")) cfg.WebPort = number(-1);
         else if (a == QLatin1String("--register-workstation")) workstation = next();
+        else if (a == QLatin1String("--register-this-machine")) {
+            // The client's own identifier: the first disk's serial, else the adapter address.
+            workstation = os::MachineIdentifier([] { return os::FirstDiskSerial(); },
+                                                [] { return os::AdapterAddressByLanaWalk(os::SystemNetbios()); });
+            if (workstation.isEmpty()) {
+                std::cerr << "zelvo-standin: bu makinenin kimligi bulunamadi\n";
+                return 1;
+            }
+        }
         else if (a == QLatin1String("--user")) user = next();
         else if (a == QLatin1String("--client-version")) {
             bool ok = false;

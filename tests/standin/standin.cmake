@@ -3,3 +3,7 @@ zelvo_test(tst_standin
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_standin.cpp ${CMAKE_CURRENT_LIST_DIR}/standinsunucu.h
   LIBS zstandin
   TIMEOUT 300)
+if(TARGET tst_standin AND TARGET zelvo-standin)
+  target_compile_definitions(tst_standin PRIVATE ZELVO_STANDIN_EXE="$<TARGET_FILE:zelvo-standin>")
+  add_dependencies(tst_standin zelvo-standin)
+endif()

@@ -15,7 +15,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QRegularExpression>
+
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -569,6 +572,65 @@ private Q_SLOTS:
         QCOMPARE(c->SepetVer2(4).Table().RowCount(), 0);
         QCOMPARE(Tablo(c->TeslimVer()).RowCount(), 3);
     }
+
+#ifdef ZELVO_STANDIN_EXE
+    // The command: ports, registration, announced version, a log line per request, the
+    // fault switch, and a clean end on SIGTERM.
+    void komut()
+    {
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(QStringLiteral(ZELVO_STANDIN_EXE),
+                {QStringLiteral("--db"), dir.filePath(QStringLiteral("k.db")), QStringLiteral("--port"), QStringLiteral("0"),
+                 QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--register-workstation"),
+                 QStringLiteral("CLI-MAKINE"), QStringLiteral("--user"), QStringLiteral("bayi"), QStringLiteral("--client-version"),
+                 QStringLiteral("3"), QStringLiteral("--fault"), QStringLiteral("SepetVer2:error:Deneme hatası")});
+        QVERIFY(p.waitForStarted());
+        QByteArray out;
+        QRegularExpressionMatch m;
+        for (int i = 0; i < 100 && !m.hasMatch(); ++i) {
+            p.waitForReadyRead(200);
+            out += p.readAllStandardOutput();
+            m = QRegularExpression(QStringLiteral("uygulama sunucusu 127.0.0.1:(\\d+), web sitesi 127.0.0.1:(\\d+)"))
+                    .match(QString::fromUtf8(out));
+        }
+        QVERIFY2(m.hasMatch(), out.constData());
+        contract::Install();
+        TSQLConnection con;
+        con.Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+        con.Params()[QStringLiteral("Port")] = m.captured(1);
+        con.Open();
+        {
+            TServerMethods1Client c(con.DBXConnection(), false);
+            std::unique_ptr<TSonucBilgisi> b(c.BuyukGetir(QStringLiteral("CLI-MAKINE")));
+            QVERIFY(b->Varmi());
+            QCOMPARE(b->ADI(), QStringLiteral("BAYI"));
+            QCOMPARE(b->Version(), 3);
+            try {
+                c.SepetVer2(3);
+                QFAIL("the fault did not answer");
+            } catch (const Exception& e) {
+                QCOMPARE(e.Message(), QStringLiteral("Deneme hatası"));
+            }
+        }
+        con.Close();
+        httplib::Client web("127.0.0.1", m.captured(2).toInt());
+        QCOMPARE(web.Get("/")->status, 200);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        out += p.readAllStandardOutput();
+        QVERIFY(out.contains("/TServerMethods1/BuyukGetir 200"));
+        QVERIFY(out.contains("web GET / 200"));
+        QVERIFY(out.contains("kapaniyor"));
+
+        QProcess bad;
+        bad.start(QStringLiteral(ZELVO_STANDIN_EXE), {QStringLiteral("--port"), QStringLiteral("yok")});
+        QVERIFY(bad.waitForFinished(10000));
+        QCOMPARE(bad.exitCode(), 2);
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestStandin)
