@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <set>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -405,11 +406,10 @@ private:
     // it lets go of what it holds: those objects stay in FMade and are caught as unowned.
     void PrepareObjectField(TObject* obj, const TFieldInfo& field)
     {
-        for (const Assignment& a : FAssigned)
-            if (a.Owner == obj && a.Field == &field) {
-                field.Release(obj);
-                return;
-            }
+        if (!FAssignedSet.insert({obj, &field}).second) {
+            field.Release(obj);
+            return;
+        }
         FAssigned.push_back({obj, &field});
     }
 
@@ -587,6 +587,7 @@ private:
     std::unordered_map<qint64, TObject*> FIds;
     std::vector<std::unique_ptr<TObject>> FMade;
     std::vector<Assignment> FAssigned;
+    std::set<std::pair<TObject*, const TFieldInfo*>> FAssignedSet;
 };
 
 }  // namespace

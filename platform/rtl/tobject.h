@@ -282,9 +282,11 @@ TFieldInfo MakeField(const char* name, bool isDate = false)
             fresh.reserve(qsizetype(items.size()));
             for (TObject* item : items)
                 fresh.append(static_cast<Item*>(item));
+            std::vector<Item*> kept(fresh.begin(), fresh.end());
+            std::sort(kept.begin(), kept.end());
             QList<Item*> old;
             for (Item* item : list)
-                if (!fresh.contains(item))
+                if (!std::binary_search(kept.begin(), kept.end(), item))
                     old.append(item);
             list = std::move(fresh);
             FreeDistinct(old);
