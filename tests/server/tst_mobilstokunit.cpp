@@ -4,9 +4,9 @@
 #include "platform/rtl/datetime.h"
 #include "recordtesting.h"
 
-#include <QLocale>
+#include "tests/platform/rtl/turkishlocale.h"
+
 #include <QtTest>
-#include <clocale>
 
 using namespace recordtesting;
 
@@ -121,24 +121,24 @@ void TstMobilStokUnit::doublesOnTheWire()
 
 void TstMobilStokUnit::doubleUnderTurkishLocale()
 {
-    const QLocale saved;
-    const std::string savedC = std::setlocale(LC_ALL, nullptr);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    if (!std::setlocale(LC_ALL, "tr_TR.UTF-8"))
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    TMobilCariBilgisi cari;
-    cari.SetTLBAKIYE(0.1);
-    const QString json = Write(&cari);
+    QString json;
     std::unique_ptr<TMobilCariBilgisi> back;
-    try {
-        back = ReadAs<TMobilCariBilgisi>(json);
-    } catch (...) {
+    {
+        TurkishLocaleScope turkish;
+        TMobilCariBilgisi cari;
+        cari.SetTLBAKIYE(0.1);
+        cari.SetTLBORC(1234567.891);
+        json = Write(&cari);
+        try {
+            back = ReadAs<TMobilCariBilgisi>(json);
+        } catch (...) {
+        }
     }
-    std::setlocale(LC_ALL, savedC.c_str());
-    QLocale::setDefault(saved);
+    QVERIFY2(json.contains(QStringLiteral(R"("FTLBORC":1234567.891,)")), qPrintable(json));
     QVERIFY2(json.contains(QStringLiteral(R"("FTLBAKIYE":0.1,)")), qPrintable(json));
     QVERIFY(back);
     QCOMPARE(back->TLBAKIYE(), 0.1);
+    QCOMPARE(back->TLBORC(), 1234567.891);
 }
 
 void TstMobilStokUnit::basketDates()

@@ -3,9 +3,9 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/floattext.h"
 
-#include <QLocale>
+#include "tests/platform/rtl/turkishlocale.h"
+
 #include <QtTest>
-#include <clocale>
 #include <limits>
 
 class TstFloatText : public QObject {
@@ -61,22 +61,24 @@ void TstFloatText::write()
 
 void TstFloatText::writeUnderTurkishLocale()
 {
-    const QLocale saved;
-    const std::string savedC = std::setlocale(LC_ALL, nullptr);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    const bool haveCLocale = std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr;
-    if (!haveCLocale)
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // any comma locale will do
-    const QString a = rtl::DoubleToText(0.1);
-    const QString b = rtl::DoubleToText(1234.5);
-    const QString c = rtl::DoubleToText(1.5e-7);
+    QString a, b, c, d;
+    bool ok = false, comma = false;
     double parsed = 0;
-    const bool ok = rtl::TryTextToDouble(u"12.5", parsed);
-    std::setlocale(LC_ALL, savedC.c_str());
-    QLocale::setDefault(saved);
+    {
+        TurkishLocaleScope turkish;
+        comma = TurkishLocaleScope::CommaActive();
+        a = rtl::DoubleToText(0.1);
+        b = rtl::DoubleToText(1234.5);
+        c = rtl::DoubleToText(1.5e-7);
+        d = rtl::DoubleToText(0.1 + 0.2);  // seventeen shortest digits: the rounding path
+        ok = rtl::TryTextToDouble(u"12.5", parsed);
+    }
+    if (!comma)
+        qWarning("no Turkish C locale could be made: only Qt's default locale was Turkish");
     QCOMPARE(a, QStringLiteral("0.1"));
     QCOMPARE(b, QStringLiteral("1234.5"));
     QCOMPARE(c, QStringLiteral("1.5E-7"));
+    QCOMPARE(d, QStringLiteral("0.3"));
     QVERIFY(ok);
     QCOMPARE(parsed, 12.5);
 }
