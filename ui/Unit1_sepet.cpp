@@ -33,6 +33,8 @@
 #include "ui/stokayarintiU.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -222,7 +224,33 @@ void TForm1::BaglaSepet()
     toplam(vergil, "vergil", QStringLiteral("Vergi:"), 3, false);
     toplam(geneltoplaml, "geneltoplaml", QStringLiteral("Genel Toplam:"), 4, true);
     GroupBox2->hide();
-    if (auto* pl = qobject_cast<QHBoxLayout*>(Panel4->layout())) pl->addWidget(GroupBox2);
+    // The page control's white tab text must not reach the tab's own buttons.
+    QPalette pal = QApplication::palette();
+    for (QPalette::ColorRole r : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        pal.setColor(r, pal.color(r));  // set explicitly, so that it overrides the inherited one
+    panelsec->setPalette(pal);
+    Panel4->setPalette(pal);
+    panelsec->setFixedHeight(41);
+    if (auto* vl = qobject_cast<QVBoxLayout*>(ssepet->layout())) {  // the selection panel lies below the grid
+        vl->removeWidget(panelsec);
+        vl->insertWidget(vl->indexOf(cxGrid2) + 1, panelsec);
+    }
+    HepsiniSecBtn->setFixedWidth(150);
+    SecimleriKaldirBtn->setFixedWidth(150);
+    Panel4->setFixedHeight(131);
+    if (auto* pl = qobject_cast<QHBoxLayout*>(Panel4->layout())) {
+        // "Gönder" and "Excel Kaydet" stacked at the right, the totals box in the rest.
+        pl->removeWidget(GonderBtn);
+        pl->removeWidget(ExcelKaydetBtn);
+        auto* dugmeler = new QVBoxLayout;
+        for (QPushButton* b : {GonderBtn, ExcelKaydetBtn}) {
+            b->setFixedWidth(100);
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+            dugmeler->addWidget(b);
+        }
+        pl->addWidget(GroupBox2, 1);
+        pl->addLayout(dugmeler);
+    }
     lbluyarbakiye->setFont(Yazi(QStringLiteral("Tahoma"), 16, true));
     lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QPushButton* b : {GonderBtn, ExcelKaydetBtn}) b->setFocusPolicy(Qt::NoFocus);

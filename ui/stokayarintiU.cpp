@@ -9,6 +9,7 @@
 #include "server/utils.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -42,6 +43,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     ParcaliTus1 = ui->ParcaliTus1;
     ParcaliTus2 = ui->ParcaliTus2;
     GridPanel2->setVisible(false);
+    Image1->setPixmap(YerTutucu());
 
     // The web picture lies over the server picture, in the same area.
     AsyncResim1 = new TAsyncResim(this);
@@ -67,6 +69,23 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     connect(ParcaliTus1, &QPushButton::clicked, this, gui::Guarded([this](bool) { ParcaliTus1Click(); }));
     connect(ParcaliTus2, &QPushButton::clicked, this, gui::Guarded([this](bool) { ParcaliTus2Click(); }));
     adet->setFocus();
+}
+
+QPixmap Tstokayarinti::YerTutucu()
+{
+    // The picture shown until (or instead of) the server's picture of the item.
+    QPixmap p(160, 120);
+    p.fill(Qt::transparent);
+    QPainter c(&p);
+    c.setRenderHint(QPainter::Antialiasing);
+    c.setPen(QPen(QColor(0xB8, 0xBE, 0xC6), 3));
+    c.setBrush(QColor(0xF2, 0xF4, 0xF6));
+    c.drawRoundedRect(QRectF(4, 14, 152, 100), 10, 10);
+    c.drawRoundedRect(QRectF(56, 4, 48, 16), 4, 4);
+    c.setBrush(Qt::white);
+    c.drawEllipse(QPointF(80, 64), 30, 30);
+    c.drawEllipse(QPointF(80, 64), 16, 16);
+    return p;
 }
 
 Tstokayarinti::~Tstokayarinti()

@@ -4,6 +4,7 @@
 // discounts) and shows the discount amount, the VAT-inclusive unit price and the line
 // total as they change. It never calls the server: the opener reads the values after OK.
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 
 class QLabel;
@@ -56,6 +57,8 @@ public:
     // the panel hidden).
     void KilitAc(bool panelGoster);
 
+    // The design-time picture of Image1.
+    static QPixmap YerTutucu();
     // The picture address on the distributor's web site for a stock number.
     static QString ResimAdresi(int stokno);
 
