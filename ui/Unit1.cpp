@@ -418,6 +418,8 @@ void TForm1::BaslangicIsiniBaslat() {
         BannerREsimAl();
         BannerREsimAlUst();
         BannerREsimAlAlt();
+        // The opening advertisements' count is fetched here, before the badges; their
+        // viewer is the completion.
         BalonYaz();
     })->Await([] {});
 }

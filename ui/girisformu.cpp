@@ -246,7 +246,13 @@ void Tgirisform::Kontroller(bool basarili) {
         return;
     }
     if (ui->adi->text() == Bilgim->ADI() && ui->sifre->text() == Bilgim->SIFRE()) {
-        AyarKaydet();
+        // A settings file that cannot be written is reported, but does not keep the user
+        // out: the login goes on.
+        try {
+            AyarKaydet();
+        } catch (...) {
+            gui::ShowException(std::current_exception());
+        }
         if (Bilgim->AKTIF() == 1) {
             if (Bilgim->MusteriTipi() == 1 || Bilgim->MusteriTipi() == 2)
                 CariSecimiYap();

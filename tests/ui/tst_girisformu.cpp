@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void hatalar_data();
     void hatalar();
     void pasifHesapDosyayiYazar();
+    void ayarYazilamazsaGirisSurer();
     void kucukHarfBuyukKaydedilir();
     void enterTusu();
     void bosKutularlaTiklama();
@@ -313,6 +315,20 @@ void TstGirisFormu::pasifHesapDosyayiYazar() {
     QCOMPARE(FKutular->Metinler(), QStringList{QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !")});
     QCOMPARE(IniOku(QStringLiteral("isim")), QStringLiteral("AHMET"));
     QVERIFY(f->result() != QDialog::Accepted);
+}
+
+void TstGirisFormu::ayarYazilamazsaGirisSurer() {
+    // A folder where the settings file should be: the file cannot be written.
+    const QString yol = Tgirisform::AyarDosyasiYolu();
+    QVERIFY(QDir().mkpath(yol));
+    auto f = FormAc();
+    GirisYap(f.get(), QStringLiteral("AHMET"), QStringLiteral("GİZLİ1"));
+    QVERIFY(Bekle(f.get()));
+    QDir(yol).removeRecursively();
+    QCOMPARE(FKutular->Kutular.size(), size_t(1));
+    QCOMPARE(FKutular->Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(FKutular->Kutular[0].Text.contains(QStringLiteral("ayar.ini")), qPrintable(FKutular->Kutular[0].Text));
+    QCOMPARE(f->result(), int(QDialog::Accepted));
 }
 
 void TstGirisFormu::kucukHarfBuyukKaydedilir() {
