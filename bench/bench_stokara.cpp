@@ -124,11 +124,18 @@ void BM_StokAraGetir_DecodeOnly(benchmark::State& state)
 {
     Setup& s = TheSetup();
     for (auto _ : state) {
+        // What the command does with the answer once it has arrived.
+        state.PauseTiming();
         std::string body = s.Body;
-        body.push_back('\0');
+        state.ResumeTiming();
+        std::string skeleton;
+        dbx::wire::TDetachedColumns detached;
+        const bool split = dbx::wire::SplitAnswer(body, skeleton, detached, QStringLiteral("bench"));
+        std::string& text = split ? skeleton : body;
+        text.push_back('\0');
         rapidjson::Document doc;
-        doc.ParseInsitu<dbx::wire::kParseFlags>(body.data());
-        dbx::TDBXTable t = dbx::wire::ReadTable(doc["result"][0], QStringLiteral("bench"));
+        doc.ParseInsitu<dbx::wire::kParseFlags>(text.data());
+        dbx::TDBXTable t = dbx::wire::ReadTable(doc["result"][0], QStringLiteral("bench"), split ? &detached : nullptr);
         benchmark::DoNotOptimize(t);
         state.PauseTiming();
         t = dbx::TDBXTable();
