@@ -83,6 +83,8 @@ TForm1::~TForm1() {
 void TForm1::Olustur() {
     setObjectName(QStringLiteral("Form1"));
     resize(1350, 652);
+    setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
+    ui->araedit->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 20, true));
 
     // Header.
     Image1 = ui->Image1;

@@ -6,6 +6,7 @@
 #include "platform/gui/messagedialog.h"
 #include "platform/gui/processend.h"
 #include "platform/os/folders.h"
+#include "unit1_yardimci.h"
 #include "platform/os/shell.h"
 #include "platform/rtl/exception.h"
 
@@ -87,6 +88,8 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(543, 309);
+    ui->sLabel1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, false));
+    ui->bilgi->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
     ui->sLabel1->setText(QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
                                         "Lütfen Bekleyiniz...!\r\nVersion: ")
                          + QString::number(_y) + QLatin1Char('-') + QString::number(kBuSurum));

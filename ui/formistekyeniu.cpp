@@ -1,11 +1,14 @@
 #include "formistekyeniu.h"
 #include "ui_formistekyeniu.h"
 
+#include "unit1_yardimci.h"
+
 #include "platform/gui/guard.h"
 #include "platform/widgets/webview.h"
 
 Tformistekyeni::Tformistekyeni(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tformistekyeni) {
     ui->setupUi(this);
+    setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));
     auto* tarayici = new WebView(ui->sitemYeri);
     tarayici->setObjectName(QStringLiteral("sitem"));
     ui->sitemLayout->addWidget(tarayici);

@@ -50,6 +50,8 @@ Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform
     // window is not shown yet; a title and a close box only, like a tool window.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(369, 554);
+    setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
+    ui->RxLabel1->setFont(zui::YaziTipi(QStringLiteral("Arial"), 15, true));
 
     ui->Image1->setPixmap(zui::GirisArkaPlani());
     ui->RxLabel1->setText(QStringLiteral("Zelvo Group Otomotiv San. ve Tic. A.Ş.\nOrganize Sanayi Bölgesi 12. Cadde No: 4\nNilüfer / BURSA\nsiparis@zelvogroup.com.tr\nTel: 0 (224) 000 00 00"));

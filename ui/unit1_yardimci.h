@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the start-up forms.
+#include <QFont>
 #include <QString>
 
 namespace zui {
@@ -13,6 +14,14 @@ inline QString Kirp(const QString& s) {
     while (e > b && s.at(e - 1).unicode() <= 0x20)
         --e;
     return s.mid(b, e - b);
+}
+
+// A font given in pixels, as the form layouts give their fonts.
+inline QFont YaziTipi(const QString& aile, int piksel, bool kalin) {
+    QFont f(aile);
+    f.setPixelSize(piksel);
+    f.setBold(kalin);
+    return f;
 }
 
 }  // namespace zui
