@@ -320,7 +320,7 @@ struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink
         case TFieldType::DateTime: {
             double v = 0;
             const auto [p, ec] = std::from_chars(s, end, v);
-            if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return Fail("number");
+            if (p != end || ec != std::errc()) return Fail("number");  // also beyond the range of a double
             T.SetFloat(Row++, C, v);
             return true;
         }
