@@ -107,6 +107,8 @@ private Q_SLOTS:
     void baslangic_data();
     void baslangic();
     void baslangicBosYuklemeler();
+    void duzHaberBozukAkim();
+    void haberHatasiIsiBitirir();
     void girisIptal();
     void kapanisSorusu_data();
     void kapanisSorusu();
@@ -341,6 +343,42 @@ void TstUnit1::baslangicBosYuklemeler() {
     QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
     QCOMPARE(w->sTabbakiyeler->Caption(), QStringLiteral("Bakiyeler"));
     QVERIFY(FKutular->Kutular.empty());
+}
+
+void TstUnit1::duzHaberBozukAkim() {
+    // A plain text is shown as it came, "<" and "&" included.
+    FHaber = QStringLiteral("Fiyatlar < 100 TL & indirim");
+    // The upper banner's copy differs from the announced size: ignored without a message.
+    FSrv.SetFault("BannerResimVer2", standin::TFault{.kind = standin::TFault::Kind::StreamSizeMismatch});
+    auto w = GirisliPencere();
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
+    FSrv.ClearFaults();
+    QCOMPARE(w->kayanyazi->ItemCount(), 1);
+    QCOMPARE(w->kayanyazi->Item(0).Text, QStringLiteral("Fiyatlar < 100 TL & indirim"));
+    QCOMPARE(w->kayanyazi->Item(0).Style, TMarqueeItemStyle::Text);
+    QCOMPARE(w->RxGIFAnimator2->height(), 0);
+    QCOMPARE(w->Panel5->height(), 140);
+    QVERIFY(FKutular->Kutular.empty());
+}
+
+void TstUnit1::haberHatasiIsiBitirir() {
+    // A server error in the news line ends the job: the later steps do not run, and the
+    // error's text reaches the default error box after the job's completion.
+    FSrv.SetFault("KayanYaziGetir", standin::TFault{.kind = standin::TFault::Kind::Error,
+                                                    .ErrorText = QStringLiteral("Haber tablosu kilitli")});
+    auto w = GirisliPencere();
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!FKutular->Kutular.empty(), 20000);
+    FSrv.ClearFaults();
+    QCOMPARE(FKutular->Kutular.size(), size_t(1));
+    QCOMPARE(FKutular->Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(FKutular->Kutular[0].Text.contains(QStringLiteral("Haber tablosu kilitli")), qPrintable(FKutular->Kutular[0].Text));
+    QCOMPARE(w->kullanicilbl->text(), QStringLiteral("AHMET"));  // the step before it ran
+    QCOMPARE(FSrv.CallCount("BannerResimVer"), 0);
+    QCOMPARE(FSrv.CallCount("BalonGetir"), 0);
+    QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
+    QVERIFY(w->isVisible());  // the window stays usable
 }
 
 void TstUnit1::girisIptal() {
