@@ -109,6 +109,7 @@ private Q_SLOTS:
     void baslangicBosYuklemeler();
     void duzHaberBozukAkim();
     void haberHatasiIsiBitirir();
+    void sunucuYokkenBaslangic();
     void girisIptal();
     void kapanisSorusu_data();
     void kapanisSorusu();
@@ -379,6 +380,31 @@ void TstUnit1::haberHatasiIsiBitirir() {
     QCOMPARE(FSrv.CallCount("BalonGetir"), 0);
     QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
     QVERIFY(w->isVisible());  // the window stays usable
+}
+
+void TstUnit1::sunucuYokkenBaslangic() {
+    auto w = GirisliPencere();
+    // The job's first step waits for the main thread, so nothing has connected yet.
+    FSrv.SetRefuseConnections(true);
+    w->show();
+    // Five loaders, each: eleven failed attempts with their own text, then the final message.
+    QTRY_VERIFY_WITH_TIMEOUT(FKutular->Kutular.size() >= 60, 120000);
+    QTest::qWait(700);
+    FSrv.SetRefuseConnections(false);
+    QCOMPARE(FKutular->Kutular.size(), size_t(60));
+    for (int adim = 0; adim < 5; ++adim) {
+        const TMessageBox& son = FKutular->Kutular[size_t(adim * 12 + 11)];
+        QCOMPARE(son.Text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        QCOMPARE(FKutular->Kutular[size_t(adim * 12)].Origin, TMessageBox::TOrigin::PlainMessage);
+    }
+    // The header is filled (no connection needed), the rest keeps its design state.
+    QCOMPARE(w->kullanicilbl->text(), QStringLiteral("AHMET"));
+    QCOMPARE(w->kayanyazi->ItemCount(), 0);
+    QVERIFY(w->RxGIFAnimator1->IsAnimation());
+    QCOMPARE(w->RxGIFAnimator2->height(), 0);
+    QCOMPARE(w->Panel5->height(), 40);
+    QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
+    QCOMPARE(w->skampanyali->Caption(), QStringLiteral("Kampanyalı Stoklar"));
 }
 
 void TstUnit1::girisIptal() {
