@@ -214,65 +214,50 @@ dbx::TDBXTable Session::Table(const QString& sql, const Binds& binds, TypeHints 
     sqlite3_stmt* raw = st.Raw();
     const int n = st.Columns();
 
-    // Read all rows first: the kind of an expression column may only show in its values.
-    std::vector<std::vector<QVariant>> rows;
-    while (st.Step()) {
-        std::vector<QVariant> row(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(raw, c)) {
-            case SQLITE_INTEGER: row[size_t(c)] = QVariant(qint64(st.Int(c))); break;
-            case SQLITE_FLOAT: row[size_t(c)] = QVariant(st.Real(c)); break;
-            case SQLITE_TEXT: row[size_t(c)] = QVariant(st.Text(c)); break;
-            case SQLITE_BLOB: row[size_t(c)] = QVariant(st.Blob(c)); break;
-            default: break;
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-
+    // The columns are made when the first row is there (or at the end, for no rows): an
+    // expression column without a hint takes the kind of its first value.
     dbx::TDBXTable t;
-    for (int c = 0; c < n; ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(raw, c));
-        bool known = false;
-        dbx::TFieldType type = FromDecl(sqlite3_column_decltype(raw, c), known);
-        for (const auto& [hn, ht] : hints)
-            if (name.compare(QLatin1String(hn), Qt::CaseInsensitive) == 0) {
-                type = ht;
-                known = true;
-            }
-        if (!known) {
-            for (const auto& r : rows) {
-                const QVariant& v = r[size_t(c)];
-                if (!v.isValid()) continue;
-                switch (v.metaType().id()) {
-                case QMetaType::LongLong: type = dbx::TFieldType::Integer; break;
-                case QMetaType::Double: type = dbx::TFieldType::Float; break;
-                case QMetaType::QByteArray: type = dbx::TFieldType::Blob; break;
+    bool built = false;
+    auto build = [&](bool row) {
+        for (int c = 0; c < n; ++c) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(raw, c));
+            bool known = false;
+            dbx::TFieldType type = FromDecl(sqlite3_column_decltype(raw, c), known);
+            for (const auto& [hn, ht] : hints)
+                if (name.compare(QLatin1String(hn), Qt::CaseInsensitive) == 0) {
+                    type = ht;
+                    known = true;
+                }
+            if (!known && row) {
+                switch (sqlite3_column_type(raw, c)) {
+                case SQLITE_INTEGER: type = dbx::TFieldType::Integer; break;
+                case SQLITE_FLOAT: type = dbx::TFieldType::Float; break;
+                case SQLITE_BLOB: type = dbx::TFieldType::Blob; break;
                 default: type = dbx::TFieldType::String;
                 }
-                break;
             }
+            t.AddColumn(name, type, type == dbx::TFieldType::String ? 100 : 0);
         }
-        t.AddColumn(name, type, type == dbx::TFieldType::String ? 100 : 0);
-    }
-    t.Reserve(qsizetype(rows.size()));
-    for (const auto& r : rows) {
+        built = true;
+    };
+    while (st.Step()) {
+        if (!built) build(true);
         const qsizetype i = t.AppendRow();
         for (int c = 0; c < n; ++c) {
-            const QVariant& v = r[size_t(c)];
-            if (!v.isValid()) continue;
+            if (sqlite3_column_type(raw, c) == SQLITE_NULL) continue;
             switch (t.Column(c).Type) {
             case dbx::TFieldType::Integer:
             case dbx::TFieldType::LargeInt:
-            case dbx::TFieldType::Boolean: t.SetInteger(i, c, v.toLongLong()); break;
+            case dbx::TFieldType::Boolean: t.SetInteger(i, c, st.Int(c)); break;
             case dbx::TFieldType::Float:
             case dbx::TFieldType::Currency:
-            case dbx::TFieldType::DateTime: t.SetFloat(i, c, v.toDouble()); break;
-            case dbx::TFieldType::Blob: t.SetBytes(i, c, v.toByteArray()); break;
-            default: t.SetString(i, c, v.toString());
+            case dbx::TFieldType::DateTime: t.SetFloat(i, c, st.Real(c)); break;
+            case dbx::TFieldType::Blob: t.SetBytes(i, c, st.Blob(c)); break;
+            default: t.SetString(i, c, st.Text(c));
             }
         }
     }
+    if (!built) build(false);
     return t;
 }
 

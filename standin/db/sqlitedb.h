@@ -72,8 +72,8 @@ public:
     double Real(const QString& sql, const Binds& binds = {}, double def = 0);
     QString Text(const QString& sql, const Binds& binds = {}, const QString& def = {});
     QByteArray Blob(const QString& sql, const Binds& binds = {});
-    // A whole result as a typed table. Column kinds: the declared type of a table column,
-    // else the hint, else the storage class of the first non-null value, else text.
+    // A whole result as a typed table. Column kinds: the hint, else the declared type of a
+    // table column, else the storage class of the first row's value, else text.
     dbx::TDBXTable Table(const QString& sql, const Binds& binds = {}, TypeHints hints = {});
     // Rows as variant lists, for code that walks a result.
     std::vector<std::vector<QVariant>> Rows(const QString& sql, const Binds& binds = {});
