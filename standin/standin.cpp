@@ -27,6 +27,24 @@ Standin::Standin(StandinConfig config)
         // Answers go out in two writes (headers, body); without this the second one waits
         // for the client's delayed acknowledgement, some 40 ms a call.
         h.set_tcp_nodelay(true);
+        // Answers that httplib makes by itself (a body over the size limit, a path or verb
+        // that no route takes, a request it cannot parse) get the protocol's error form too.
+        h.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return;
+            std::string text;
+            switch (res.status) {
+            case 413: text = "Request too large"; break;
+            case 404: text = "Not found: " + req.method + ' ' + req.path; break;
+            case 405: text = "Method not allowed: " + req.method + ' ' + req.path; break;
+            default: text = "Bad request (HTTP " + std::to_string(res.status) + ")";
+            }
+            std::string json = "{\"error\":\"";
+            for (unsigned char ch : text) {
+                if (ch == '"' || ch == '\\') json += '\\';
+                json += ch < 0x20 ? ' ' : char(ch);
+            }
+            res.set_content(json + "\"}", "application/json; charset=utf-8");
+        });
         if (log)
             h.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
                 // The method's name is the last part of the path; the answer's first bytes

@@ -556,6 +556,18 @@ private Q_SLOTS:
             QVERIFY2(r->status >= 400, m.c_str());
             QVERIFY2(r->body.find("\"error\"") != std::string::npos, r->body.c_str());
         }
+        // Bodies over the limit and paths no route takes: the error form as well.
+        {
+            const std::string buyuk = "{\"_parameters\":[\"" + std::string(size_t(65) << 20, 'A') + "\",null]}";
+            auto r = h.Post((yol + "StokAraGetir").c_str(), buyuk, "application/json");
+            QVERIFY(r);
+            QCOMPARE(r->status, 413);
+            QVERIFY(r->body.find("\"error\"") != std::string::npos);
+            r = h.Get("/yok\"boyle");
+            QVERIFY(r);
+            QCOMPARE(r->status, 404);
+            QVERIFY(r->body.rfind("{\"error\":", 0) == 0);
+        }
         // A half-sent request on a socket that then closes.
         {
             httplib::Client half("127.0.0.1", s.S->Port());
