@@ -38,9 +38,11 @@ public:
     std::unique_ptr<T> UnmarshalAs(const rapidjson::Value& value);
 };
 
-// Parses JSON text the way the wire needs it: numbers at full precision, no recursion on
-// the call stack however deep the text nests. Malformed text throws EJSONException with
-// the parser's message and offset.
+// Parses JSON text the way the wire needs it: numbers converted exactly (from_chars), no
+// recursion on the call stack however deep the text nests. Malformed text throws
+// EJSONException with the parser's message and offset. Meant for any JSON text from the
+// network: RapidJSON 1.1.0's own kParseFullPrecisionFlag conversion reads outside its
+// tables (and crashes) on a number such as 0.000...0001 with a few hundred zeros.
 void ParseJSON(std::string_view jsonText, rapidjson::Document& document);
 
 template <class T>
