@@ -91,6 +91,10 @@ void TForm1::Olustur() {
     const QPixmap logo = zui::Logo();
     Image1->setPixmap(logo);
     Image1->setFixedWidth(logo.width());
+    // The header's captions and labels carry the form's font themselves, so the visual
+    // style cannot take it from them.
+    for (QLabel* l : ui->GridPanel1->findChildren<QLabel*>())
+        l->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
     kullanicilbl = ui->kullanicilbl;
     cariadilbl = ui->cariadilbl;
     saticilbl = ui->saticilbl;

@@ -52,6 +52,9 @@ Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform
     setFixedSize(369, 554);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
     ui->RxLabel1->setFont(zui::YaziTipi(QStringLiteral("Arial"), 15, true));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->Label1, ui->Label2, ui->adi, ui->sifre, ui->benihatirla,
+                                                      ui->Button1, ui->Button2})
+        w->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
 
     ui->Image1->setPixmap(zui::GirisArkaPlani());
     ui->RxLabel1->setText(QStringLiteral("Zelvo Group Otomotiv San. ve Tic. A.Ş.\nOrganize Sanayi Bölgesi 12. Cadde No: 4\nNilüfer / BURSA\nsiparis@zelvogroup.com.tr\nTel: 0 (224) 000 00 00"));
