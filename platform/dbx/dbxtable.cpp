@@ -46,6 +46,92 @@ bool FieldTypeFromName(const QString& name, TFieldType& out)
     return false;
 }
 
+// ---- text pool
+
+QString TDBXTable::TextPool::Get(size_t i) const
+{
+    if (FLen[i] == 0) return QString();
+    return QString(reinterpret_cast<const QChar*>(FPool.data() + FStart[i]), qsizetype(FLen[i]));
+}
+
+void TDBXTable::TextPool::Set(size_t i, const QString& s)
+{
+    FGarbage += FLen[i];
+    const auto n = size_t(s.size());
+    if (n == 0) {
+        FStart[i] = 0;
+        FLen[i] = 0;
+    } else {
+        FStart[i] = quint32(FPool.size());
+        FLen[i] = quint32(n);
+        const auto* u = reinterpret_cast<const char16_t*>(s.utf16());
+        FPool.insert(FPool.end(), u, u + n);
+    }
+    // Rewritten texts leave their old characters behind: compact when they are the most.
+    if (FGarbage > 4096 && FGarbage * 2 > FPool.size()) Compact();
+}
+
+void TDBXTable::TextPool::Compact()
+{
+    std::vector<char16_t> pool;
+    pool.reserve(FPool.size() - FGarbage);
+    for (size_t i = 0; i < FStart.size(); ++i) {
+        if (FLen[i] == 0) continue;
+        const quint32 start = quint32(pool.size());
+        pool.insert(pool.end(), FPool.begin() + FStart[i], FPool.begin() + FStart[i] + FLen[i]);
+        FStart[i] = start;
+    }
+    FPool = std::move(pool);
+    FGarbage = 0;
+}
+
+void TDBXTable::TextPool::Assign(size_t n)
+{
+    ClearAll();
+    FStart.assign(n, 0);
+    FLen.assign(n, 0);
+}
+
+void TDBXTable::TextPool::PushBack()
+{
+    FStart.push_back(0);
+    FLen.push_back(0);
+}
+
+void TDBXTable::TextPool::Insert(size_t at)
+{
+    FStart.insert(FStart.begin() + qsizetype(at), 0);
+    FLen.insert(FLen.begin() + qsizetype(at), 0);
+}
+
+void TDBXTable::TextPool::Erase(size_t at)
+{
+    FGarbage += FLen[at];
+    FStart.erase(FStart.begin() + qsizetype(at));
+    FLen.erase(FLen.begin() + qsizetype(at));
+}
+
+void TDBXTable::TextPool::ClearAll()
+{
+    FPool.clear();
+    FStart.clear();
+    FLen.clear();
+    FGarbage = 0;
+}
+
+void TDBXTable::TextPool::Reserve(size_t n)
+{
+    FStart.reserve(n);
+    FLen.reserve(n);
+}
+
+void TDBXTable::TextPool::Resize(size_t n)
+{
+    for (size_t i = n; i < FLen.size(); ++i) FGarbage += FLen[i];
+    FStart.resize(n, 0);
+    FLen.resize(n, 0);
+}
+
 TDBXTable::Store TDBXTable::StoreOf(TFieldType t)
 {
     switch (t) {
@@ -71,7 +157,7 @@ int TDBXTable::AddColumn(const QString& name, TFieldType type, int size)
     switch (StoreOf(type)) {
     case Store::Int: c.Ints.assign(n, 0); break;
     case Store::Real: c.Reals.assign(n, 0.0); break;
-    case Store::Text: c.Texts.assign(n, QString()); break;
+    case Store::Text: c.Texts.Assign(n); break;
     case Store::Bytes: c.Bytes.assign(n, QByteArray()); break;
     }
     FCols.push_back(std::move(c));
@@ -98,7 +184,7 @@ qsizetype TDBXTable::AppendRow()
         switch (StoreOf(c.Info.Type)) {
         case Store::Int: c.Ints.push_back(0); break;
         case Store::Real: c.Reals.push_back(0.0); break;
-        case Store::Text: c.Texts.emplace_back(); break;
+        case Store::Text: c.Texts.PushBack(); break;
         case Store::Bytes: c.Bytes.emplace_back(); break;
         }
     }
@@ -113,7 +199,7 @@ void TDBXTable::InsertRow(qsizetype at)
         switch (StoreOf(c.Info.Type)) {
         case Store::Int: c.Ints.insert(c.Ints.begin() + i, 0); break;
         case Store::Real: c.Reals.insert(c.Reals.begin() + i, 0.0); break;
-        case Store::Text: c.Texts.insert(c.Texts.begin() + i, QString()); break;
+        case Store::Text: c.Texts.Insert(i); break;
         case Store::Bytes: c.Bytes.insert(c.Bytes.begin() + i, QByteArray()); break;
         }
     }
@@ -128,7 +214,7 @@ void TDBXTable::RemoveRow(qsizetype row)
         switch (StoreOf(c.Info.Type)) {
         case Store::Int: c.Ints.erase(c.Ints.begin() + i); break;
         case Store::Real: c.Reals.erase(c.Reals.begin() + i); break;
-        case Store::Text: c.Texts.erase(c.Texts.begin() + i); break;
+        case Store::Text: c.Texts.Erase(i); break;
         case Store::Bytes: c.Bytes.erase(c.Bytes.begin() + i); break;
         }
     }
@@ -141,7 +227,7 @@ void TDBXTable::ClearRows()
         c.Null.clear();
         c.Ints.clear();
         c.Reals.clear();
-        c.Texts.clear();
+        c.Texts.ClearAll();
         c.Bytes.clear();
     }
     FRows = 0;
@@ -155,7 +241,7 @@ void TDBXTable::Reserve(qsizetype rows)
         switch (StoreOf(c.Info.Type)) {
         case Store::Int: c.Ints.reserve(n); break;
         case Store::Real: c.Reals.reserve(n); break;
-        case Store::Text: c.Texts.reserve(n); break;
+        case Store::Text: c.Texts.Reserve(n); break;
         case Store::Bytes: c.Bytes.reserve(n); break;
         }
     }
@@ -169,7 +255,7 @@ void TDBXTable::ResizeRows(qsizetype rows)
         switch (StoreOf(c.Info.Type)) {
         case Store::Int: c.Ints.resize(n, 0); break;
         case Store::Real: c.Reals.resize(n, 0.0); break;
-        case Store::Text: c.Texts.resize(n); break;
+        case Store::Text: c.Texts.Resize(n); break;
         case Store::Bytes: c.Bytes.resize(n); break;
         }
     }
@@ -188,7 +274,7 @@ QString TDBXTable::AsString(qsizetype row, int c) const
         if (k.Info.Type == TFieldType::Boolean) return k.Ints[i] ? QStringLiteral("True") : QStringLiteral("False");
         return QString::number(k.Ints[i]);
     case Store::Real: return QString::number(k.Reals[i], 'g', 15);
-    case Store::Text: return k.Texts[i];
+    case Store::Text: return k.Texts.Get(i);
     case Store::Bytes: return QString::fromUtf8(k.Bytes[i]);
     }
     return QString();
@@ -204,8 +290,9 @@ qint64 TDBXTable::AsInteger(qsizetype row, int c) const
     case Store::Real: return qint64(k.Reals[i]);
     case Store::Text: {
         bool ok = false;
-        const qint64 v = k.Texts[i].trimmed().toLongLong(&ok);
-        if (!ok) ThrowNotInteger(k.Texts[i]);
+        const QString text = k.Texts.Get(i);
+        const qint64 v = text.trimmed().toLongLong(&ok);
+        if (!ok) ThrowNotInteger(text);
         return v;
     }
     case Store::Bytes: ThrowNotInteger(QStringLiteral("(BLOB)"));
@@ -223,8 +310,9 @@ double TDBXTable::AsFloat(qsizetype row, int c) const
     case Store::Real: return k.Reals[i];
     case Store::Text: {
         bool ok = false;
-        const double v = k.Texts[i].trimmed().toDouble(&ok);
-        if (!ok) ThrowNotNumber(k.Texts[i]);
+        const QString text = k.Texts.Get(i);
+        const double v = text.trimmed().toDouble(&ok);
+        if (!ok) ThrowNotNumber(text);
         return v;
     }
     case Store::Bytes: ThrowNotNumber(QStringLiteral("(BLOB)"));
@@ -241,7 +329,7 @@ bool TDBXTable::AsBoolean(qsizetype row, int c) const
     case Store::Int: return k.Ints[i] != 0;
     case Store::Real: return k.Reals[i] != 0.0;
     case Store::Text: {
-        const QString t = k.Texts[i].trimmed();
+        const QString t = k.Texts.Get(i).trimmed();
         return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
     }
     case Store::Bytes: return !k.Bytes[i].isEmpty();
@@ -272,7 +360,7 @@ QVariant TDBXTable::Value(qsizetype row, int c) const
     case TFieldType::DateTime: return QVariant(k.Reals[i]);
     case TFieldType::Blob: return QVariant(k.Bytes[i]);
     case TFieldType::String:
-    case TFieldType::Memo: return QVariant(k.Texts[i]);
+    case TFieldType::Memo: return QVariant(k.Texts.Get(i));
     }
     return QVariant();
 }
@@ -285,7 +373,7 @@ void TDBXTable::SetNull(qsizetype row, int c)
     switch (StoreOf(k.Info.Type)) {
     case Store::Int: k.Ints[i] = 0; break;
     case Store::Real: k.Reals[i] = 0.0; break;
-    case Store::Text: k.Texts[i] = QString(); break;
+    case Store::Text: k.Texts.Set(i, QString()); break;
     case Store::Bytes: k.Bytes[i] = QByteArray(); break;
     }
 }
@@ -295,7 +383,7 @@ void TDBXTable::SetString(qsizetype row, int c, const QString& v)
     Col& k = col(c);
     const auto i = size_t(row);
     switch (StoreOf(k.Info.Type)) {
-    case Store::Text: k.Texts[i] = v; break;
+    case Store::Text: k.Texts.Set(i, v); break;
     case Store::Bytes: k.Bytes[i] = v.toUtf8(); break;
     case Store::Int: {
         if (k.Info.Type == TFieldType::Boolean) {
@@ -326,7 +414,7 @@ void TDBXTable::SetInteger(qsizetype row, int c, qint64 v)
     switch (StoreOf(k.Info.Type)) {
     case Store::Int: k.Ints[i] = (k.Info.Type == TFieldType::Boolean) ? (v != 0) : v; break;
     case Store::Real: k.Reals[i] = double(v); break;
-    case Store::Text: k.Texts[i] = QString::number(v); break;
+    case Store::Text: k.Texts.Set(i, QString::number(v)); break;
     case Store::Bytes: k.Bytes[i] = QByteArray::number(v); break;
     }
     k.Null[i] = 0;
@@ -339,7 +427,7 @@ void TDBXTable::SetFloat(qsizetype row, int c, double v)
     switch (StoreOf(k.Info.Type)) {
     case Store::Int: k.Ints[i] = (k.Info.Type == TFieldType::Boolean) ? (v != 0.0) : qint64(v); break;
     case Store::Real: k.Reals[i] = v; break;
-    case Store::Text: k.Texts[i] = QString::number(v, 'g', 15); break;
+    case Store::Text: k.Texts.Set(i, QString::number(v, 'g', 15)); break;
     case Store::Bytes: k.Bytes[i] = QByteArray::number(v, 'g', 15); break;
     }
     k.Null[i] = 0;

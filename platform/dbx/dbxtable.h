@@ -77,12 +77,35 @@ public:
     void CopyRow(qsizetype row, TDBXTable& target, qsizetype targetRow) const;
 
 private:
+    // The texts of one column in one character pool: a QString per cell would cost several
+    // times the text itself (header, allocation, pointer), and a list of tens of thousands
+    // of rows lives in memory as long as its tab.
+    class TextPool {
+    public:
+        size_t size() const { return FStart.size(); }
+        QString Get(size_t i) const;
+        void Set(size_t i, const QString& s);
+        void Assign(size_t n);
+        void PushBack();
+        void Insert(size_t at);
+        void Erase(size_t at);
+        void ClearAll();
+        void Reserve(size_t n);
+        void Resize(size_t n);
+
+    private:
+        void Compact();
+        std::vector<char16_t> FPool;
+        std::vector<quint32> FStart;
+        std::vector<quint32> FLen;
+        size_t FGarbage = 0;
+    };
     struct Col {
         TColumnInfo Info;
         std::vector<quint8> Null;       // 1 = null
         std::vector<qint64> Ints;       // Integer, LargeInt, Boolean
         std::vector<double> Reals;      // Float, Currency, DateTime
-        std::vector<QString> Texts;     // String, Memo
+        TextPool Texts;                 // String, Memo
         std::vector<QByteArray> Bytes;  // Blob
     };
     enum class Store { Int, Real, Text, Bytes };
