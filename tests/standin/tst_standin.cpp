@@ -483,6 +483,8 @@ private Q_SLOTS:
         QCOMPARE(hata.load(), 0);
         TIstemci c(s);
         QCOMPARE(c->SepetVer2(4).Table().RowCount(), istemci * satir);
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Text(QStringLiteral("PRAGMA integrity_check")); }),
+                 QStringLiteral("ok"));
     }
 
     void webSitesi()

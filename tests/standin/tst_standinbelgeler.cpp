@@ -1,6 +1,7 @@
 // The stand-in's own writers: GIF (LZW with table resets), 8-bit BMP and PDF (exact
 // cross-reference offsets), checked by decoding what they write.
 #include "standin/db/seed.h"
+#include "standin/db/sqlitedb.h"
 #include "standin/pdfwriter.h"
 #include "standin/pictures.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <random>
@@ -134,6 +136,45 @@ private Q_SLOTS:
         QTEST(t.NetTutar, "net");
         QTEST(t.VergiTutari, "vergi");
         QCOMPARE(t.KdvliTutar, standin::Yuvarla(t.NetTutar + t.VergiTutari));
+    }
+
+    // A write that fails half-way leaves nothing behind; a new connection sees what was
+    // committed; the schema is made once.
+    void veritabaniIslemi()
+    {
+        QTemporaryDir dir;
+        const QString yol = dir.filePath(QStringLiteral("t.db"));
+        int olusturma = 0;
+        auto olustur = [&](standin::Session& s) {
+            ++olusturma;
+            s.Exec("CREATE TABLE AYAR (ANAHTAR TEXT PRIMARY KEY, DEGER TEXT, VERI BLOB)");
+        };
+        {
+            standin::Database db(yol, olustur);
+            db.Write([](standin::Session& s) { s.Run(QStringLiteral("INSERT INTO AYAR (ANAHTAR) VALUES ('A')")); });
+            QVERIFY_THROWS_EXCEPTION(standin::EStandinError, db.Write([](standin::Session& s) {
+                s.Run(QStringLiteral("INSERT INTO AYAR (ANAHTAR) VALUES ('B')"));
+                throw standin::EStandinError(QStringLiteral("yarıda"));
+            }));
+            QVERIFY_THROWS_EXCEPTION(standin::EDatabaseError, db.Write([](standin::Session& s) {
+                s.Run(QStringLiteral("INSERT INTO AYAR (ANAHTAR) VALUES ('C')"));
+                s.Run(QStringLiteral("INSERT INTO AYAR (ANAHTAR) VALUES ('A')"));  // duplicate key
+            }));
+            QCOMPARE(db.Read([](standin::Session& s) { return s.Int(QStringLiteral("SELECT count(*) FROM AYAR")); }), 1);
+            // Reads run on connections of their own and refuse to write.
+            QVERIFY_THROWS_EXCEPTION(standin::EDatabaseError,
+                                     db.Read([](standin::Session& s) { s.Run(QStringLiteral("DELETE FROM AYAR")); }));
+        }
+        standin::Database again(yol, olustur);
+        QCOMPARE(olusturma, 1);
+        QCOMPARE(again.Read([](standin::Session& s) { return s.Text(QStringLiteral("SELECT ANAHTAR FROM AYAR")); }), QStringLiteral("A"));
+        QCOMPARE(again.Read([](standin::Session& s) { return s.Text(QStringLiteral("PRAGMA integrity_check")); }), QStringLiteral("ok"));
+    }
+
+    void katlama()
+    {
+        QCOMPARE(standin::Katla(QStringLiteral("şamandıralı ĞÜŞİÖÇ ğüşiöç ı i İ I")), QStringLiteral("SAMANDIRALI GUSIOC GUSIOC I I I I"));
+        QCOMPARE(standin::Katla(QStringLiteral("fm-10001 1J0 698")), QStringLiteral("FM-10001 1J0 698"));
     }
 };
 
