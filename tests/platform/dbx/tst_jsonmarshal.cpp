@@ -170,6 +170,8 @@ private slots:
     void unmarshalAs();
     void malformedText_data();
     void malformedText();
+    void numbersWithManyDigits_data();
+    void numbersWithManyDigits();
 };
 
 void TstJSONMarshal::nullWritesNull()
@@ -571,6 +573,30 @@ void TstJSONMarshal::malformedText()
     } catch (const EJSONException& e) {
         QCOMPARE(e.Message(), message);
     }
+}
+
+void TstJSONMarshal::numbersWithManyDigits_data()
+{
+    // Texts that RapidJSON's own full-precision conversion reads out of bounds on.
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<double>("value");
+    QTest::newRow("400 zeros after the point") << "0." + QString(400, '0') + "1" << 0.0;
+    QTest::newRow("long fraction") << "0." + QString(100000, '0') + "1" << 0.0;
+    QTest::newRow("negative, tiny") << "-0." + QString(400, '0') + "1" << 0.0;
+    QTest::newRow("long mantissa, small exponent") << "1" + QString(300, '0') + "e-298" << 100.0;
+    QTest::newRow("many significant digits") << "0." + QString(300, '3') << 1.0 / 3.0;
+    QTest::newRow("20-digit integer") << "12345678901234567890" << 12345678901234567890.0;
+}
+
+void TstJSONMarshal::numbersWithManyDigits()
+{
+    QFETCH(QString, number);
+    QFETCH(double, value);
+    auto obj = Read(QStringLiteral(R"({"type":"testunit.TItem","id":1,"fields":{"FOran":)") + number + "}}");
+    QCOMPARE(static_cast<TItem*>(obj.get())->Oran(), value);
+    QCOMPARE(ReadError(QStringLiteral(R"({"type":"testunit.TItem","id":1,"fields":{"FOran":1)") + QString(400, '0')
+                       + "}}"),
+             QStringLiteral("Invalid JSON text: Number too big to be stored in double. (at offset 50)"));
 }
 
 QTEST_GUILESS_MAIN(TstJSONMarshal)
