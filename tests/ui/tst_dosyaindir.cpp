@@ -5,6 +5,7 @@
 #include "yardim_test.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <QApplication>
 #include <QFile>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void ilerlemeMetni();
     void basariliIndirme();
     void uzunlukBilinmeden();
+    void sikistirilmisGovde();
     void gosterilinceBaslar();
     void basarisiz_data();
     void basarisiz();
@@ -217,6 +219,36 @@ void TstDosyaIndir::uzunlukBilinmeden() {
     QCOMPARE(f.readAll(), govde);
     QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
     QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+}
+
+void TstDosyaIndir::sikistirilmisGovde() {
+    // The request offers "gzip, deflate"; a gzip-encoded answer is saved decoded.
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    const QByteArray govde = Kurulum(300000);
+    QByteArray gz(int(compressBound(uLong(govde.size()))) + 64, '\0');
+    z_stream z{};
+    QCOMPARE(deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(govde.constData()));
+    z.avail_in = uInt(govde.size());
+    z.next_out = reinterpret_cast<Bytef*>(gz.data());
+    z.avail_out = uInt(gz.size());
+    QCOMPARE(deflate(&z, Z_FINISH), Z_STREAM_END);
+    gz.resize(int(z.total_out));
+    deflateEnd(&z);
+    WebSunucu web;
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(gz.constData(), size_t(gz.size()), "application/octet-stream");
+    });
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(web.Adres());
+    d.FormActivate();
+    QFile f(Hedef());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), govde);
+    QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+    QVERIFY(kutular.Kutular.empty());
 }
 
 void TstDosyaIndir::gosterilinceBaslar() {
