@@ -427,15 +427,17 @@ void TstGirisFormu::surum2HerSeydenOnce() {
     FKayit->SetVarmi(false);
     QStringList olaylar;
     os::SetStartProgramHook([&](const QString& p, const QStringList&) {
+        // Started from the open update dialog.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<Tdosyaindir*>(w); d && d->isVisible())
+                olaylar << QStringLiteral("indir");
         olaylar << QStringLiteral("kurulum:") + QFileInfo(p).fileName();
         return true;
     });
     QTimer izci;
     connect(&izci, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Tdosyaindir*>(w); d && d->isVisible() && !olaylar.contains(QStringLiteral("indir")))
-                olaylar << QStringLiteral("indir");
-            else if (auto* i = qobject_cast<Tformistekyeni*>(w); i && i->isVisible()) {
+            if (auto* i = qobject_cast<Tformistekyeni*>(w); i && i->isVisible()) {
                 olaylar << QStringLiteral("istek");
                 i->Button1Click();
             }
