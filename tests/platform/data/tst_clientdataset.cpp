@@ -409,6 +409,48 @@ private slots:
         QCOMPARE(ds.RecordCount(), 2);
     }
 
+    void textsSurviveManyRewrites()
+    {
+        // Rewriting texts again and again (the record store compacts its text pool on the
+        // way), with rows inserted and deleted in between: every record keeps its own text.
+        TClientDataSet ds;
+        ds.AddFieldDef("NO", TFieldType::Integer);
+        ds.AddFieldDef("ACIKLAMA", TFieldType::Memo);
+        ds.CreateDataSet();
+        for (int i = 0; i < 200; ++i) {
+            ds.Append();
+            ds.FieldByName("NO")->SetAsInteger(i);
+            ds.FieldByName("ACIKLAMA")->SetAsString(QStringLiteral("satır %1 ").arg(i).repeated(i % 7));
+            ds.Post();
+        }
+        for (int round = 0; round < 30; ++round) {
+            ds.First();
+            while (!ds.Eof()) {
+                const int no = ds.FieldByName("NO")->AsInteger();
+                ds.Edit();
+                ds.FieldByName("ACIKLAMA")->SetAsString(QStringLiteral("tur %1 kayıt %2 ğüşıöç").arg(round).arg(no));
+                ds.Post();
+                ds.Next();
+            }
+            ds.SetRecNo(round + 1);
+            ds.Delete();
+            ds.Insert();
+            ds.FieldByName("NO")->SetAsInteger(1000 + round);
+            ds.Post();
+        }
+        QCOMPARE(ds.RecordCount(), 200);
+        ds.First();
+        while (!ds.Eof()) {
+            const int no = ds.FieldByName("NO")->AsInteger();
+            const QString text = ds.FieldByName("ACIKLAMA")->AsString();
+            if (no >= 1000)
+                QVERIFY(no == 1029 ? text.isEmpty() : text == QStringLiteral("tur %1 kayıt %2 ğüşıöç").arg(29).arg(no));
+            else
+                QCOMPARE(text, QStringLiteral("tur 29 kayıt %1 ğüşıöç").arg(no));
+            ds.Next();
+        }
+    }
+
     void modelForgetsDestroyedDataSet()
     {
         TDataSetModel model;
