@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCache>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -313,9 +315,39 @@ protected:
         p->restore();
     }
 
+    int FPressed = -1;
+    QPoint FPressPos;
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        // Dragging a header down or up out of the header row offers it to the group-by box.
+        if (FPressed >= 0 && (e->buttons() & Qt::LeftButton) && G->FOptions.GroupByBox &&
+            std::abs(e->position().toPoint().y() - FPressPos.y()) > QApplication::startDragDistance() * 2) {
+            const int column = FPressed;
+            FPressed = -1;
+            auto* drag = new QDrag(this);
+            auto* mime = new QMimeData;
+            mime->setData(QStringLiteral("application/x-zelvo-grid-column"), QByteArray::number(column));
+            drag->setMimeData(mime);
+            drag->exec(Qt::MoveAction);
+            return;
+        }
+        QHeaderView::mouseMoveEvent(e);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        FPressed = -1;
+        QHeaderView::mouseReleaseEvent(e);
+    }
+
     void mousePressEvent(QMouseEvent* e) override
     {
         const int logical = logicalIndexAt(e->position().toPoint());
+        if (e->button() == Qt::LeftButton) {
+            FPressed = logical;
+            FPressPos = e->position().toPoint();
+        }
         if (e->button() == Qt::LeftButton && HasFilterButton(logical)) {
             const QRect sec(sectionViewportPosition(logical), 0, sectionSize(logical), height());
             if (FilterRect(sec).contains(e->position().toPoint())) {
@@ -330,6 +362,35 @@ protected:
             return;
         }
         QHeaderView::mousePressEvent(e);
+    }
+};
+
+// The group-by box: takes a header dropped on it; its menu removes the grouping.
+class TGridGroupBox : public QLabel {
+public:
+    TGridGroupBox(DataGrid* g, QWidget* parent) : QLabel(parent), G(g) { setAcceptDrops(true); }
+    DataGrid* G;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (e->mimeData()->hasFormat(QStringLiteral("application/x-zelvo-grid-column"))) e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        const int column = e->mimeData()->data(QStringLiteral("application/x-zelvo-grid-column")).toInt();
+        if (column < 0 || column >= G->ColumnCount()) return;
+        const TGridColumn* c = G->Column(column);
+        G->SetGroupColumn(c->Name().isEmpty() ? c->FieldName() : c->Name());
+        e->acceptProposedAction();
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (G->GroupColumn().isEmpty()) return;
+        QMenu menu(this);
+        QObject::connect(menu.addAction(QStringLiteral("Gruplamayı Kaldır")), &QAction::triggered, G,
+                         [this] { G->SetGroupColumn(QString()); });
+        menu.exec(e->globalPos());
     }
 };
 
@@ -532,6 +593,11 @@ public:
         }
         if (!done && record >= 0) PaintValue(p, r, c, record);
         DrawGridLines(p, r);
+        if (G->FOptions.FocusRect && (opt.state & QStyle::State_HasFocus)) {
+            p->setPen(QPen(st.Text, 1, Qt::DotLine));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
+        }
         p->restore();
     }
 
@@ -687,7 +753,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     FView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FView->verticalHeader()->setMinimumSectionSize(1);
 
-    FGroupBox = new QLabel(this);
+    FGroupBox = new TGridGroupBox(this, this);
     FGroupBox->setObjectName(QStringLiteral("groupByBox"));
     FGroupBox->setMinimumHeight(30);
     FGroupBox->setContentsMargins(8, 4, 8, 4);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalSpy>
@@ -216,6 +217,19 @@ private slots:
         // The export still sees every record, groups expanded.
         QCOMPARE(int(g.RecordsInViewOrder().size()), 6);
         QCOMPARE(int(g.ExportLines().size()), 9);
+
+        // A header dropped on the group-by box groups by its column.
+        g.SetGroupColumn(QString());
+        auto* mime = new QMimeData;
+        mime->setData("application/x-zelvo-grid-column", QByteArray::number(g.ColumnByName("colSatici")->Index()));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g.GroupByBox(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g.GroupByBox(), &drop);
+        QCOMPARE(g.GroupColumn(), QStringLiteral("colSatici"));
+        QCOMPARE(g.GroupCount(), 3);
+        g.FullCollapse();
+        delete mime;
 
         g.SetGroupExpanded(1, true);
         QCOMPARE(g.ViewRowCount(), 8);
