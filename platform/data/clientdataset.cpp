@@ -18,6 +18,15 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
+// Round half to even, as the platform's Round does; a value that is no integer raises.
+qint64 RoundToInteger(double v)
+{
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r < -9.2e18 || r > 9.2e18)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v));
+    return qint64(r);
+}
+
 bool IsNumericType(TFieldType t)
 {
     return t == TFieldType::Integer || t == TFieldType::LargeInt || t == TFieldType::Float ||
@@ -180,8 +189,8 @@ qint64 TField::AsLargeInt() const
     const qsizetype r = ReadRow();
     if (r < 0) return 0;
     if (FType == TFieldType::Float || FType == TFieldType::Currency || FType == TFieldType::DateTime) {
-        // A float read as an integer is rounded, as the platform's float fields do.
-        return qint64(std::llround(FDataSet->FTable.AsFloat(r, FIndex)));
+        // A float read as an integer is rounded half to even, as the platform's Round does.
+        return RoundToInteger(FDataSet->FTable.AsFloat(r, FIndex));
     }
     return FDataSet->FTable.AsInteger(r, FIndex);
 }
@@ -262,7 +271,7 @@ void TField::SetAsFloat(double v)
 {
     const qsizetype r = WriteRow();
     if (FType == TFieldType::Integer || FType == TFieldType::LargeInt)
-        FDataSet->FTable.SetInteger(r, FIndex, qint64(std::llround(v)));
+        FDataSet->FTable.SetInteger(r, FIndex, RoundToInteger(v));
     else
         FDataSet->FTable.SetFloat(r, FIndex, v);
     FDataSet->Notify([r](IDataSetObserver* o) { o->RowChanged(r); });

@@ -169,6 +169,28 @@ private slots:
         }
     }
 
+    void floatsReadAsIntegersRoundHalfToEven()
+    {
+        TClientDataSet ds;
+        ds.AddFieldDef("IDNO", TFieldType::Float);
+        ds.AddFieldDef("ADET", TFieldType::Integer);
+        ds.CreateDataSet();
+        ds.Append();
+        const struct {
+            double in;
+            int out;
+        } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {41.9999, 42}, {1e3, 1000}};
+        for (const auto& c : cases) {
+            ds.FieldByName("IDNO")->SetAsFloat(c.in);
+            QCOMPARE(ds.FieldByName("IDNO")->AsInteger(), c.out);
+            ds.FieldByName("ADET")->SetAsFloat(c.in);
+            QCOMPARE(ds.FieldByName("ADET")->AsInteger(), c.out);
+        }
+        ds.FieldByName("IDNO")->SetAsFloat(std::numeric_limits<double>::quiet_NaN());
+        QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("IDNO")->AsInteger());
+        ds.Post();
+    }
+
     void dateTimeFieldsRoundTrip()
     {
         TClientDataSet ds;
