@@ -74,12 +74,7 @@ Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setGeometry(170, 482, 28, 28);
     RxGIFAnimator1->hide();
-    RxGIFAnimator1->setFocusPolicy(Qt::NoFocus);
-    // The busy picture joined the focus chain last: the tab order of the layout again.
-    setTabOrder(ui->Button1, ui->Button2);
-    setTabOrder(ui->Button2, ui->benihatirla);
-    setTabOrder(ui->benihatirla, ui->adi);
-    setTabOrder(ui->adi, ui->sifre);
+    RxGIFAnimator1->setFocusPolicy(Qt::NoFocus);  // never in the tab order
 
     connect(ui->Button1, &QPushButton::clicked, this, [this] { gui::Guard([this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { gui::Guard([this] { Button2Click(); }); });
