@@ -144,9 +144,11 @@ void WebSite::Routes()
         res.set_content(SetupScript().toStdString(), "application/octet-stream");
     });
     h.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            res.set_content(Sayfa(QStringLiteral("Sayfa bulunamadı"), QStringLiteral("<h1>Sayfa bulunamadı</h1>")),
-                            "text/html; charset=utf-8");
+        if (!res.body.empty()) return;
+        const QString baslik = res.status == 404   ? QStringLiteral("Sayfa bulunamadı")
+                               : res.status == 413 ? QStringLiteral("İstek çok büyük")
+                                                   : QStringLiteral("Hatalı istek");
+        res.set_content(Sayfa(baslik, QStringLiteral("<h1>%1</h1>").arg(baslik)), "text/html; charset=utf-8");
     });
     h.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
