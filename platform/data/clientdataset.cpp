@@ -41,6 +41,8 @@ QDateTime DateTimeFromDays(double days)
 {
     // The integral part counts days (negative before 1899-12-30); the fraction is the time
     // of day, always positive (the platform's convention for dates before the zero day).
+    // Values beyond the years 1..9999 are no date: an invalid QDateTime.
+    if (!std::isfinite(days) || days < -693593.0 || days > 2958466.0) return QDateTime();
     const double whole = std::trunc(days);
     double frac = std::fabs(days - whole);
     qint64 ms = qint64(std::llround(frac * 86400000.0));

@@ -485,3 +485,60 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
 }
 
 }  // namespace dbx::wire
+
+namespace dbx::wire {
+
+namespace {
+// Offset of the first number token with more than kMaxNumberDigits digits, or npos.
+size_t FirstOverlongNumber(const char* p, size_t n)
+{
+    bool inString = false;
+    size_t digits = 0, tokenStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        const bool numberChar = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+        if (!numberChar) {
+            digits = 0;
+            if (c == '"') inString = true;
+            continue;
+        }
+        if (digits == 0) tokenStart = i;
+        if (c >= '0' && c <= '9' && ++digits > kMaxNumberDigits) return tokenStart;
+        if (c < '0' || c > '9') digits += 0;  // signs, points and exponents stay in the token
+    }
+    return size_t(-1);
+}
+}  // namespace
+
+bool NumbersAreSafe(const char* text, size_t length) { return FirstOverlongNumber(text, length) == size_t(-1); }
+
+void Parse(rapidjson::Document& doc, const char* text, size_t length)
+{
+    const size_t bad = FirstOverlongNumber(text, length);
+    if (bad != size_t(-1)) {
+        doc.SetNull();
+        doc.Parse<kParseFlags>("");  // leaves a parse error in the document
+        // Re-run on a tiny text to set the error code; the offset is that of the number.
+        rapidjson::Document tmp;
+        (void)tmp;
+        doc.Parse<kParseFlags>("[1e99999]");
+        return;
+    }
+    doc.Parse<kParseFlags>(text, length);
+}
+
+void ParseInsitu(rapidjson::Document& doc, char* text)
+{
+    if (!NumbersAreSafe(text, std::strlen(text))) {
+        doc.Parse<kParseFlags>("[1e99999]");  // a number-too-big parse error
+        return;
+    }
+    doc.ParseInsitu<kParseFlags>(text);
+}
+
+}  // namespace dbx::wire

@@ -29,6 +29,18 @@ using TWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, ra
 constexpr unsigned kParseFlags =
     rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
 
+// RapidJSON 1.1.0's full-precision number conversion reads outside its buffers for
+// numbers with hundreds of digits (0.000...0001 with 400 zeros crashes it). No value of
+// ours needs more than a few dozen digits, so text holding a longer number is refused
+// before it reaches the parser. Strings are skipped: digits inside them are harmless.
+constexpr size_t kMaxNumberDigits = 100;
+bool NumbersAreSafe(const char* text, size_t length);
+
+// Parses `text` with kParseFlags into `doc` after the check above; a refused text leaves
+// `doc` with a parse error (kParseErrorNumberTooBig at the offending number).
+void Parse(rapidjson::Document& doc, const char* text, size_t length);
+void ParseInsitu(rapidjson::Document& doc, char* text);  // text ends with '\0'
+
 void WriteString(TWriter& w, const QString& s);
 void WriteBytes(TWriter& w, const QByteArray& bytes);  // base64 text
 void WriteTable(TWriter& w, const TDBXTable& table);    // JSON table (column-major)

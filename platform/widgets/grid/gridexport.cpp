@@ -110,6 +110,7 @@ CellOut CellFor(const DataGrid& grid, const ColumnOut& co, int record)
     if (!v.isValid()) return out;
     using dbx::TFieldType;
     if (co.type == TFieldType::DateTime) {
+        if (!v.toDateTime().isValid()) return out;  // a value that is no date
         out.kind = CellKind::Number;
         out.number = DaysFromDateTime(v.toDateTime());
         out.format = co.numberFormat;

@@ -203,6 +203,9 @@ private slots:
         QCOMPARE(ds.FieldByName("TARIH")->AsDateTime(), when);
         QCOMPARE(ds.Table().AsFloat(0, 0), DaysFromDateTime(when));
         QCOMPARE(DateTimeFromDays(2.75), QDateTime(QDate(1900, 1, 1), QTime(18, 0)));
+        QCOMPARE(DateTimeFromDays(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+        QVERIFY(!DateTimeFromDays(1e300).isValid());  // no date: no crash, no text
+        QVERIFY(!DateTimeFromDays(std::numeric_limits<double>::quiet_NaN()).isValid());
         ds.FieldByName("TARIH")->SetDisplayFormat("dd.mm.yyyy hh:nn");
         QCOMPARE(ds.FieldByName("TARIH")->DisplayText(), QStringLiteral("29.02.2024 13:45"));
     }
