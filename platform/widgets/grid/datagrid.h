@@ -58,7 +58,12 @@ struct TGridCellInfo {
 using TCustomDrawCell = std::function<bool(QPainter& canvas, const TGridCellInfo& cell)>;
 
 // A compact declaration of one column (designated initialisers keep the tables short):
-//   {.Name = "cxGrid1DBTableView1ADI", .Field = "ADI", .Caption = "Açıklama", .Width = 291, .Tag = 3}
+//   grid->AddColumns({
+//       {.Name = "cxGrid1DBTableView1ADI", .Field = "ADI", .Caption = "Açıklama", .Width = 291, .Tag = 3},
+//       {.Name = "cxGrid1DBTableView1KALAN", .Field = "KALAN", .Visible = false, .Chooser = false,
+//        .Width = 84, .MinWidth = 84, .FixedWidth = true},
+//   });
+// Designated initialisers must keep the order of the members below.
 struct TGridColumnDef {
     QString Name;               // the column's own name (objectName-like, for the forms)
     QString Field;              // field name; empty for a column drawn by its hook
