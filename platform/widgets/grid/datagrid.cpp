@@ -97,7 +97,9 @@ public:
         if (p.isValid()) return 0;
         return identity ? identityRows : int(entries.size());
     }
-    int columnCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : G->ColumnCount(); }
+    // The columns as of the last rebuild: the view learns of added columns with a reset.
+    int cols = 0;
+    int columnCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : cols; }
 
     Entry At(int viewRow) const
     {
@@ -108,7 +110,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || role != Qt::DisplayRole) return QVariant();
+        if (!index.isValid() || role != Qt::DisplayRole || index.column() >= G->ColumnCount()) return QVariant();
         const Entry e = At(index.row());
         const TGridColumn* c = G->Column(index.column());
         if (e.kind == DataRow) return e.ref < 0 ? QVariant() : QVariant(G->RecordText(e.ref, c));
@@ -127,7 +129,7 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        if (!index.isValid()) return Qt::NoItemFlags;
+        if (!index.isValid() || index.column() >= G->ColumnCount()) return Qt::NoItemFlags;
         if (!G->Column(index.column())->Focusable()) return Qt::ItemIsEnabled;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
@@ -141,12 +143,13 @@ public:
     bool PassesFilter(int record) const
     {
         for (const auto& [col, values] : filters)
-            if (!values.contains(G->RecordText(record, G->Column(col)))) return false;
+            if (col < G->ColumnCount() && !values.contains(G->RecordText(record, G->Column(col)))) return false;
         return true;
     }
 
     void Compute()
     {
+        cols = G->ColumnCount();
         const int n = SourceRows();
         entries.clear();
         groups.clear();
@@ -524,7 +527,7 @@ protected:
         const std::vector<int> records = G->FRowModel->Records();
         p.setFont(view->font());
         p.setPen(G->FStyles.Text);
-        for (int i = 0; i < G->ColumnCount(); ++i) {
+        for (int i = 0; i < std::min(G->ColumnCount(), header->count()); ++i) {
             if (header->isSectionHidden(i)) continue;
             const TGridColumn* c = G->Column(i);
             const TGridSummary* s = G->FindSummary(G->FFooterSummaries, c);
@@ -551,6 +554,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
     {
         const TGridStyles& st = G->FStyles;
+        if (index.column() >= G->ColumnCount()) return;
         const auto en = G->FRowModel->At(index.row());
         const TGridColumn* c = G->Column(index.column());
         const QRect r = opt.rect;
