@@ -1021,6 +1021,8 @@ void DataGrid::ResolveFields()
 {
     if (FColumns.empty() || FAutoColumns) {
         // No declared columns: one text (or number) column per field.
+        QStringList before;
+        for (const auto& c : FColumns) before << c->FDef.Name;
         FColumns.clear();
         FAutoColumns = true;
         TClientDataSet* ds = Source();
@@ -1036,6 +1038,14 @@ void DataGrid::ResolveFields()
                              : TColumnKind::Text;
                 FColumns.push_back(std::unique_ptr<TGridColumn>(new TGridColumn(this, i, d)));
             }
+        }
+        QStringList now;
+        for (const auto& c : FColumns) now << c->FDef.Name;
+        if (now != before) {
+            // Another structure: filters, sorting and grouping named the old columns.
+            FRowModel->filters.clear();
+            FRowModel->sortCol = -1;
+            FRowModel->groupCol = -1;
         }
     }
     for (auto& c : FColumns) c->FFieldIndex = c->FDef.Field.isEmpty() ? -1 : FSourceModel->FieldIndex(c->FDef.Field);
