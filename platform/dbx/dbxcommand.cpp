@@ -219,7 +219,7 @@ void TDBXCommand::ExecuteUpdate()
     answer->Split = status == 200 && hasTables && dbx::wire::SplitAnswer(answer->Body, answer->Skeleton, answer->Detached, who);
     std::string& text = answer->Split ? answer->Skeleton : answer->Body;
     text.push_back('\0');
-    doc.ParseInsitu<dbx::wire::kParseFlags>(text.data());
+    dbx::wire::ParseInsitu(doc, text.data());
     if (doc.HasParseError() || !doc.IsObject()) {
         if (status != 200)
             throw ETransportError(QStringLiteral("The server answered %1 with HTTP status %2").arg(who).arg(status));

@@ -28,7 +28,7 @@ void TDBXConnection::Open(const dbx::TTransportSettings& settings, const QString
     const long status = FTransport.Get(RestPath("DSAdmin/GetPlatformName"), answer,
                                        std::min(settings.ConnectTimeoutMs, settings.CommunicationTimeoutMs));
     rapidjson::Document doc;
-    doc.Parse<dbx::wire::kParseFlags>(answer.data(), answer.size());
+    dbx::wire::Parse(doc, answer.data(), answer.size());
     const bool dataSnap = !doc.HasParseError() && doc.IsObject() && doc.HasMember("result");
     if (status != 200 || !dataSnap) {
         FTransport.Disconnect();

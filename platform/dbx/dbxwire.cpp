@@ -509,7 +509,6 @@ size_t FirstOverlongNumber(const char* p, size_t n)
         }
         if (digits == 0) tokenStart = i;
         if (c >= '0' && c <= '9' && ++digits > kMaxNumberDigits) return tokenStart;
-        if (c < '0' || c > '9') digits += 0;  // signs, points and exponents stay in the token
     }
     return size_t(-1);
 }
@@ -521,12 +520,7 @@ void Parse(rapidjson::Document& doc, const char* text, size_t length)
 {
     const size_t bad = FirstOverlongNumber(text, length);
     if (bad != size_t(-1)) {
-        doc.SetNull();
-        doc.Parse<kParseFlags>("");  // leaves a parse error in the document
-        // Re-run on a tiny text to set the error code; the offset is that of the number.
-        rapidjson::Document tmp;
-        (void)tmp;
-        doc.Parse<kParseFlags>("[1e99999]");
+        doc.Parse<kParseFlags>("[1e99999]");  // the parser's own number-too-big error
         return;
     }
     doc.Parse<kParseFlags>(text, length);

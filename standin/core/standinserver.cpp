@@ -334,7 +334,7 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
 
     // Decode and check the inputs by the contract.
     rapidjson::Document doc;
-    doc.Parse<dbx::wire::kParseFlags>(req.body.data(), req.body.size());
+    dbx::wire::Parse(doc, req.body.data(), req.body.size());
     const rapidjson::Value* inputs = nullptr;
     QString bad;
     if (doc.HasParseError() || !doc.IsObject()) bad = QStringLiteral("the request of %1 is not a JSON object").arg(who);
