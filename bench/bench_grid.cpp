@@ -2,6 +2,7 @@
 //   BM_DecodePacket        JSON table of the wire -> record table (what the transport does)
 //   BM_AssignAndFirstPaint Data := packet on a dataset bound to a shown grid, first screen painted
 //   BM_ScrollToEnd         page by page from the first to the last row, each page painted
+//   BM_BestFit             best fit of the 40 columns over every row
 //   BM_LoadMemory          resident memory that one load adds, against the packet's size
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/dbxwire.h"
@@ -141,6 +142,13 @@ double RssMb()
     return double(StatusKb("VmRSS:")) / 1024.0;
 }
 
+void BM_BestFit(benchmark::State& state)
+{
+    Bound b;
+    b.ds.SetData(dbx::TDataPacket(Decode(PacketJson())));
+    for (auto _ : state) b.grid.BestFit();
+}
+
 void BM_LoadMemory(benchmark::State& state)
 {
     const std::string& json = PacketJson();
@@ -165,6 +173,7 @@ void BM_LoadMemory(benchmark::State& state)
 BENCHMARK(BM_LoadMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePacket)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssignAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)

@@ -1184,11 +1184,33 @@ void DataGrid::BestFit()
             w = std::max(w, (c->Def().Images ? c->Def().Images->Width() : 16) + 2 * kPad);
             break;
         case TColumnKind::PictureBytes: w = std::max(w, 64); break;
-        default:
+        default: {
+            // The widest text is among the longest ones: measure only those, so that a best
+            // fit over tens of thousands of rows stays quick.
+            constexpr size_t kMeasured = 200;
+            std::vector<std::pair<qsizetype, QString>> texts;
+            texts.reserve(std::min(records.size(), kMeasured * 2));
+            qsizetype shortest = 0;
             for (int r : records) {
-                const QString t = RecordText(r, c.get());
-                if (!t.isEmpty()) w = std::max(w, fm.horizontalAdvance(t) + 2 * kPad + 2);
+                QString t = RecordText(r, c.get());
+                if (t.isEmpty() || (texts.size() >= kMeasured * 2 && t.size() <= shortest)) continue;
+                texts.emplace_back(t.size(), std::move(t));
+                if (texts.size() >= kMeasured * 4) {
+                    std::nth_element(texts.begin(), texts.begin() + kMeasured * 2, texts.end(),
+                                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                    texts.resize(kMeasured * 2);
+                    shortest = std::min_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+                                   return a.first < b.first;
+                               })->first;
+                }
             }
+            if (texts.size() > kMeasured) {
+                std::nth_element(texts.begin(), texts.begin() + kMeasured, texts.end(),
+                                 [](const auto& a, const auto& b) { return a.first > b.first; });
+                texts.resize(kMeasured);
+            }
+            for (const auto& t : texts) w = std::max(w, fm.horizontalAdvance(t.second) + 2 * kPad + 2);
+        }
         }
         c->FWidth = std::max(w, c->MinWidth());
         c->FDef.Width = c->FWidth;
