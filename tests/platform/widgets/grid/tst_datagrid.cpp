@@ -342,6 +342,42 @@ private slots:
         QCOMPARE(dbl.count(), 1);
     }
 
+    void viewFollowsDataSetEdits()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        g.SortBy("colMiktar", Qt::AscendingOrder);
+        // An edit shows at once, in sorted view too.
+        QVERIFY(ds.Locate("SIRANO", 2));
+        ds.Edit();
+        ds.FieldByName("STOKADI")->SetAsString("YAĞ FİLTRESİ (YENİ)");
+        ds.Post();
+        QCOMPARE(g.CellText(g.ViewRowOfRecord(1), "STOKADI"), QStringLiteral("YAĞ FİLTRESİ (YENİ)"));
+        // Appended and deleted records.
+        ds.Append();
+        ds.FieldByName("SIRANO")->SetAsInteger(7);
+        ds.FieldByName("MIKTAR")->SetAsFloat(0.5);
+        ds.Post();
+        QCOMPARE(g.ViewRowCount(), 7);
+        QCOMPARE(g.CellValue(0, "SIRANO").toInt(), 7);  // sorted first by its quantity
+        QCOMPARE(g.FocusedRecord(), 6);                 // the grid focuses the new record
+        ds.First();
+        ds.Delete();
+        QCOMPARE(g.ViewRowCount(), 6);
+        // A walk with the controls disabled leaves the grid where it was; enabling resets it once.
+        g.SetFocusedRowIndex(2);
+        const int focused = g.FocusedRecord();
+        ds.DisableControls();
+        ds.First();
+        while (!ds.Eof()) ds.Next();
+        QCOMPARE(g.FocusedRecord(), focused);
+        ds.EnableControls();
+        QCOMPARE(g.ViewRowCount(), 6);
+    }
+
     void detachLoadInBackgroundAttach()
     {
         TClientDataSet ds;
