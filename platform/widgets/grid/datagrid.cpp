@@ -616,19 +616,25 @@ public:
     void PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const
     {
         const QRect tr = r.adjusted(kPad, 1, -kPad, -1);
+        const Qt::Alignment own = c->Def().Alignment & Qt::AlignHorizontal_Mask;
+        auto horizontal = [own](Qt::Alignment byKind) { return int(own ? own : byKind); };
         switch (c->Kind()) {
         case TColumnKind::Text: {
-            int flags = Qt::AlignLeft | Qt::AlignVCenter;
+            int flags = horizontal(Qt::AlignLeft) | Qt::AlignVCenter;
             if (c->Def().WordWrap) flags |= Qt::TextWordWrap;
             p->drawText(tr, flags, G->RecordText(record, c));
             break;
         }
         case TColumnKind::Number: {
-            p->drawText(tr, Qt::AlignRight | Qt::AlignVCenter, G->RecordText(record, c));
+            p->drawText(tr, horizontal(Qt::AlignRight) | Qt::AlignVCenter, G->RecordText(record, c));
             break;
         }
-        case TColumnKind::Label: p->drawText(tr, Qt::AlignCenter | Qt::TextWordWrap, G->RecordText(record, c)); break;
-        case TColumnKind::Memo: p->drawText(tr, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, G->RecordText(record, c)); break;
+        case TColumnKind::Label:
+            p->drawText(tr, horizontal(Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextWordWrap, G->RecordText(record, c));
+            break;
+        case TColumnKind::Memo:
+            p->drawText(tr, horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, G->RecordText(record, c));
+            break;
         case TColumnKind::CheckBox: {
             const QVariant v = G->RecordValue(record, c);
             const bool checked = v.isValid() && v.toString().trimmed() == QLatin1String("1");

@@ -83,6 +83,9 @@ struct TGridColumnDef {
     std::map<QString, int> ImageMap;   // value text -> picture index
     int DefaultImage = -1;             // picture for any other value (-1: none)
     dbx::TFieldType UnboundType = dbx::TFieldType::String;  // unbound mode
+    // Horizontal alignment of the text kinds; none: the kind's own (text and memo left,
+    // number right, label centred). Cells stay vertically centred (memo: from the top).
+    Qt::Alignment Alignment = {};
 };
 
 class TGridColumn {

@@ -438,6 +438,34 @@ private slots:
         QCOMPARE(QColor(sel.pixel(2, 2)), QColor(0xD2, 0xF0, 0xF9));
     }
 
+    void labelCellsAlignAsDeclared()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        g.AddColumns({
+            {.Name = "left", .Field = "SIRANO", .Width = 200, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+            {.Name = "centre", .Field = "SIRANO", .Width = 200, .Kind = K::Label},
+            {.Name = "right", .Field = "SIRANO", .Width = 200, .Kind = K::Label, .Alignment = Qt::AlignRight},
+        });
+        g.SetDataSet(&ds);
+        g.resize(700, 300);
+        g.show();
+        g.SetFocusedRowIndex(5);
+        // Where the dark text pixels of row 0 lie, as a share of the cell's width.
+        auto inkAt = [&g](int column) {
+            const QImage img = Cell(g, 0, column);
+            int lo = img.width(), hi = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (QColor(img.pixel(x, y)).lightness() < 100) lo = std::min(lo, x), hi = std::max(hi, x);
+            return std::make_pair(double(lo) / img.width(), double(hi) / img.width());
+        };
+        QVERIFY(inkAt(0).second < 0.3);
+        QVERIFY(inkAt(1).first > 0.35 && inkAt(1).second < 0.65);
+        QVERIFY(inkAt(2).first > 0.7);
+    }
+
     void customDrawnColumnReadsItsRow()
     {
         TClientDataSet ds;
