@@ -220,6 +220,7 @@ public:
 
     void Reflatten()
     {
+        if (identity || groupCol < 0) return;  // no groups: nothing to fold
         beginResetModel();
         Flatten();
         endResetModel();

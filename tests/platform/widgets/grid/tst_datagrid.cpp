@@ -255,8 +255,11 @@ private slots:
         g.SetFilter("colNettutar", {"80,00"});
         QCOMPARE(g.RecordCountInView(), 1);
         QCOMPARE(g.CellText(0, "STOKADI"), QStringLiteral("SİLECEK SÜPÜRGESİ 600 MM"));
+        g.FullCollapse();  // nothing grouped: the rows stay
+        QCOMPARE(g.ViewRowCount(), 1);
         g.ClearFilter();
         QVERIFY(!g.Filtered());
+        g.FullCollapse();
         QCOMPARE(g.ViewRowCount(), 6);
         // A new data packet keeps a filter the form did not clear; clearing is the form's call.
         g.SetFilter("colSatici", {"ZEYNEP"});
