@@ -772,6 +772,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     FFooter = new TGridFooter(this, this);
     FFooter->setObjectName(QStringLiteral("footer"));
 
+    FView->viewport()->installEventFilter(this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -1065,9 +1066,35 @@ void DataGrid::ApplyColumnLayout()
     for (const auto& c : FColumns) {
         if (c->FIndex >= h->count()) continue;
         h->setSectionHidden(c->FIndex, !c->FDef.Visible);
-        if (c->FWidth >= 0) h->resizeSection(c->FIndex, std::max(c->FWidth, c->FDef.MinWidth));
+        if (c->FWidth >= 0 && !FOptions.ColumnAutoWidth) h->resizeSection(c->FIndex, std::max(c->FWidth, c->FDef.MinWidth));
         h->setSectionResizeMode(c->FIndex, c->FDef.FixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
+    if (!FOptions.ColumnAutoWidth) return;
+    // The visible columns share the view's width in proportion to their own widths.
+    const int total = FView->viewport()->width();
+    std::vector<TGridColumn*> shown;
+    qint64 sum = 0;
+    for (const auto& c : FColumns)
+        if (c->FDef.Visible && c->FIndex < h->count()) {
+            shown.push_back(c.get());
+            sum += c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
+        }
+    if (shown.empty() || sum <= 0 || total <= 0) return;
+    int used = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const TGridColumn* c = shown[i];
+        const qint64 base = c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
+        int w = (i + 1 == shown.size()) ? total - used : int(base * total / sum);
+        w = std::max(w, c->FDef.MinWidth);
+        h->resizeSection(c->FIndex, w);
+        used += w;
+    }
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == FView->viewport() && e->type() == QEvent::Resize && FOptions.ColumnAutoWidth) ApplyColumnLayout();
+    return QWidget::eventFilter(watched, e);
 }
 
 void DataGrid::Rebuild()
@@ -1127,6 +1154,8 @@ void DataGrid::ApplyOptionsToView()
     FView->setVerticalScrollMode(o.ScrollByPixel ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
     FView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     FView->setSortingEnabled(false);  // sorting is the row model's, by header clicks
+    FView->setHorizontalScrollBarPolicy(o.ColumnAutoWidth ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    ApplyColumnLayout();
     FGroupBox->setVisible(o.GroupByBox);
     FFooter->setVisible(o.Footer);
     FView->viewport()->update();

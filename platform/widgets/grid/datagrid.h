@@ -171,6 +171,8 @@ struct TGridOptions {
     bool ScrollByPixel = false;
     bool Footer = false;
     bool GroupFooters = false;       // a footer under every group
+    // Columns stretched to the grid's width, each in proportion to its own width.
+    bool ColumnAutoWidth = false;
 };
 
 class DataGrid : public QWidget {
@@ -295,6 +297,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class TGridColumn;

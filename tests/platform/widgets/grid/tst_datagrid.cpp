@@ -128,6 +128,33 @@ private slots:
         QCOMPARE(g.ColumnByName("STOKADI")->Width(), 171);
     }
 
+    void columnsStretchToTheGridsWidth()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        g.AddColumns({
+            {.Name = "a", .Field = "SIRANO", .Width = 100},
+            {.Name = "b", .Field = "STOKADI", .Width = 300},
+            {.Name = "c", .Field = "MIKTAR", .Visible = false, .Width = 100},
+            {.Name = "d", .Field = "NETTUTAR", .Width = 100},
+        });
+        TGridOptions o;
+        o.ColumnAutoWidth = true;
+        g.SetOptions(o);
+        g.SetDataSet(&ds);
+        g.resize(1000, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int total = g.View()->viewport()->width();
+        auto w = [&g](const char* n) { return g.ColumnByName(n)->Width(); };
+        QCOMPARE(w("a") + w("b") + w("d"), total);
+        QVERIFY(std::abs(w("b") - 3 * w("a")) <= 3);
+        g.resize(600, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(w("a") + w("b") + w("d"), g.View()->viewport()->width());
+    }
+
     void bestFitMeasuresCaptionsAndValues()
     {
         TClientDataSet ds;
