@@ -136,6 +136,13 @@ struct TGridSummary {
     QString Format;         // FormatFloat format; empty: the field's display format
 };
 
+// A colour given as the platform's colour number (blue, green and red bytes from the high
+// end: 14461583 is RGB 8F AA DC), as the form layouts state some of them.
+inline QColor ColorFromTColor(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
 struct TGridStyles {
     QColor Background = QColor(0xEF, 0xEF, 0xEF);
     QColor EvenRow = QColor(0xEF, 0xEF, 0xEF);

@@ -567,6 +567,8 @@ private slots:
 
     void contextMenuIsTheForms()
     {
+        QCOMPARE(ColorFromTColor(14461583), QColor(0x8F, 0xAA, 0xDC));
+        QCOMPARE(ColorFromTColor(16513526), QColor(0xF6, 0xF9, 0xFB));
         DataGrid g;
         QMenu menu;
         menu.addAction("Sepete Ekle");
