@@ -565,7 +565,7 @@ private slots:
         QCOMPARE(g.FocusedRowIndex(), -1);
     }
 
-    void contextMenuIsTheForms()
+    void popupMenuAndFormColours()
     {
         QCOMPARE(ColorFromTColor(14461583), QColor(0x8F, 0xAA, 0xDC));
         QCOMPARE(ColorFromTColor(16513526), QColor(0xF6, 0xF9, 0xFB));
