@@ -1,0 +1,198 @@
+// The catalogue search as the dealer sees it: from Enter in the search box of the real main
+// window (offscreen) to the first painted row of a 20,000-item result from the stand-in,
+// with the main thread's longest stall while the search runs; and the bare HTTP transfer of
+// the same answer for comparison (the client's own part is the difference).
+//   goals: max_stall_ms <= 50; enter_to_paint - transfer <= transfer
+#include "ui/Unit1.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/dbx/dbxtransport.h"
+#include "platform/dbx/dbxwire.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/recordingpresenter.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "server/baglantiu.h"
+#include "server/servercontract.h"
+#include "standin/core/standinserver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 20000;
+
+// A stock list shaped like the server's: the fields the stock grid shows.
+dbx::TDBXTable StokListesi()
+{
+    using FT = dbx::TFieldType;
+    dbx::TDBXTable t;
+    const std::pair<const char*, FT> kolonlar[] = {
+        {"STOK_STOKNO", FT::Integer}, {"DURUM", FT::Integer},   {"DEPO2", FT::String},    {"OEM1", FT::String},
+        {"OEM2", FT::String},         {"OEM3", FT::String},     {"BARKOD", FT::String},   {"ADI", FT::String},
+        {"OEM4", FT::String},         {"FINISHKOD", FT::String}, {"URETICIKODU", FT::String}, {"RESIM", FT::Integer},
+        {"BARKOD_BARKODNO", FT::Integer}, {"DIGERADI", FT::String}, {"DPKOD", FT::String}, {"OEMNO", FT::String},
+        {"BIRIM", FT::String},        {"MARKA", FT::String},    {"MODEL", FT::String},    {"ANAGRUP", FT::String},
+        {"OZELKOD", FT::String},      {"KALAN", FT::Float},     {"PKOD", FT::String},     {"KDV", FT::Float},
+        {"ALINANSIPARIS", FT::Float}, {"VERILENSIPARIS", FT::Float}, {"LISTEFIYAT1", FT::Float}, {"KAMPFIYAT", FT::Float},
+        {"FIYAT", FT::Float},         {"Y", FT::Integer},       {"K", FT::Integer},       {"INDIRIMYAZI", FT::String},
+        {"NETFIYAT", FT::Float},      {"KDVDAHIL", FT::Float},  {"IND1", FT::Float},      {"IND2", FT::Float},
+    };
+    for (const auto& [ad, tip] : kolonlar) t.AddColumn(QString::fromLatin1(ad), tip, tip == FT::String ? 60 : 0);
+    t.ResizeRows(kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < t.ColumnCount(); ++c) {
+            switch (t.Column(c).Type) {
+            case FT::Integer: t.SetInteger(r, c, c == 0 ? r + 1 : (r + c) % 6); break;
+            case FT::Float: t.SetFloat(r, c, (r % 997) * 1.25 + c); break;
+            default:
+                if (t.Column(c).Name == QLatin1String("ADI"))
+                    t.SetString(r, c, QStringLiteral("ÖN FREN BALATASI DİSK TİPİ %1").arg(r % 311));
+                else if (t.Column(c).Name == QLatin1String("DEPO2"))
+                    t.SetString(r, c, QStringLiteral("VAR"));
+                else
+                    t.SetString(r, c, QStringLiteral("K%1-%2").arg(c).arg(r % 1000));
+            }
+        }
+    return t;
+}
+
+struct Kurulum {
+    standin::TStandinServer Server;
+    std::string Body;
+    std::unique_ptr<gui::TRecordingPresenter> Kutular;
+    std::unique_ptr<TForm1> Form;
+
+    Kurulum()
+    {
+        contract::Install();
+        Body = "{\"result\":[" + dbx::wire::EncodeTable(StokListesi()) + "]}";
+        Server.SetCannedBody("StokAraGetir", Body);
+        Server.Start();
+        Kutular = std::make_unique<gui::TRecordingPresenter>();
+        Form = std::make_unique<TForm1>();
+        Form->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+        Form->bagc->Params()[QStringLiteral("Port")] = QString::number(Server.Port());
+        Form->sbilgi = new TSonucBilgisi();
+        Form->sbilgi->SetCARINO(3);
+        Form->sbilgi->SetMusteriTipi(3);
+        Form->resize(1350, 760);
+        Form->show();
+        (void)QTest::qWaitForWindowExposed(Form.get());
+    }
+};
+
+Kurulum& TheSetup()
+{
+    static Kurulum k;
+    return k;
+}
+
+// Notes the first paint of the grid's rows after it was armed.
+// Notes the first paint of the grid's rows once the search has completed (the box is
+// enabled again and the grid bound to its dataset).
+class TBoyamaGozcusu : public QObject {
+public:
+    TForm1* Form = nullptr;
+    bool Boyandi = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && Form->araedit->isEnabled() && Form->cxGrid1->DataSet()) Boyandi = true;
+        return false;
+    }
+};
+
+void BM_AraEnterdenIlkSatira(benchmark::State& state)
+{
+    Kurulum& k = TheSetup();
+    TForm1* f = k.Form.get();
+    TBoyamaGozcusu gozcu;
+    gozcu.Form = f;
+    f->cxGrid1->View()->viewport()->installEventFilter(&gozcu);
+    double enUzunDurma = 0;
+    for (auto _ : state) {
+        gozcu.Boyandi = false;
+        // The main thread's heartbeat: the longest gap between two ticks is the stall.
+        QElapsedTimer saat;
+        qint64 son = 0;
+        double durma = 0;
+        QTimer nabiz;
+        nabiz.setInterval(1);
+        QObject::connect(&nabiz, &QTimer::timeout, [&] {
+            const qint64 simdi = saat.nsecsElapsed();
+            durma = std::max(durma, double(simdi - son) / 1e6);
+            son = simdi;
+        });
+        f->araedit->setText(QStringLiteral("FREN"));
+        const auto bas = std::chrono::steady_clock::now();
+        saat.start();
+        nabiz.start();
+        QTest::keyClick(f->araedit, Qt::Key_Return);
+        gozcu.Boyandi = false;  // only paints after the search has started count
+        son = saat.nsecsElapsed();
+        QElapsedTimer sinir;
+        sinir.start();
+        while (!f->araedit->isEnabled() && sinir.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!f->araedit->isEnabled()) {
+            state.SkipWithError("the search did not complete");
+            break;
+        }
+        while (!gozcu.Boyandi && sinir.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!gozcu.Boyandi) {
+            state.SkipWithError("the grid was not painted");
+            break;
+        }
+        const auto bit = std::chrono::steady_clock::now();
+        nabiz.stop();
+        state.SetIterationTime(std::chrono::duration<double>(bit - bas).count());
+        if (f->stok->RecordCount() != kRows) state.SkipWithError("wrong row count");
+        enUzunDurma = std::max(enUzunDurma, durma);
+    }
+    f->cxGrid1->View()->viewport()->removeEventFilter(&gozcu);
+    state.counters["max_stall_ms"] = enUzunDurma;
+    state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);
+}
+
+void BM_AraCevapAktarimi(benchmark::State& state)
+{
+    Kurulum& k = TheSetup();
+    dbx::THttpTransport http;
+    dbx::TTransportSettings ts;
+    ts.Host = QStringLiteral("127.0.0.1");
+    ts.Port = k.Server.Port();
+    http.Configure(ts);
+    const std::string request = R"({"_parameters":["FREN",null]})";
+    std::string answer;
+    for (auto _ : state) {
+        http.Post("/datasnap/rest/TServerMethods1/StokAraGetir", request, answer);
+        if (answer.size() != k.Body.size()) state.SkipWithError("short answer");
+        benchmark::DoNotOptimize(answer);
+    }
+    state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AraCevapAktarimi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AraEnterdenIlkSatira)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheSetup().Form.reset();
+    return 0;
+}
