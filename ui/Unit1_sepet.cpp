@@ -54,6 +54,12 @@
 
 namespace {
 
+// Closes the main connection when the sending routine is left, also by an error.
+struct TKapat {
+    TSQLConnection* con;
+    ~TKapat() { con->Close(); }
+};
+
 const QString kTutarBicimi = QStringLiteral("#,###,##0.00");
 
 QString Metin(TClientDataSet* ds, const char* alan)
@@ -415,6 +421,7 @@ void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat
 {
     auto kopya = Kopya(sbilgi);
     if (!BaglantiKur(bagc, 1)) return;
+    TKapat kapat{bagc};
     int cevap = 0;
     {
         TServerMethods1Client px(bagc->DBXConnection());
@@ -432,6 +439,7 @@ void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double 
 {
     auto kopya = Kopya(sbilgi);
     if (!BaglantiKur(bagc, 1)) return;
+    TKapat kapat{bagc};
     int cevap = 0;
     {
         TServerMethods1Client px(bagc->DBXConnection());
@@ -727,6 +735,7 @@ bool TForm1::SiparisGonder(int KN, int kt, int td, const QString& aciklama)
 {
     auto kopya = Kopya(sbilgi);
     if (!BaglantiKur(bagc, 1)) return false;
+    TKapat kapat{bagc};
     bool sonuc = false;
     {
         TServerMethods1Client px(bagc->DBXConnection());

@@ -19,6 +19,7 @@
 #include "server/utils.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -194,9 +195,11 @@ private Q_SLOTS:
     void kampanyaliTip1();
     void sepetEkle2SifirCevap();
     void miktarSayiDegil();
+    void sunucuResmi();
 
     // basket
     void sepetToplamlari();
+    void sepetIkiYuklemeDengeli();
     void secCiftTiklama();
     void hepsiniSecHerSatiraBirCagri();
     void hepsiniSilBosSepet();
@@ -852,7 +855,64 @@ void TstStokSepet::miktarSayiDegil()
     QCOMPARE(Kutular->Count(), 1);  // the conversion error
 }
 
+void TstStokSepet::sunucuResmi()
+{
+    // A JPEG of the announced size becomes the picture.
+    QImage resim(40, 30, QImage::Format_RGB32);
+    resim.fill(Qt::red);
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        QVERIFY(resim.save(&b, "JPEG"));
+    }
+    S().SetCanned("ResimVer5", [jpeg](TCall& c) { c.ResultStream(jpeg); });
+    QLabel etiket;
+    etiket.resize(200, 200);
+    F->ResimAl(1, &etiket);
+    QCOMPARE(etiket.pixmap().size(), QSize(40, 30));
+    QVERIFY(Kutular->Texts().isEmpty());
+    QVERIFY(!F->bagc->Connected());
+    // Bytes that are no JPEG: the error's class and message, no picture.
+    S().SetCanned("ResimVer5", [](TCall& c) { c.ResultStream(QByteArray("GIF89a this is not a jpeg")); });
+    QLabel ikinci;
+    F->ResimAl(2, &ikinci);
+    QVERIFY(ikinci.pixmap().isNull());
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("EJPEG: JPEG error #53")});
+    // Shorter than announced: quietly no picture.
+    S().ClearCanned("ResimVer5");
+    S().SetCanned("ResimVer5", [jpeg](TCall& c) { c.ResultStream(jpeg); });
+    S().SetFault("ResimVer5", {.kind = standin::TFault::Kind::StreamSizeMismatch, .SizeDelta = 10});
+    QLabel ucuncu;
+    F->ResimAl(3, &ucuncu);
+    QVERIFY(ucuncu.pixmap().isNull());
+    QCOMPARE(Kutular->Count(), 1);
+    S().ClearFault("ResimVer5");
+    S().ClearCanned("ResimVer5");
+}
+
 // ---- basket ---------------------------------------------------------------------------------------
+
+void TstStokSepet::sepetIkiYuklemeDengeli()
+{
+    S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}, {2, 11, 0, 5, 0, 1}})); });
+    S().SetFault("SepetVer2", {.kind = standin::TFault::Kind::Delay, .DelayMs = 400, .Times = 1});
+    F->sPageControl1->SetActivePage(F->ssepet);
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    F->sPageControl1->SetActivePage(F->ssepet);
+    QVERIFY(F->gifsepet->isVisible());
+    QVERIFY(!F->cxGrid2->isEnabled());
+    Bekle();
+    QTRY_COMPARE(S().CallCount("SepetVer2"), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(S().CallCount("CariVadeGunGecmismiBul"), 2, 20000);
+    QVERIFY(!F->cxGrid2->Updating());
+    QVERIFY(!F->sepet->ControlsDisabled());
+    QVERIFY(!F->gifsepet->isVisible());
+    QCOMPARE(F->cxGrid2->DataSet(), F->sepet);
+    QCOMPARE(F->ssepet->Caption(), QStringLiteral("2=Sepet"));
+    QCOMPARE(F->aratoplaml->text(), QStringLiteral("100,00"));
+}
+
 
 void TstStokSepet::sepetToplamlari()
 {
