@@ -69,6 +69,13 @@ private:
     std::function<bool(QEvent*)> FFn;
 };
 
+// A clone of the main connection for a pool thread. The main thread owns the main
+// connection (it opens and closes it for its own calls), so the clone is made there.
+TSQLConnection* AnaBaglantiKopyasi(TSQLConnection* bagc)
+{
+    return gui::SynchronizeResult([bagc] { return bagc->CloneConnection(); });
+}
+
 void OlayaBagla(QObject* o, std::function<bool(QEvent*)> fn)
 {
     o->installEventFilter(new TOlaySuzgeci(o, std::move(fn)));
@@ -562,7 +569,7 @@ bool TForm1::StokListesiAl(const QString& aranan)
 {
     auto kopya = std::make_unique<TSonucBilgisi>();
     kopya->Kopyala(*sbilgi);
-    std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
+    std::unique_ptr<TSQLConnection> con(AnaBaglantiKopyasi(bagc));
     if (!BaglantiKur(con.get(), 0)) return true;
     bool kapali = false;
     try {
@@ -720,7 +727,7 @@ namespace {
 bool KatalogAl(TSQLConnection* bagc, TClientDataSet* ds, TTabSheet* sekme, const QString& baslik, bool baslikOnce,
                const std::function<dbx::TDataPacket(TServerMethods1Client&)>& cagri)
 {
-    std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
+    std::unique_ptr<TSQLConnection> con(AnaBaglantiKopyasi(bagc));
     if (!BaglantiKur(con.get(), 0)) return true;
     std::unique_ptr<TServerMethods1Client> px(new TServerMethods1Client(con->DBXConnection()));
     ds->DisableControls();
