@@ -38,6 +38,9 @@ std::string JsonString(const QString& s)
 
 std::string ErrorBody(const QString& text) { return "{\"error\":" + JsonString(text) + "}"; }
 
+// Worker threads of the HTTP server.
+constexpr size_t kWorkers = 128;
+
 std::string Compact(const rapidjson::Value& v)
 {
     rapidjson::StringBuffer sb;
@@ -420,6 +423,25 @@ void TStandinServer::Impl::Listen()
     Http->set_read_timeout(30, 0);
     Http->set_write_timeout(30, 0);
     Http->set_payload_max_length(size_t(64) << 20);
+    // A client keeps its connection open between calls and each open connection holds a
+    // worker, so the pool is sized for many dealers at once rather than for the cores.
+    Http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // Answers go out in two writes (headers, body); without this the second one waits for
+    // the client's delayed acknowledgement, some 40 ms a call.
+    Http->set_tcp_nodelay(true);
+    // Answers that httplib makes by itself (a body over the size limit, a path or verb that
+    // no route takes, a request it cannot parse) get the protocol's error form too.
+    Http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        QString text;
+        switch (res.status) {
+        case 413: text = QStringLiteral("Request too large"); break;
+        case 404: text = QStringLiteral("Not found: %1 %2").arg(QString::fromStdString(req.method), QString::fromStdString(req.path)); break;
+        case 405: text = QStringLiteral("Method not allowed: %1 %2").arg(QString::fromStdString(req.method), QString::fromStdString(req.path)); break;
+        default: text = QStringLiteral("Bad request (HTTP %1)").arg(res.status);
+        }
+        res.set_content(ErrorBody(text), "application/json; charset=utf-8");
+    });
     Http->Get("/datasnap/rest/DSAdmin/GetPlatformName",
               [this](const httplib::Request&, httplib::Response& res) { Handshake(res); });
     Http->Post(R"(/datasnap/rest/TServerMethods1/([A-Za-z0-9_]+))",

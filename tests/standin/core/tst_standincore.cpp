@@ -167,6 +167,26 @@ private slots:
         QCOMPARE(raw.Http.Get("/iletisim.html", got), 200L);
         QCOMPARE(got, std::string("<p>İletişim</p>"));
     }
+
+    // httplib's own answers (no route, body over the limit) keep the protocol's error form
+    // whatever routes a caller adds.
+    void answersOfTheHttpLayerAreProtocolErrors()
+    {
+        standin::TStandinServer srv;
+        srv.SetExtraRoutes([](httplib::Server& s) {
+            s.Get("/x", [](const httplib::Request&, httplib::Response& r) { r.set_content("x", "text/plain"); });
+        });
+        srv.Start();
+        TRaw raw(srv.Port());
+        std::string got;
+        QCOMPARE(raw.Http.Get("/yok.html", got), 404L);
+        QCOMPARE(got, std::string(R"({"error":"Not found: GET /yok.html"})"));
+        QCOMPARE(raw.Post("EchoString", std::string((size_t(64) << 20) + 1, ' '), got), 413L);
+        QCOMPARE(got, std::string(R"({"error":"Request too large"})"));
+        // The methods are still served on the same server (no handler: the empty text).
+        QCOMPARE(raw.Post("EchoString", R"({"_parameters":["a"]})", got), 200L);
+        QCOMPARE(got, std::string(R"({"result":[""]})"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStandinCore)
