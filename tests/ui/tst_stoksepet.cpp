@@ -196,6 +196,8 @@ private Q_SLOTS:
     void sepetEkle2SifirCevap();
     void miktarSayiDegil();
     void sunucuResmi();
+    void eksikVeBosAlanlar();
+    void baglantiYokkenEkleme();
 
     // basket
     void sepetToplamlari();
@@ -889,6 +891,77 @@ void TstStokSepet::sunucuResmi()
     QCOMPARE(Kutular->Count(), 1);
     S().ClearFault("ResimVer5");
     S().ClearCanned("ResimVer5");
+}
+
+void TstStokSepet::eksikVeBosAlanlar()
+{
+    // Nulls where numbers belong read as 0: the dialog opens with price 0 and no discounts.
+    S().SetCanned("StokAraGetir", [](TCall& c) {
+        dbx::TDBXTable t = StokTablosu({{1, 0, 100.0, 0.0, 85.5, 102.6}});
+        for (const char* n : {"K", "KDV", "FIYAT", "IND1", "IND2"}) t.SetNull(0, t.IndexOf(QString::fromLatin1(n)));
+        c.ResultTable(t);
+    });
+    S().SetCanned("SepetVer2", [](TCall& c) {
+        dbx::TDBXTable t = SepetTablosu({{1, 10, 1, 100, 10, 18}});
+        t.SetNull(0, t.IndexOf(QStringLiteral("TUTAR")));
+        c.ResultTable(t);
+    });
+    Ara(QStringLiteral("X"));
+    bool acildi = false;
+    Diyalog = [&](Tstokayarinti* d) {
+        acildi = true;
+        [&] {
+            QCOMPARE(d->birimfiyat->Value(), 0.0);
+            QCOMPARE(d->geneltutar->Value(), 0.0);
+        }();
+        return int(QDialog::Rejected);
+    };
+    F->cxGrid1->SetFocusedRowIndex(0);
+    F->S2->trigger();
+    QVERIFY(acildi);
+    F->SepetToplamHesapla();
+    QCOMPARE(F->aratoplaml->text(), QStringLiteral("0,00"));
+    QCOMPARE(F->geneltoplaml->text(), QStringLiteral("8,00"));
+    // A list without the discount fields: an error box, no dialog, nothing sent.
+    S().SetCanned("StokAraGetir", [](TCall& c) {
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("STOK_STOKNO"), FT::Integer);
+        t.AddColumn(QStringLiteral("DEPO2"), FT::String);
+        t.AddColumn(QStringLiteral("KDV"), FT::Float);
+        t.AppendRow();
+        t.SetInteger(0, 0, 99);
+        c.ResultTable(t);
+    });
+    Ara(QStringLiteral("Y"));
+    acildi = false;
+    F->cxGrid1->SetFocusedRowIndex(0);
+    F->S2->trigger();
+    QVERIFY(!acildi);
+    QCOMPARE(Kutular->Count(), 1);
+    QCOMPARE(S().CallCount("SepetEkle2"), 0);
+}
+
+void TstStokSepet::baglantiYokkenEkleme()
+{
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu({{1, 0, 100.0, 0.0, 85.5, 102.6}})); });
+    Ara(QStringLiteral("X"));
+    S().SetRefuseConnections(true);
+    bool acildi = false;
+    Diyalog = [&](Tstokayarinti* d) {
+        acildi = true;
+        QTest::mouseClick(d->ParcaliTus1, Qt::LeftButton);
+        return d->result();
+    };
+    F->cxGrid1->SetFocusedRowIndex(0);
+    F->S2->trigger();
+    S().SetRefuseConnections(false);
+    QVERIFY(acildi);  // the dialog opens without its server picture
+    const QString son = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+    // The basket load, the picture and the sending each tried 11 times and gave up.
+    QCOMPARE(Kutular->Texts().count(son), 3);
+    QCOMPARE(Kutular->Count(), 3 * 12);
+    QVERIFY(!F->sepet->Active());
+    QCOMPARE(S().CallCount("SepetEkle2"), 0);
 }
 
 // ---- basket ---------------------------------------------------------------------------------------
