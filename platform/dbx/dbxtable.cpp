@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace dbx {
 
 namespace {
@@ -26,6 +28,26 @@ constexpr TypeName kTypeNames[] = {
 [[noreturn]] void ThrowNotInteger(const QString& text)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+// A float as a 64-bit integer, cut towards zero. NaN, infinities and values beyond the
+// 64-bit range have no integer: converting them would be undefined, so they raise.
+qint64 TruncToInteger(double v)
+{
+    // 2^63 is exact as a double; every double below it in magnitude fits after truncation.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(v) || v >= kLimit || v < -kLimit) ThrowNotInteger(QString::number(v, 'g', 17));
+    return qint64(v);
+}
+
+// Number text in C-locale form; anything else (letters, empty, NaN or infinity, out of
+// range) is no floating point value.
+double TextToFloat(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) ThrowNotNumber(text);
+    return v;
 }
 }  // namespace
 
@@ -287,7 +309,7 @@ qint64 TDBXTable::AsInteger(qsizetype row, int c) const
     if (k.Null[i]) return 0;
     switch (StoreOf(k.Info.Type)) {
     case Store::Int: return k.Ints[i];
-    case Store::Real: return qint64(k.Reals[i]);
+    case Store::Real: return TruncToInteger(k.Reals[i]);
     case Store::Text: {
         bool ok = false;
         const QString text = k.Texts.Get(i);
@@ -308,13 +330,7 @@ double TDBXTable::AsFloat(qsizetype row, int c) const
     switch (StoreOf(k.Info.Type)) {
     case Store::Int: return double(k.Ints[i]);
     case Store::Real: return k.Reals[i];
-    case Store::Text: {
-        bool ok = false;
-        const QString text = k.Texts.Get(i);
-        const double v = text.trimmed().toDouble(&ok);
-        if (!ok) ThrowNotNumber(text);
-        return v;
-    }
+    case Store::Text: return TextToFloat(k.Texts.Get(i));
     case Store::Bytes: ThrowNotNumber(QStringLiteral("(BLOB)"));
     }
     return 0.0;
@@ -396,13 +412,7 @@ void TDBXTable::SetString(qsizetype row, int c, const QString& v)
         k.Ints[i] = n;
         break;
     }
-    case Store::Real: {
-        bool ok = false;
-        const double d = v.trimmed().toDouble(&ok);
-        if (!ok) ThrowNotNumber(v);
-        k.Reals[i] = d;
-        break;
-    }
+    case Store::Real: k.Reals[i] = TextToFloat(v); break;
     }
     k.Null[i] = 0;
 }
@@ -425,7 +435,7 @@ void TDBXTable::SetFloat(qsizetype row, int c, double v)
     Col& k = col(c);
     const auto i = size_t(row);
     switch (StoreOf(k.Info.Type)) {
-    case Store::Int: k.Ints[i] = (k.Info.Type == TFieldType::Boolean) ? (v != 0.0) : qint64(v); break;
+    case Store::Int: k.Ints[i] = (k.Info.Type == TFieldType::Boolean) ? (v != 0.0) : TruncToInteger(v); break;
     case Store::Real: k.Reals[i] = v; break;
     case Store::Text: k.Texts.Set(i, QString::number(v, 'g', 15)); break;
     case Store::Bytes: k.Bytes[i] = QByteArray::number(v, 'g', 15); break;

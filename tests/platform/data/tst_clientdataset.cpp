@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QtConcurrent>
 
+#include <limits>
+
 using dbx::TFieldType;
 
 namespace {
@@ -189,6 +191,109 @@ private slots:
         ds.FieldByName("IDNO")->SetAsFloat(std::numeric_limits<double>::quiet_NaN());
         QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("IDNO")->AsInteger());
         ds.Post();
+    }
+
+    // Text that is no number and floats without an integer value raise EConvertError in
+    // every reading and writing road of the record store and the fields; never an
+    // undefined conversion, never a silent 0.
+    void conversionsThatCannotSucceedRaise_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isInteger");
+        QTest::addColumn<bool>("isFloat");
+        QTest::newRow("letters") << "on iki" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("blanks") << "   " << false << false;
+        QTest::newRow("fraction") << "1.5" << false << true;
+        QTest::newRow("comma decimal") << "1,5" << false << false;
+        QTest::newRow("number then letters") << "12abc" << false << false;
+        QTest::newRow("nan") << "nan" << false << false;
+        QTest::newRow("infinity") << "inf" << false << false;
+        QTest::newRow("beyond double") << "1e400" << false << false;
+        QTest::newRow("beyond int64") << "9223372036854775808" << false << true;
+        QTest::newRow("whole with blanks") << " 42 " << true << true;
+        QTest::newRow("negative") << "-7" << true << true;
+    }
+    void conversionsThatCannotSucceedRaise()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isInteger);
+        QFETCH(bool, isFloat);
+        dbx::TDBXTable t;
+        const int s = t.AddColumn("S", TFieldType::String);
+        const int i = t.AddColumn("I", TFieldType::Integer);
+        const int f = t.AddColumn("F", TFieldType::Float);
+        t.AppendRow();
+        t.SetString(0, s, text);
+        if (isInteger) {
+            QCOMPARE(t.AsInteger(0, s), text.trimmed().toLongLong());
+            t.SetString(0, i, text);
+            QCOMPARE(t.AsInteger(0, i), text.trimmed().toLongLong());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, t.AsInteger(0, s));
+            QVERIFY_THROWS_EXCEPTION(EConvertError, t.SetString(0, i, text));
+            QVERIFY(t.IsNull(0, i));  // a failed write leaves the cell as it was
+        }
+        if (isFloat) {
+            QCOMPARE(t.AsFloat(0, s), text.trimmed().toDouble());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, t.AsFloat(0, s));
+            QVERIFY_THROWS_EXCEPTION(EConvertError, t.SetString(0, f, text));
+            QVERIFY(t.IsNull(0, f));
+        }
+
+        // The same through the fields of a dataset.
+        TClientDataSet ds;
+        ds.SetTable(t);
+        if (!isInteger) {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("S")->AsInteger());
+            ds.Edit();
+            QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("I")->SetAsString(text + "x"));
+            ds.Cancel();
+        }
+        if (!isFloat) QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("S")->AsFloat());
+    }
+
+    void floatsWithoutIntegerValueRaise_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("+inf") << std::numeric_limits<double>::infinity();
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("2^63") << 9223372036854775808.0;
+        QTest::newRow("-1e19") << -1e19;
+        QTest::newRow("1e300") << 1e300;
+    }
+    void floatsWithoutIntegerValueRaise()
+    {
+        QFETCH(double, value);
+        dbx::TDBXTable t;
+        const int f = t.AddColumn("F", TFieldType::Float);
+        const int i = t.AddColumn("I", TFieldType::LargeInt);
+        const int b = t.AddColumn("B", TFieldType::Boolean);
+        t.AppendRow();
+        t.SetFloat(0, f, value);
+        QVERIFY_THROWS_EXCEPTION(EConvertError, t.AsInteger(0, f));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, t.SetFloat(0, i, value));
+        QVERIFY(t.IsNull(0, i));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, t.SetValue(0, i, QVariant(value)));
+        t.SetFloat(0, b, value);  // a flag is set by any value other than 0
+        QVERIFY(t.AsBoolean(0, b));
+
+        TClientDataSet ds;
+        ds.SetTable(t);
+        QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("F")->AsInteger());
+        QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("F")->AsLargeInt());
+        ds.Edit();
+        QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("I")->SetAsFloat(value));
+        ds.Cancel();
+        QVERIFY(ds.FieldByName("I")->IsNull());
+
+        // The largest floats that do have a 64-bit value still convert, cut towards zero.
+        t.SetFloat(0, f, -9223372036854775808.0);
+        QCOMPARE(t.AsInteger(0, f), std::numeric_limits<qint64>::min());
+        t.SetFloat(0, f, -2.75);
+        QCOMPARE(t.AsInteger(0, f), qint64(-2));
     }
 
     void dateTimeFieldsRoundTrip()
