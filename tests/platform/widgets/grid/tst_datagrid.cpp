@@ -441,6 +441,53 @@ private slots:
         g.setEnabled(true);
     }
 
+    // The loader's road with the window alive: while a pool thread fills the detached
+    // dataset, the main thread keeps painting and asking the grid, which must neither
+    // read the dataset nor hear from it until it is attached again.
+    void poolWritesDetachedDataSetWhileGridPaints()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.resize(700, 400);
+        g.show();
+        g.SetDataSet(&ds);
+        QCOMPARE(g.ViewRowCount(), 6);
+        g.SetDataSet(nullptr);
+        g.BeginUpdate();
+        auto work = QtConcurrent::run([&ds] {
+            for (int round = 0; round < 20; ++round) {
+                ds.DisableControls();
+                dbx::TDBXTable t = gridfixture::Table();
+                for (int i = 0; i < 2000; ++i) gridfixture::Table().CopyRow(i % 6, t, t.AppendRow());
+                ds.SetData(dbx::TDataPacket(std::move(t)));
+                ds.FieldByName("NETTUTAR")->SetDisplayFormat("#,###,##0.00");
+                ds.Last();
+                ds.Edit();
+                ds.FieldByName("SIRANO")->SetAsInteger(round);
+                ds.Post();
+                ds.EnableControls();
+            }
+        });
+        int looks = 0;
+        while (!work.isFinished()) {
+            g.View()->viewport()->grab();
+            QCOMPARE(g.ViewRowCount(), 0);
+            QCOMPARE(g.FocusedRecord(), -1);
+            QCoreApplication::processEvents();
+            ++looks;
+        }
+        work.waitForFinished();
+        QVERIFY(looks > 0);
+        g.SetDataSet(&ds);
+        g.EndUpdate();
+        QCOMPARE(g.ViewRowCount(), 2006);
+        QCOMPARE(g.CellText(0, "NETTUTAR"), QStringLiteral("1.234,50"));
+        QCOMPARE(g.CellText(2005, "SIRANO"), QStringLiteral("19"));
+        QVERIFY(!g.View()->viewport()->grab().isNull());
+    }
+
     void cellsPaintByKind()
     {
         TClientDataSet ds;
