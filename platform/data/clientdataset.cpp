@@ -699,6 +699,10 @@ void TClientDataSet::CopyFromReader(TDBXReader* reader)
                 }
                 if (!dt.isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
                 table.SetFloat(r, c, DaysFromDateTime(dt));
+            } else if ((want == TFieldType::Integer || want == TFieldType::LargeInt) &&
+                       (have == TFieldType::Float || have == TFieldType::Currency)) {
+                // As a float assigned to an integer field: rounded half to even.
+                table.SetInteger(r, c, RoundToInteger(reader->GetDouble(i)));
             } else if ((want == TFieldType::String || want == TFieldType::Memo) && have == TFieldType::DateTime) {
                 table.SetString(r, c, DateTimeFromDays(reader->GetDouble(i)).toString(Qt::ISODate));
             } else {

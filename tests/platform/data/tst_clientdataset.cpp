@@ -539,6 +539,26 @@ private slots:
         QCOMPARE(ds.RecordCount(), 2);
     }
 
+    void readerFloatsIntoDeclaredIntegersRoundHalfToEven()
+    {
+        dbx::TDBXTable t;
+        t.AddColumn("ADET", TFieldType::Float);
+        for (double v : {2.5, 3.5, -0.5, 7.0}) t.SetFloat(t.AppendRow(), 0, v);
+        TClientDataSet ds;
+        ds.AddFieldDef("ADET", TFieldType::Integer);
+        TDBXReader reader(t);
+        ds.CopyFromReader(&reader);
+        QList<int> seen;
+        for (ds.First(); !ds.Eof(); ds.Next()) seen << ds.FieldByName("ADET")->AsInteger();
+        QCOMPARE(seen, (QList<int>{2, 4, 0, 7}));
+
+        // A float without an integer value cannot become one: an error, nothing copied.
+        t.SetFloat(t.AppendRow(), 0, std::numeric_limits<double>::infinity());
+        TDBXReader bad(std::move(t));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, ds.CopyFromReader(&bad));
+        QCOMPARE(ds.RecordCount(), 4);
+    }
+
     void textsSurviveManyRewrites()
     {
         // Rewriting texts again and again (the record store compacts its text pool on the
