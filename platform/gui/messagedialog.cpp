@@ -3,6 +3,7 @@
 #include "platform/gui/mainthread.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QAtomicPointer>
 #include <QMessageBox>
 #include <QMutex>
@@ -25,12 +26,28 @@ QMutex gFontLock;
 QFont* gFont = nullptr;
 QAtomicPointer<IMessagePresenter> gPresenter;
 
+// A box closed from its title bar (or Alt+F4) answers Cancel whatever its buttons, as the
+// platform's dialogs did; QMessageBox would press its escape button instead, or refuse to
+// close when it has none.
+class TWindowsMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool ClosedByWindow = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        QDialog::closeEvent(e);
+        ClosedByWindow = e->isAccepted();
+    }
+};
+
 class TDefaultPresenter final : public IMessagePresenter {
 public:
     int Present(const TMessageBox& b) override
     {
         QWidget* parent = b.CentredOnScreen ? nullptr : QApplication::activeWindow();
-        QMessageBox box(parent);
+        TWindowsMessageBox box(parent);
         box.setWindowTitle(b.Title);
         box.setTextFormat(Qt::PlainText);
         box.setText(b.Text);
@@ -56,6 +73,8 @@ public:
         if (b.CancelIndex >= 0 && b.CancelIndex < static_cast<int>(buttons.size()))
             box.setEscapeButton(buttons[static_cast<std::size_t>(b.CancelIndex)]);
         box.exec();
+        if (box.ClosedByWindow)
+            return mrCancel;
         QAbstractButton* clicked = box.clickedButton();
         for (std::size_t i = 0; i < buttons.size(); ++i)
             if (buttons[i] == clicked)

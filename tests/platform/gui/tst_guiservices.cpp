@@ -228,6 +228,21 @@ private slots:
         QCOMPARE(ShowMessageBox(box), int(mrYes));
     }
 
+    void closingTheBoxFromItsTitleBarAnswersCancel_data()
+    {
+        QTest::addColumn<unsigned>("buttons");
+        QTest::newRow("yes no") << mbYesNo;
+        QTest::newRow("ok only") << mbOKOnly;
+        QTest::newRow("no escape button") << (MsgBtn(mbAbort) | MsgBtn(mbRetry) | MsgBtn(mbIgnore));
+    }
+    void closingTheBoxFromItsTitleBarAnswersCancel()
+    {
+        QFETCH(unsigned, buttons);
+        const TMessageBox box = CreateMessageDialog("Kapat", mtConfirmation, buttons);
+        OnNextBox([](QMessageBox* mb) { QTimer::singleShot(0, mb, [mb] { mb->close(); }); });
+        QCOMPARE(ShowMessageBox(box), int(mrCancel));
+    }
+
     void plainMessageIsOneOkOnTheScreenCentre()
     {
         TRecordingPresenter rec;
