@@ -4,7 +4,9 @@
 #include "platform/gui/recordingpresenter.h"
 #include "standin/core/standinserver.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 using gui::TRecordingPresenter;
@@ -91,6 +93,40 @@ private slots:
         QVERIFY(f.result());
         QVERIFY(con.Connected());
         QCOMPARE(rec.Count(), 2);
+        QCOMPARE(srv.HandshakeCount(), 1);
+    }
+
+    void theAttemptWaitsForTheUserThenHalfASecond()
+    {
+        standin::TStandinServer srv;
+        srv.Start();
+        srv.SetRefuseConnections(true);
+        TRecordingPresenter rec;
+        QElapsedTimer clock;
+        qint64 firstClosed = 0, secondClosed = 0;
+        rec.OnPresent = [&](const TMessageBox&, int index) {
+            QThread::msleep(300);  // the user reads the box
+            if (index == 0)
+                firstClosed = clock.elapsed();
+            if (index == 1) {
+                srv.SetRefuseConnections(false);
+                secondClosed = clock.elapsed();
+            }
+            return -1;
+        };
+        TSQLConnection con;
+        PointAt(con, srv.Port());
+        clock.start();
+        QFuture<bool> f = QtConcurrent::run([&] { return BaglantiKur(&con, 0); });
+        QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 30000);
+        const qint64 connectedAt = clock.elapsed();
+        QVERIFY(f.result());
+        QCOMPARE(rec.Count(), 2);
+        const auto boxes = rec.Entries();
+        // The pool thread stays in its attempt while the box is open, then waits 500 ms.
+        QVERIFY2(boxes[1].AtMs - boxes[0].AtMs >= 300 + 490, "next attempt after the box and the wait");
+        QVERIFY(firstClosed > 0 && secondClosed > firstClosed);
+        QVERIFY2(connectedAt - secondClosed >= 490, "no attempt before the wait is over");
         QCOMPARE(srv.HandshakeCount(), 1);
     }
 
