@@ -178,6 +178,12 @@ private slots:
         QTest::newRow("half of a thousandth") << 0.0005 << 0.0 << 0.001;
         QTest::newRow("zero") << 0.0 << 0.0 << 0.0;
         QTest::newRow("negative grouped") << -98765.4321 << -98765.43 << -98765.432;
+        QTest::newRow("1.005 lies below the half") << 1.005 << 1.0 << 1.005;
+        QTest::newRow("999.995 lies above the half") << 999.995 << 1000.0 << 999.995;
+        QTest::newRow("below one rounds up to one") << 0.9996 << 1.0 << 1.0;
+        QTest::newRow("tiny negative is zero") << -0.004 << 0.0 << -0.004;
+        QTest::newRow("millions of three decimals") << 12345678.9876 << 12345678.99 << 12345678.988;
+        QTest::newRow("beyond 18 digits goes by the general form") << 1.5e20 << 1.5e20 << 1.5e20;
     }
     void yuvarla()
     {

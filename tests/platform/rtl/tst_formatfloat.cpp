@@ -65,6 +65,12 @@ private slots:
         QTest::newRow("total zero") << total << 0.0 << "00.00" << "00,00";
         QTest::newRow("total grouped") << total << 1234.5 << "1,234.50" << "1.234,50";
         QTest::newRow("total negative") << total << -5.5 << "-05.50" << "-05,50";
+        QTest::newRow("total millions") << total << 1234567.5 << "1,234,567.50" << "1.234.567,50";
+        QTest::newRow("total tiny negative") << total << -0.001 << "00.00" << "00,00";
+        QTest::newRow("amount half cent negative") << amount << -0.005 << "-0.01" << "-0,01";
+        QTest::newRow("amount 999.995 lies above the half") << amount << 999.995 << "1,000.00" << "1.000,00";
+        QTest::newRow("amount 10^17") << amount << 1e17 << "100,000,000,000,000,000.00" << "100.000.000.000.000.000,00";
+        QTest::newRow("amount 10^18 in the general form") << amount << 1e18 << "1E18" << "1E18";
 
         const QString round2 = QStringLiteral("#,###,##.00");
         QTest::newRow("no integer digit") << round2 << 0.125 << ".13" << ",13";
@@ -72,12 +78,17 @@ private slots:
         QTest::newRow("no integer digit zero") << round2 << 0.0 << ".00" << ",00";
         QTest::newRow("round2 grouped") << round2 << 1234.5678 << "1,234.57" << "1.234,57";
         QTest::newRow("round3") << QStringLiteral("#,###,##.000") << 0.0005 << ".001" << ",001";
+        QTest::newRow("no integer digit rounds up to one") << round2 << 0.999 << "1.00" << "1,00";
+        QTest::newRow("no integer digit tiny negative") << round2 << -0.004 << ".00" << ",00";
+        QTest::newRow("round3 grouped") << QStringLiteral("#,###,##.000") << 1234.0005 << "1,234.001" << "1.234,001";
 
         const QString currency = QStringLiteral(",0.00 TL;-,0.00 TL");
         QTest::newRow("currency") << currency << 1234.5 << "1,234.50 TL" << "1.234,50 TL";
         QTest::newRow("currency negative section") << currency << -1234.5 << "-1,234.50 TL" << "-1.234,50 TL";
         QTest::newRow("currency zero") << currency << 0.0 << "0.00 TL" << "0,00 TL";
         QTest::newRow("currency tiny negative") << currency << -0.004 << "0.00 TL" << "0,00 TL";
+        QTest::newRow("currency millions") << currency << 1234567.891 << "1,234,567.89 TL" << "1.234.567,89 TL";
+        QTest::newRow("currency half cent negative") << currency << -0.005 << "-0.01 TL" << "-0,01 TL";
 
         QTest::newRow("optional decimals dropped") << "0.##" << 1.0 << "1" << "1";
         QTest::newRow("optional decimals kept") << "0.##" << 1.5 << "1.5" << "1,5";
