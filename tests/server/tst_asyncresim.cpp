@@ -254,6 +254,28 @@ private slots:
         QCOMPARE(rec.Count(), 0);
     }
 
+    void addressesThatAreNoWebAddressChangeNothing_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("relative") << "resimgoster.ashx?id=5";
+        QTest::newRow("no host") << "http://";
+        QTest::newRow("unknown scheme") << "gopher://127.0.0.1/x.png";
+        QTest::newRow("blanks and symbols") << " %%% :// ";
+    }
+    void addressesThatAreNoWebAddressChangeNothing()
+    {
+        QFETCH(QString, url);
+        gui::TRecordingPresenter rec;
+        TAsyncResim r;
+        r.SetPicture(Filled(6, 6, Qt::cyan));
+        QSignalSpy done(r.HttpClient(), &QNetworkAccessManager::finished);
+        r.SetUrl(url);
+        QCOMPARE(r.Url(), url);
+        QVERIFY(WaitFinished(r, done, 1));
+        QCOMPARE(r.Picture().size(), QSize(6, 6));
+        QCOMPARE(rec.Count(), 0);
+    }
+
     void destroyDuringASlowDownloadAborts()
     {
         TPictureServer web;
