@@ -29,7 +29,9 @@ SatirTutar HesaplaSatir(double fiyat, double miktar, double d1, double d2, doubl
         if (d > 0) h -= h * d / 100.0;
     t.Tutar = Yuvarla(brut);
     t.NetTutar = Yuvarla(h);
-    t.IndirimTutar = Yuvarla(brut - h);
+    // What the rounded net leaves of the gross: gross = net + discount to the kuruş, as
+    // the basket and order totals add them up.
+    t.IndirimTutar = Yuvarla(t.Tutar - t.NetTutar);
     t.NetBirimFiyat = miktar != 0 ? Yuvarla(t.NetTutar / miktar) : 0;
     t.VergiTutari = Yuvarla(t.NetTutar * kdv / 100.0);
     t.KdvliTutar = Yuvarla(t.NetTutar + t.VergiTutari);

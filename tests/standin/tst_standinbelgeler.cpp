@@ -123,6 +123,9 @@ private Q_SLOTS:
         QTest::newRow("iskontosuz") << 19.99 << 7.0 << 0.0 << 0.0 << 20.0 << 0.0 << 139.93 << 27.99;
         QTest::newRow("eksi iskonto atlanır") << 50.0 << 2.0 << -10.0 << 10.0 << 10.0 << 10.0 << 90.0 << 9.0;
         QTest::newRow("yarım kuruş yukarı") << 0.125 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.13 << 0.0;
+        // Net and discount both end in half a kuruş: the discount is what the rounded net
+        // leaves of the gross, so the two still add up to the gross.
+        QTest::newRow("yarım kuruş iskonto") << 0.15 << 1.0 << 50.0 << 0.0 << 20.0 << 0.07 << 0.08 << 0.02;
     }
     void satirTutari()
     {
@@ -136,6 +139,7 @@ private Q_SLOTS:
         QTEST(t.NetTutar, "net");
         QTEST(t.VergiTutari, "vergi");
         QCOMPARE(t.KdvliTutar, standin::Yuvarla(t.NetTutar + t.VergiTutari));
+        QCOMPARE(standin::Yuvarla(t.Tutar - t.IndirimTutar), t.NetTutar);
     }
 
     // A write that fails half-way leaves nothing behind; a new connection sees what was
