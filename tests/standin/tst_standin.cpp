@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include <QRegularExpression>
@@ -62,12 +63,45 @@ dbx::TDBXTable Tablo(TDBXReader* reader)
     return t;
 }
 
+dbx::TDBXTable Tablo(const dbx::TDataPacket& p)
+{
+    if (p.IsNull()) throw Exception(QStringLiteral("null data packet"));
+    return p.Table();
+}
+
+// Checks a column list "NAME:k, ..." against a table: k is i (whole number), f (float),
+// s (text), d (date) or ? (any kind); "#n:k" names the n-th column by its position.
+QString KolonFarki(const dbx::TDBXTable& t, const QString& liste)
+{
+    QStringList hatalar;
+    for (const QString& oge : liste.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString ad = oge.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString tur = oge.section(QLatin1Char(':'), 1, 1).trimmed();
+        const int c = ad.startsWith(QLatin1Char('#')) ? ad.mid(1).toInt() : t.IndexOf(ad);
+        if (c < 0 || c >= t.ColumnCount()) {
+            hatalar << ad + QStringLiteral(" yok");
+            continue;
+        }
+        const dbx::TFieldType ft = t.Column(c).Type;
+        using FT = dbx::TFieldType;
+        const bool uygun = tur == QLatin1String("?")
+            || (tur == QLatin1String("i") && (ft == FT::Integer || ft == FT::LargeInt))
+            || (tur == QLatin1String("f") && ft == FT::Float) || (tur == QLatin1String("d") && ft == FT::DateTime)
+            || (tur == QLatin1String("s") && (ft == FT::String || ft == FT::Memo));
+        if (!uygun) hatalar << QStringLiteral("%1 %2").arg(ad, QString::fromLatin1(dbx::FieldTypeName(ft)));
+    }
+    return hatalar.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 class TestStandin : public QObject {
     Q_OBJECT
+    std::unique_ptr<TStandinSunucu> FOrtak;
 
 private Q_SLOTS:
+    void cleanupTestCase() { FOrtak.reset(); }
+
     void giris_data()
     {
         QTest::addColumn<QString>("istasyon");
@@ -247,6 +281,222 @@ private Q_SLOTS:
         QCOMPARE(c->SepetEkle2(b.get(), carino, 5, "", "", 2, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
         QCOMPARE(c->SepetHepsiniSil(b.get()), 1);
         QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
+    }
+
+
+    // Every table the client reads carries the columns its screens read, with the kinds
+    // they read them as, also when the answer has no rows.
+    void kolonlar_data()
+    {
+        const QString stok = QStringLiteral(
+            "DURUM:i, DEPO2:s, OEM1:s, OEM2:s, OEM3:s, BARKOD:s, ADI:s, OEM4:s, STOK_STOKNO:i, FINISHKOD:s, URETICIKODU:s, "
+            "RESIM:i, BARKOD_BARKODNO:s, DIGERADI:s, DPKOD:s, OEMNO:s, BIRIM:s, MARKA:s, MODEL:s, ANAGRUP:s, OZELKOD:s, "
+            "KALAN:f, PKOD:s, KDV:f, ALINANSIPARIS:f, VERILENSIPARIS:f, LISTEFIYAT1:f, KAMPFIYAT:f, FIYAT:f, Y:i, K:i, "
+            "INDIRIMYAZI:s, NETFIYAT:f, KDVDAHIL:f, IND1:f, IND2:f, IND3:f, IND4:f, INDIRIM:f, ESKIFIYAT:f");
+        const QString sepet = QStringLiteral(
+            "SIRANO:i, SEC:i, VERILISTARIHI:d, BARKOD:s, FINISHKOD:s, OEMNO:s, STOKADI:s, MIKTAR:f, BIRIMFIYAT:f, TUTAR:f, "
+            "INDIRIMYAZI:s, NETBIRIMFIYAT:f, KDV:f, VERGITUTARI:f, NETTUTAR:f, VEREN:s, DURUM:i, SIPARISNO:i, TARIH:d, KUR:s, "
+            "SAAT:s, ACIKLAMA:s, OEM1:s, OEM2:s, OEM3:s, OEM4:s, DIGERADI:s, DPKOD:s, MARKA:s, MODEL:s, ANAGRUP:s, OZELKOD:s, "
+            "PKOD:s, INDIRIMORANI1:f, INDIRIMORANI2:f, INDIRIMORANI3:f, INDIRIMORANI4:f, CARINO:i, AKTAR:i, STOKNO:i, "
+            "INDIRIMTUTAR:f, KURTL:f, VERENIDNO:i, TESLIMID:i, KARGOID:i, IDNO:i, VERENSIRANO:i, CARIKOD:s, CARIADI:s, "
+            "STOK_STOKNO:i, URETICIKODU:s, KALAN:f");
+        const QString siparisler = QStringLiteral(
+            "CARINO:i, IDNO:i, TARIH:d, KUR:s, KURTL:f, VERENIDNO:i, KARGO:s, TESLIM:s, VEREN:s, CARIKOD:s, CARIADI:s, "
+            "VERGI:f, NETTUTAR:f, TUTAR:f, DURUM:s, KARGOADI:s, VERENINNOTU:s, ALANNOTU:s");
+        const QString satirlar = QStringLiteral(
+            "VERILISTARIHI:d, SIRANO:i, SIPARISNO:i, TARIH:d, AKTAR:i, STOKNO:i, BARKOD:s, FINISHKOD:s, OEMNO:s, STOKADI:s, "
+            "MIKTAR:f, BIRIMFIYAT:f, ILKFIYAT:f, TUTAR:f, INDIRIMYAZI:s, INDIRIMORANI1:f, INDIRIMORANI2:f, INDIRIMORANI3:f, "
+            "INDIRIMORANI4:f, INDIRIMTUTAR:f, NETBIRIMFIYAT:f, KDV:f, VERGITUTARI:f, NETTUTAR:f, KUR:s, KURTL:f, VERENIDNO:i, "
+            "SAAT:s, TESLIMID:i, KARGOID:i, ACIKLAMA:s, IDNO:i, VERENSIRANO:i, VEREN:s, CARIKOD:s, CARIADI:s, OEM1:s, OEM3:s, "
+            "OEM2:s, OEM4:s, STOK_STOKNO:i, URETICIKODU:s, DIGERADI:s, DPKOD:s, MARKA:s, MODEL:s, ANAGRUP:s, OZELKOD:s, PKOD:s, "
+            "TESLIM:s, KARGO:s, TESLIMEDILEN:f, KALAN:f, STOKHAR_NO:i, ELDEKI:f, DURUM:i, ALINANSIPARIS:f, VERILENSIPARIS:f, "
+            "CARINO:i");
+        const QString ekstre = QStringLiteral(
+            "CARINO:i, TARIH:d, TURADI:s, EVRAK:s, BORC:f, ALACAK:f, KUR:s, BAKIYE:f, D:s, IDNO:i, ACIKLAMA:s");
+        const QString fatura = QStringLiteral(
+            "OEMNO:s, STOKADI:s, FINISHKOD:s, MARKA:s, MODEL:s, ANAGRUP:s, BIRIM:s, STOKHAR_MIKTAR:f, STOKHAR_TLBIRIMFIYATI:f, "
+            "STOKHAR_TLTUTAR:f, STOKHAR_INDIRIM1:f, STOKHAR_INDIRIM2:f, KDV:f, STOKHAR_TOPLAMINDIRIM:f, STOKHAR_TOPLAMMASRAF:f, "
+            "STOKHAR_NETTLBIRIMFIYATI:f, STOKHAR_NETTLTUTAR:f, OZELKOD:s, BARKOD:s, STOKHAR_HAREKETTARIHI:d, "
+            "STOKHAR_HAREKETTIPI2:s, EVRAKNO:s, STOKHAR_TLVERGI:f, IRSALIYEEVRAKNO:s, STOKHAR_IRSTARIHI:d, SATIRACIKLMASI:s, "
+            "STOKHAR_SAAT:s, STOKHAR_VADE:?, SIPARISEVRAKNO:s, SIPARISTARIHI:d, IRSALIYETIP2:s, STOKHAR_INDIRIM3:f, "
+            "STOKHAR_INDIRIM4:f, STOKHAR_INDIRIM5:f, STOKHAR_INDIRIM6:f, STOKHAR_INDIRIM7:f, STOKHAR_INDIRIM8:f, "
+            "STOKHAR_DOVIZBIRIMFIYATI:f, STOKHAR_DOVIZVERGI:f, STOKHAR_DOVIZTUTAR:f, STOKHAR_PARTI:s, STOKHAR_BEDEN:s, "
+            "STOKHAR_RENK:s, STOKHAR_MASRAF1:f, STOKHAR_MASRAF2:f, STOKHAR_DOVIZTOPLAMINDIRIM:f, STOKHAR_DOVIZTOPLAMMASRAF:f, "
+            "STOKHAR_NETDOVIZBIRIMFIYATI:f, STOKHAR_NETDOVIZTUTAR:f, STOKHAR_KURTL:f, SATICIADI:s, SIPARISTIPI:i, "
+            "IRSALIYETIPINO:i, STOKCARIKOD:s, SUBE_NO:i, STOKHAR_CARINO:i, KUR_KURSIMGE:s, URETICIKODU:s, DPKOD:s, ENADI:s, "
+            "PKOD:s, BELGENO:s, IDNO:i");
+        const QString cariler = QStringLiteral(
+            "CARINO:i, CARIKOD:s, CARIADI:s, SATICISI:s, TLBAKIYE:f, DURUM:s, OZELKOD:s, KOD1:s, KOD2:s, KOD3:s, KOD4:s, "
+            "KOD5:s, TEL1:s, TEL2:s, ILCE:s, IL:s, GSM:s, SEPET:i, YETKILI:s, INDIRIM:f, VADE:i, VADEKONTROLGUN:i, "
+            "VADEKONTROLAY:i, VERGIDAIRESI:s, VERGINO:s, ADRES1:s, ADRES2:s, ANAGRUP:s, ALTGRUP:s, FAX1:s, FAX2:s, EMAIL:s, "
+            "ALINDI:i, ONAYLANDI:i, GORULDU:i, HAZIRLANDI:i, PARCALIHAZIRLANDI:i");
+        const QString hareket = QStringLiteral(
+            "BARKOD:s, TARIH:d, TURU:s, EVRAKSERI:s, EVRAKSIRA:s, MIKTAR:f, TLBIRIMFIYAT:f, TLVERGI:f, TLTUTAR:f, INDIRIM1:f, "
+            "INDIRIM2:f, INDIRIM3:f, INDIRIM4:f, INDIRIM5:f, INDIRIM6:f, INDIRIM7:f, INDIRIM8:f, TOPLAMINDIRIM:f, MASRAF1:f, "
+            "MASRAF2:f, TOPLAMMASRAF:f, NETBIRIMFIYAT:f, NETTLTUTAR:f, VADE:?, STOKCARIKOD:s, KDVDAHILBIRIMFIYAT:f, "
+            "KDVDAHILTUTAR:f, SATICI:s");
+        QTest::addColumn<QString>("kolonlar");
+        QTest::addColumn<bool>("satirli");
+        QTest::newRow("StokAraGetir") << stok << true;
+        QTest::newRow("StokAraGetir bulamayınca") << stok << false;
+        QTest::newRow("YenilerVer2") << stok << true;
+        QTest::newRow("KampanyaliVer2") << stok << true;
+        QTest::newRow("KampanyaliVer2 tip 4") << stok << false;
+        QTest::newRow("SepetVer2") << sepet << true;
+        QTest::newRow("SepetVer2 boş") << sepet << false;
+        QTest::newRow("OncekiSiparisler") << siparisler << true;
+        QTest::newRow("OncekiSiparisler boş") << siparisler << false;
+        QTest::newRow("SiparisAyrintisi2") << satirlar << true;
+        QTest::newRow("SiparisAyrintisi2 boş") << satirlar << false;
+        QTest::newRow("BakiyelerVer2") << satirlar << true;
+        QTest::newRow("TumSiparislerVer") << satirlar << true;
+        QTest::newRow("TumSiparislerVer hepsi") << satirlar << true;
+        QTest::newRow("CariEkstreVer") << ekstre << true;
+        QTest::newRow("FaturaGetir") << fatura << true;
+        QTest::newRow("FaturaGetir boş") << fatura << false;
+        QTest::newRow("FaturaAltGetir") << QStringLiteral("TOPLAM:f, TOPLAMINDIRIM:f, MATRAH:f, KDVDAHIL:f, KDVTUTAR:f") << true;
+        QTest::newRow("FaturaAltGetir boş") << QStringLiteral("TOPLAM:f, TOPLAMINDIRIM:f, MATRAH:f, KDVDAHIL:f, KDVTUTAR:f") << false;
+        QTest::newRow("Tahsilat") << QStringLiteral("Tarih:d, Türü:s, Cins:s, EvrakNo:s, Vade:d, Tutar:f, Kur:s, KurTL:f, "
+                                                    "Açıklama:s, Döviz Tutar:f, Ref:s, Saat:s")
+                                  << true;
+        QTest::newRow("TeslimVer") << QStringLiteral("#0:i, #1:s") << true;
+        QTest::newRow("KargoVer") << QStringLiteral("#0:i, #1:s") << true;
+        QTest::newRow("KargolarVer") << QStringLiteral("ADI:s, SIRANO:i, UYARI:s") << true;
+        QTest::newRow("BalonGetir") << QStringLiteral("#0:i, #1:i, #2:i, #3:i, #4:f") << true;
+        QTest::newRow("CariAra") << cariler << true;
+        QTest::newRow("CariAra bulamayınca") << cariler << false;
+        QTest::newRow("CariSepetVer") << cariler << true;
+        QTest::newRow("RaporAlinanSiparisler")
+            << QStringLiteral("SATICIADI:s, IDNO:f, CARINO:i, TARIH:d, KUR:s, KURTL:f, VERENIDNO:i, KARGO:s, TESLIM:s, VEREN:s, "
+                              "CARIKOD:s, CARIADI:s, DURUM:s, KARGOADI:s, VERGI:f, NETTUTAR:f, TUTAR:f")
+            << true;
+        QTest::newRow("RaporEnCokSatilanStoklar")
+            << QStringLiteral("BARKOD:s, KOD:s, ADI:s, DEPARTMAN:s, MIKTAR:f, NETTUTAR:f, TLVERGI:f, TUTAR:f") << true;
+        QTest::newRow("RaporEnCokSatilanStoklar boş")
+            << QStringLiteral("BARKOD:s, KOD:s, ADI:s, DEPARTMAN:s, MIKTAR:f, NETTUTAR:f, TLVERGI:f, TUTAR:f") << false;
+        QTest::newRow("StokHareketVer") << hareket << true;
+        QTest::newRow("StokHareketVer boş") << hareket << false;
+    }
+    void kolonlar()
+    {
+        QFETCH(QString, kolonlar);
+        QFETCH(bool, satirli);
+        if (!FOrtak) FOrtak = std::make_unique<TStandinSunucu>();  // read only: one server for every row
+        TStandinSunucu& s = *FOrtak;
+        TIstemci c(s);
+        auto bayi = Giris(c, "ZELVO-DEMO-3");
+        auto yonetici = Giris(c, "ZELVO-DEMO-2");
+        auto usta = Giris(c, "ZELVO-DEMO-4");
+        auto sayi = [&](const char* sql) { return int(s.S->Db().Read([&](standin::Session& x) { return x.Int(QLatin1String(sql)); })); };
+        const int siparis = sayi("SELECT min(IDNO) FROM SIPARIS WHERE CARINO = 3");
+        const int fatura = sayi("SELECT min(IDNO) FROM FATURA WHERE CARINO = 3");
+        const int tahsilat = sayi("SELECT min(IDNO) FROM TAHSILAT WHERE CARINO = 3");
+        const int faturali = sayi("SELECT min(L.STOKNO) FROM FATURASATIR L JOIN FATURA F ON F.IDNO = L.FATURAIDNO WHERE F.CARINO = 3");
+        const double bugun = standin::DelphiDate(QDate::currentDate());
+        const QString ad = QString::fromUtf8(QTest::currentDataTag());
+        dbx::TDBXTable t;
+        if (ad == QStringLiteral("StokAraGetir")) t = Tablo(c->StokAraGetir(QStringLiteral("BALATA"), bayi.get()));
+        else if (ad == QStringLiteral("StokAraGetir bulamayınca")) t = Tablo(c->StokAraGetir(QStringLiteral("QQQXXX"), bayi.get()));
+        else if (ad == QStringLiteral("YenilerVer2")) t = Tablo(c->YenilerVer2(3));
+        else if (ad == QStringLiteral("KampanyaliVer2")) t = Tablo(c->KampanyaliVer2(3, 3));
+        else if (ad == QStringLiteral("KampanyaliVer2 tip 4")) t = Tablo(c->KampanyaliVer2(4, 4));
+        else if (ad == QStringLiteral("SepetVer2")) t = Tablo(c->SepetVer2(3));
+        else if (ad == QStringLiteral("SepetVer2 boş")) t = Tablo(c->SepetVer2(4));
+        else if (ad == QStringLiteral("OncekiSiparisler")) t = Tablo(c->OncekiSiparisler(3));
+        else if (ad == QStringLiteral("OncekiSiparisler boş")) t = Tablo(c->OncekiSiparisler(999));
+        else if (ad == QStringLiteral("SiparisAyrintisi2")) t = Tablo(c->SiparisAyrintisi2(3, siparis));
+        else if (ad == QStringLiteral("SiparisAyrintisi2 boş")) t = Tablo(c->SiparisAyrintisi2(4, siparis));
+        else if (ad == QStringLiteral("BakiyelerVer2")) t = Tablo(c->BakiyelerVer2(3));
+        else if (ad == QStringLiteral("TumSiparislerVer")) t = Tablo(c->TumSiparislerVer(3, standin::ornek::kBalataStokNo));
+        else if (ad == QStringLiteral("TumSiparislerVer hepsi")) t = Tablo(c->TumSiparislerVer(3, 0));
+        else if (ad == QStringLiteral("CariEkstreVer")) t = Tablo(c->CariEkstreVer(3));
+        else if (ad == QStringLiteral("FaturaGetir")) t = Tablo(c->FaturaGetir(3, fatura));
+        else if (ad == QStringLiteral("FaturaGetir boş")) t = Tablo(c->FaturaGetir(4, fatura));
+        else if (ad == QStringLiteral("FaturaAltGetir")) t = Tablo(c->FaturaAltGetir(fatura));
+        else if (ad == QStringLiteral("FaturaAltGetir boş")) t = Tablo(c->FaturaAltGetir(-1));
+        else if (ad == QStringLiteral("Tahsilat")) t = Tablo(c->Tahsilat(tahsilat));
+        else if (ad == QStringLiteral("TeslimVer")) t = Tablo(c->TeslimVer());
+        else if (ad == QStringLiteral("KargoVer")) t = Tablo(c->KargoVer());
+        else if (ad == QStringLiteral("KargolarVer")) t = Tablo(c->KargolarVer(1));
+        else if (ad == QStringLiteral("BalonGetir")) t = Tablo(c->BalonGetir(bayi.get()));
+        else if (ad == QStringLiteral("CariAra")) t = Tablo(c->CariAra(yonetici.get(), QStringLiteral("oto")));
+        else if (ad == QStringLiteral("CariAra bulamayınca")) t = Tablo(c->CariAra(yonetici.get(), QStringLiteral("QQQXXX")));
+        else if (ad == QStringLiteral("CariSepetVer")) t = Tablo(c->CariSepetVer(yonetici.get(), 2));
+        else if (ad == QStringLiteral("RaporAlinanSiparisler")) t = Tablo(c->RaporAlinanSiparisler(yonetici.get(), bugun - 365, bugun));
+        else if (ad == QStringLiteral("RaporEnCokSatilanStoklar")) t = Tablo(c->RaporEnCokSatilanStoklar(yonetici.get(), bugun - 365, bugun));
+        else if (ad == QStringLiteral("RaporEnCokSatilanStoklar boş")) t = Tablo(c->RaporEnCokSatilanStoklar(usta.get(), bugun + 10, bugun + 20));
+        else if (ad == QStringLiteral("StokHareketVer")) t = Tablo(c->StokHareketVer(3, faturali));
+        else if (ad == QStringLiteral("StokHareketVer boş")) t = Tablo(c->StokHareketVer(3, standin::ornek::kYeniStokNo));
+        else QFAIL("no such row");
+        QCOMPARE(t.RowCount() > 0, satirli);
+        const QString fark = KolonFarki(t, kolonlar);
+        QVERIFY2(fark.isEmpty(), qPrintable(fark));
+    }
+
+    // Values the screens act on: stock states 0 to 5 with their pictures, flags 0 or 1, the
+    // DEPO2 marks, the statement kinds that open an invoice or a collection, the cargo kind
+    // with exactly one company.
+    void degerler()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto bayi = Giris(c, "ZELVO-DEMO-3");
+        const dbx::TDBXTable t = Tablo(c->StokAraGetir(QStringLiteral("FRE"), bayi.get()));
+        QVERIFY(t.RowCount() > 100);
+        QSet<qint64> durumlar;
+        bool var = false;
+        for (qsizetype r = 0; r < t.RowCount(); ++r) {
+            durumlar << I(t, r, "DURUM");
+            QVERIFY(QStringList({QStringLiteral("VAR"), QStringLiteral("YOK")}).contains(S(t, r, "DEPO2")));
+            var = var || S(t, r, "DEPO2") == QLatin1String("VAR");
+            for (const char* k : {"Y", "K", "RESIM"}) QVERIFY(I(t, r, k) == 0 || I(t, r, k) == 1);
+            // Net price: the chained discounts of the price; VAT-inclusive: net and VAT.
+            const standin::SatirTutar tut = standin::HesaplaSatir(F(t, r, "FIYAT"), 1, F(t, r, "IND1"), F(t, r, "IND2"),
+                                                                  F(t, r, "IND3"), F(t, r, "IND4"), 0);
+            QCOMPARE(F(t, r, "NETFIYAT"), tut.NetTutar);
+            QCOMPARE(F(t, r, "KDVDAHIL"), standin::Yuvarla(tut.NetTutar * (1 + F(t, r, "KDV") / 100)));
+            QCOMPARE(F(t, r, "FIYAT"), I(t, r, "K") ? F(t, r, "KAMPFIYAT") : F(t, r, "LISTEFIYAT1"));
+        }
+        QVERIFY(var);
+        QCOMPARE(durumlar, QSet<qint64>({0, 1, 2, 3, 4, 5}));
+
+        const dbx::TDBXTable e = Tablo(c->CariEkstreVer(3));
+        int fatura = 0, tahsilat = 0;
+        for (qsizetype r = 0; r < e.RowCount(); ++r) {
+            const QString tur = S(e, r, "TURADI");
+            if (tur.contains(QLatin1String("Fatura"))) {
+                ++fatura;
+                QVERIFY(Tablo(c->FaturaGetir(3, int(I(e, r, "IDNO")))).RowCount() > 0);
+            } else if (tur == QLatin1String("Tahsilat") || tur == QLatin1String("Tediye")) {
+                ++tahsilat;
+                QCOMPARE(Tablo(c->Tahsilat(int(I(e, r, "IDNO")))).RowCount(), 1);
+            } else QCOMPARE(tur, QStringLiteral("Devir"));
+        }
+        QVERIFY(fatura > 0 && tahsilat > 0);
+
+        const dbx::TDBXTable teslim = Tablo(c->TeslimVer());
+        QVERIFY(teslim.RowCount() >= 2);
+        const dbx::TDBXTable turler = Tablo(c->KargoVer());
+        int tekFirmali = 0;
+        for (qsizetype r = 0; r < turler.RowCount(); ++r) {
+            const dbx::TDBXTable firmalar = Tablo(c->KargolarVer(int(turler.AsInteger(r, 0))));
+            QVERIFY(firmalar.RowCount() > 0);
+            if (firmalar.RowCount() == 1) {
+                ++tekFirmali;
+                QVERIFY(!S(firmalar, 0, "UYARI").isEmpty());
+            }
+        }
+        QCOMPARE(tekFirmali, 1);
+        // The badges count what the lists hold.
+        const dbx::TDBXTable balon = Tablo(c->BalonGetir(bayi.get()));
+        QCOMPARE(I(balon, 0, "SEPET"), Tablo(c->SepetVer2(3)).RowCount());
+        QCOMPARE(I(balon, 0, "YENI"), Tablo(c->YenilerVer2(3)).RowCount());
+        QCOMPARE(I(balon, 0, "KAMPANYA"), Tablo(c->KampanyaliVer2(3, 3)).RowCount());
+        QCOMPARE(qsizetype(I(balon, 0, "DUYURU")),
+                 std::unique_ptr<TAcilisEkranlariki>(c->AcilisEkranlarVer2())->Ekranlar().size());
+        QCOMPARE(qsizetype(F(balon, 0, "BAKIYE")), Tablo(c->BakiyelerVer2(3)).RowCount());
+        auto usta = Giris(c, "ZELVO-DEMO-4");
+        QCOMPARE(I(Tablo(c->BalonGetir(usta.get())), 0, "KAMPANYA"), 0);
     }
 
     void bakiyeler()
