@@ -1,7 +1,7 @@
 // Load on the whole stand-in server: 50 clients, each on its own connection, repeat a
 // dealer's loop (search, add a basket line, reload the basket) for a bounded time on
 // loopback. Prints requests per second and the latency percentiles; any failed request
-// fails the run. ZELVO_BENCH_SECONDS sets the time (default 20).
+// fails the run. ZELVO_BENCH_SECONDS sets the time (default 30).
 #include "platform/dbx/sqlconnection.h"
 #include "server/proxim.h"
 #include "standin/standin.h"
@@ -30,7 +30,7 @@ const char* const kAramalar[] = {"BALATA", "FILTRE RAVENA", "AMORTISOR", "770120
 void BM_StandinYuk(benchmark::State& state)
 {
     const int clients = int(state.range(0));
-    const double seconds = std::getenv("ZELVO_BENCH_SECONDS") ? std::atof(std::getenv("ZELVO_BENCH_SECONDS")) : 20.0;
+    const double seconds = std::getenv("ZELVO_BENCH_SECONDS") ? std::atof(std::getenv("ZELVO_BENCH_SECONDS")) : 30.0;
     contract::Install();
     QTemporaryDir dir;
     standin::StandinConfig cfg;
