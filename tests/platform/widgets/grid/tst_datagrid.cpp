@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace {
@@ -292,6 +293,65 @@ private slots:
         g.SetFilter("colSatici", {"ZEYNEP"});
         gridfixture::Load(ds);
         QCOMPARE(g.ViewRowCount(), 1);
+    }
+
+    // The header's own menus, used with the mouse: the quick customization menu offers the
+    // chooser columns only and hides what the user unticks; the filter button lists the
+    // column's values and "(Tümü)" clears the filter again.
+    void headerMenusCustomizeAndFilter()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.ColumnByName("colSirano")->SetChooser(false);
+        g.SetDataSet(&ds);
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* h = g.View()->horizontalHeader();
+        const int satici = g.ColumnByName("colSatici")->Index();
+        const int y = h->height() / 2;
+
+        // Clicks the item that `pick` chooses in the next popup menu.
+        QStringList offered;
+        auto onMenu = [&offered](const std::function<QAction*(QMenu*)>& pick) {
+            QTimer::singleShot(0, [&offered, pick] {
+                auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(m);
+                offered.clear();
+                for (QAction* a : m->actions())
+                    if (!a->isSeparator()) offered << a->text();
+                if (QAction* a = pick(m)) QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+                if (m->isVisible()) m->close();
+            });
+        };
+        auto byText = [](const QString& text) {
+            return [text](QMenu* m) -> QAction* {
+                for (QAction* a : m->actions())
+                    if (a->text() == text) return a;
+                return nullptr;
+            };
+        };
+
+        onMenu(byText("Satıcı"));
+        QTest::mouseClick(h->viewport(), Qt::RightButton, {}, QPoint(h->sectionViewportPosition(satici) + 5, y));
+        QCOMPARE(offered, (QStringList{"Satıcı", "Stok Açıklama", "Miktar", "Net Tutar", "Seç", "Durum"}));
+        QVERIFY(!g.ColumnByName("colSatici")->Visible());
+        QVERIFY(h->isSectionHidden(satici));
+
+        const int stok = g.ColumnByName("colStokadi")->Index();
+        const auto filterButton = [&] { return QPoint(h->sectionViewportPosition(stok) + h->sectionSize(stok) - 5, y); };
+        onMenu(byText("BUJİ"));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, filterButton());
+        QCOMPARE(offered.first(), QStringLiteral("(Tümü)"));
+        QCOMPARE(offered.size(), 7);
+        QCOMPARE(g.RecordCountInView(), 1);
+        QCOMPARE(g.FilterValues("colStokadi"), QStringList{"BUJİ"});
+        onMenu(byText("(Tümü)"));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, filterButton());
+        QVERIFY(!g.Filtered());
+        QCOMPARE(g.RecordCountInView(), 6);
     }
 
     void sortingByHeaderValues()
