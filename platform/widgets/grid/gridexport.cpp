@@ -117,6 +117,9 @@ CellOut CellFor(const DataGrid& grid, const ColumnOut& co, int record)
         return out;
     }
     if (IsNumeric(co.type)) {
+        // NaN and infinities have no cell of their own in either workbook format (an .xlsx
+        // with them is refused by Excel): they stay empty, as a null does.
+        if (!std::isfinite(v.toDouble())) return out;
         out.kind = CellKind::Number;
         out.number = v.toDouble();
         out.format = co.numberFormat;
@@ -190,7 +193,7 @@ Sheet Collect(const DataGrid& grid)
             const TGridColumn* c = s.columns[i].column;
             const QString key = c->Name().isEmpty() ? c->FieldName() : c->Name();
             const QVariant v = grid.FooterValue(key);
-            if (!v.isValid()) continue;
+            if (!v.isValid() || !std::isfinite(v.toDouble())) continue;
             anyFooter = true;
             footer[i].kind = CellKind::Number;
             footer[i].number = v.toDouble();

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 using K = TColumnKind;
 
@@ -157,6 +159,31 @@ private slots:
         QCOMPARE(written, dir.filePath("sepet.xls"));
         QVERIFY(QFile::exists(written));
         QCOMPARE(XlsDump(written)["sheets"].toArray()[0].toObject()["nrows"].toInt(), 8);
+    }
+
+    void numbersWithoutValueStayEmptyCells()
+    {
+        // A float that is no number (NaN, infinity) cannot be a cell of either format.
+        ds.First();
+        ds.Edit();
+        ds.FieldByName("MIKTAR")->SetAsFloat(std::numeric_limits<double>::quiet_NaN());
+        ds.FieldByName("NETTUTAR")->SetAsFloat(std::numeric_limits<double>::infinity());
+        ds.Post();
+        const QString xls = dir.filePath("nan.xls");
+        ExportGridToExcel(*grid, xls);
+        const QJsonObject d = XlsDump(xls);
+        QCOMPARE(At(d, 0, 1, 3)["type"].toInt(), kEmpty);
+        QCOMPARE(At(d, 0, 1, 4)["type"].toInt(), kEmpty);
+        QCOMPARE(At(d, 0, 2, 3)["value"].toDouble(), 10.0);
+        QCOMPARE(At(d, 0, 7, 3)["type"].toInt(), kEmpty);  // the footer's sum over a NaN
+
+        const QString xlsx = dir.filePath("nan.xlsx");
+        ExportGridToExcel(*grid, xlsx);
+        const QByteArray sheet = Unzip(xlsx, "xl/worksheets/sheet1.xml");
+        QVERIFY(!sheet.isEmpty());
+        QVERIFY(!sheet.contains("r=\"D2\""));
+        QVERIFY(!sheet.contains("r=\"E2\""));
+        QVERIFY(!sheet.toLower().contains("nan") && !sheet.toLower().contains("inf"));
     }
 
     void groupsAreExportedExpanded()
