@@ -148,6 +148,11 @@ TDBXCommand::~TDBXCommand()
 void TDBXCommand::Prepare()
 {
     if (FClosed || !FConnection || !FConnection->IsOpen()) throw EDBXError(kClosed);
+    BuildParameters();
+}
+
+void TDBXCommand::BuildParameters()
+{
     if (CommandType != QLatin1String("DataSnap.ServerMethod"))
         throw EDBXError(QStringLiteral("Command type %1 is not supported").arg(CommandType));
     const QByteArray text = Text.toUtf8();
@@ -169,6 +174,15 @@ void TDBXCommand::Prepare()
     FMethod = m;
     FServerClass = cls;
     FMethodName = name;
+}
+
+std::unique_ptr<TDBXCommand> TDBXCommand::ForAnswersOf(const QString& text)
+{
+    std::unique_ptr<TDBXCommand> c(new TDBXCommand(nullptr));
+    c->CommandType = QStringLiteral("DataSnap.ServerMethod");
+    c->Text = text;
+    c->BuildParameters();
+    return c;
 }
 
 void TDBXCommand::ReleaseResults()
@@ -206,9 +220,17 @@ void TDBXCommand::ExecuteUpdate()
     sb.Clear();
     sb.ShrinkToFit();
 
+    std::string answer;
+    const long status = FConnection->Transport().Post(FConnection->RestPath(FServerClass + "/" + FMethodName), body, answer);
+    DecodeAnswer(status, std::move(answer));
+}
+
+void TDBXCommand::DecodeAnswer(long status, std::string body, size_t splitThreshold)
+{
+    if (!FMethod) throw EDBXError(QStringLiteral("Server method %1 not prepared").arg(Text));
+    ReleaseResults();
     auto answer = std::make_unique<TDBXAnswer>();
-    const long status =
-        FConnection->Transport().Post(FConnection->RestPath(FServerClass + "/" + FMethodName), body, answer->Body);
+    answer->Body = std::move(body);
 
     const QString who = Text;
     auto& doc = answer->Doc;
@@ -216,17 +238,17 @@ void TDBXCommand::ExecuteUpdate()
     bool hasTables = false;
     for (const auto& p : FParams.FItems)
         hasTables |= p->IsOutput() && (p->DataType() == TDBXDataType::Table || p->DataType() == TDBXDataType::DataPacket);
-    answer->Split = status == 200 && hasTables && dbx::wire::SplitAnswer(answer->Body, answer->Skeleton, answer->Detached, who);
+    answer->Split = status == 200 && hasTables && dbx::wire::SplitAnswer(answer->Body, answer->Skeleton, answer->Detached, who, splitThreshold);
     std::string& text = answer->Split ? answer->Skeleton : answer->Body;
     text.push_back('\0');
-    dbx::wire::ParseInsitu(doc, text.data());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    const rapidjson::ParseResult parsed = dbx::wire::ParseInsitu(doc, text.data());
+    if (parsed.IsError() || !doc.IsObject()) {
         if (status != 200)
             throw ETransportError(QStringLiteral("The server answered %1 with HTTP status %2").arg(who).arg(status));
-        if (doc.HasParseError())
+        if (parsed.IsError())
             throw EDBXProtocolError(QStringLiteral("Malformed answer from %1: not valid JSON (at byte %2)")
                                         .arg(who)
-                                        .arg(doc.GetErrorOffset()));
+                                        .arg(parsed.Offset()));
         throw EDBXProtocolError(QStringLiteral("Malformed answer from %1: expected a JSON object").arg(who));
     }
     const auto err = doc.FindMember("error");

@@ -130,6 +130,16 @@ public:
     // ETransportError, broken answers EDBXProtocolError.
     void ExecuteUpdate();
 
+    // Reads `body`, the server's answer with HTTP `status` to this command's method, into
+    // the out parameters and the result exactly as ExecuteUpdate does once the transfer is
+    // done; raises as ExecuteUpdate does. Releases what the previous answer left first.
+    // `splitThreshold`: see dbx::wire::SplitAnswer.
+    void DecodeAnswer(long status, std::string body, size_t splitThreshold = dbx::wire::kSplitThreshold);
+
+    // A prepared command of no connection for `text` ("TServerMethods1.X") that can only
+    // decode answers (DecodeAnswer): answers read without a server, as in the fuzzer.
+    static std::unique_ptr<TDBXCommand> ForAnswersOf(const QString& text);
+
     // Registers an object to be freed at the next execution, closing or destruction.
     template <class T>
     void FreeOnExecute(T* obj)
@@ -146,6 +156,7 @@ private:
     friend class TDBXConnection;
     explicit TDBXCommand(TDBXConnection* c);
     void ReleaseResults();
+    void BuildParameters();
     void Decode(TDBXParameter& p, const rapidjson::Value& v);
     dbx::wire::TDetachedColumns* Detached();
 

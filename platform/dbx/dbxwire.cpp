@@ -1,5 +1,8 @@
 #include "platform/dbx/dbxwire.h"
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -224,15 +227,16 @@ void ForEachParallel(size_t count, size_t workers, F&& f)
 
 }  // namespace
 
-bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who)
+bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who,
+                 size_t threshold)
 {
-    if (body.size() < kSplitThreshold) return false;
+    if (body.size() < threshold) return false;
     std::vector<TRegion> found;
     if (!FindColumns(body.data(), body.size(), found)) return false;
     std::vector<TRegion> regions;
     size_t detachedBytes = 0;
     for (const auto& r : found)
-        if (r.End - r.Begin >= 4096) {  // small columns stay where they are
+        if (r.End - r.Begin >= std::min<size_t>(4096, threshold)) {  // small columns stay where they are
             regions.push_back(r);
             detachedBytes += r.End - r.Begin + 1;
         }
@@ -516,23 +520,139 @@ size_t FirstOverlongNumber(const char* p, size_t n)
 
 bool NumbersAreSafe(const char* text, size_t length) { return FirstOverlongNumber(text, length) == size_t(-1); }
 
-void Parse(rapidjson::Document& doc, const char* text, size_t length)
-{
-    const size_t bad = FirstOverlongNumber(text, length);
-    if (bad != size_t(-1)) {
-        doc.Parse<kParseFlags>("[1e99999]");  // the parser's own number-too-big error
-        return;
+namespace {
+
+// Builds the document from the parser's events. Numbers arrive as their text and are read
+// with from_chars, correctly rounded: RapidJSON's own exact conversion misbehaves on
+// numbers of many digits (all-zero fractions of a few dozen digits already reach undefined
+// behaviour in it), and text from the network may hold such numbers.
+class TDocumentBuilder {
+public:
+    explicit TDocumentBuilder(rapidjson::Document& doc) : FDoc(doc) {}
+
+    bool Null() { return FDoc.Null(); }
+    bool Bool(bool b) { return FDoc.Bool(b); }
+    bool Int(int i) { return FDoc.Int(i); }
+    bool Uint(unsigned u) { return FDoc.Uint(u); }
+    bool Int64(int64_t i) { return FDoc.Int64(i); }
+    bool Uint64(uint64_t u) { return FDoc.Uint64(u); }
+    bool Double(double d) { return FDoc.Double(d); }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.String(str, length, copy); }
+    bool StartObject() { return FDoc.StartObject(); }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.Key(str, length, copy); }
+    bool EndObject(rapidjson::SizeType count) { return FDoc.EndObject(count); }
+    bool StartArray() { return FDoc.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { return FDoc.EndArray(count); }
+
+    // `str` has the grammar of a JSON number, or is NaN, Infinity or -Infinity.
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool)
+    {
+        const char* end = str + length;
+        const bool integral =
+            std::find_if(str, end, [](char c) { return c == '.' || c == 'e' || c == 'E' || c == 'N' || c == 'I'; }) == end;
+        if (integral) {
+            long long i = 0;
+            if (auto r = std::from_chars(str, end, i); r.ec == std::errc() && r.ptr == end) return FDoc.Int64(i);
+            unsigned long long u = 0;
+            if (auto r = std::from_chars(str, end, u); r.ec == std::errc() && r.ptr == end) return FDoc.Uint64(u);
+        }
+        const bool negative = *str == '-';
+        const char* body = negative ? str + 1 : str;
+        double d = 0;
+        const auto r = std::from_chars(body, end, d);
+        if (r.ec == std::errc() && r.ptr == end) return FDoc.Double(negative ? -d : d);
+        if (r.ec == std::errc::result_out_of_range && r.ptr == end && !LeadingExponentPositive(body, end))
+            return FDoc.Double(negative ? -0.0 : 0.0);  // below the smallest double
+        FNumberTooBig = true;
+        return false;
     }
-    doc.Parse<kParseFlags>(text, length);
+
+    bool NumberTooBig() const { return FNumberTooBig; }
+
+private:
+    // Whether the decimal exponent of the number's leading digit is positive (a number out
+    // of range is then too big, else too small).
+    static bool LeadingExponentPositive(const char* p, const char* end)
+    {
+        long long lead = 0;
+        bool found = false;
+        long long intDigits = 0;
+        const char* q = p;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q, ++intDigits)
+            if (!found && *q != '0') {
+                found = true;
+                lead = -intDigits;
+            }
+        if (found) lead += intDigits - 1;
+        if (q < end && *q == '.') {
+            long long j = 0;
+            for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++j)
+                if (!found && *q != '0') {
+                    found = true;
+                    lead = -(j + 1);
+                }
+        }
+        long long exp = 0;
+        if (q < end && (*q == 'e' || *q == 'E')) {
+            ++q;
+            const bool minus = q < end && *q == '-';
+            if (q < end && (*q == '-' || *q == '+')) ++q;
+            for (; q < end; ++q) exp = std::min<long long>(exp * 10 + (*q - '0'), 1000000000LL);  // saturates
+            if (minus) exp = -exp;
+        }
+        return lead + exp > 0;
+    }
+
+    rapidjson::Document& FDoc;
+    bool FNumberTooBig = false;
+};
+
+// Parses with kParseFlags, the numbers taken over by TDocumentBuilder.
+template <unsigned Extra, class Stream>
+rapidjson::ParseResult ParseWith(rapidjson::Document& doc, Stream& in)
+{
+    constexpr unsigned flags = (kParseFlags & ~unsigned(rapidjson::kParseFullPrecisionFlag)) |
+                               rapidjson::kParseNumbersAsStringsFlag | Extra;
+    rapidjson::Reader reader;
+    TDocumentBuilder builder(doc);
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document&) {
+        result = reader.Parse<flags>(in, builder);
+        return !result.IsError();
+    };
+    doc.Populate(generate);
+    if (!result.IsError()) return result;
+    if (builder.NumberTooBig()) result.Set(rapidjson::kParseErrorNumberTooBig, result.Offset());
+    return result;
 }
 
-void ParseInsitu(rapidjson::Document& doc, char* text)
+rapidjson::ParseResult Failed(rapidjson::Document& doc, rapidjson::ParseResult result)
 {
-    if (!NumbersAreSafe(text, std::strlen(text))) {
-        doc.Parse<kParseFlags>("[1e99999]");  // a number-too-big parse error
-        return;
-    }
-    doc.ParseInsitu<kParseFlags>(text);
+    // The document carries a parse error too (of its own code and offset), so that
+    // doc.HasParseError() tells a failed parse.
+    doc.Parse<kParseFlags>("[1e99999]");
+    return result;
+}
+
+}  // namespace
+
+rapidjson::ParseResult Parse(rapidjson::Document& doc, const char* text, size_t length)
+{
+    const size_t bad = FirstOverlongNumber(text, length);
+    if (bad != size_t(-1)) return Failed(doc, rapidjson::ParseResult(rapidjson::kParseErrorNumberTooBig, bad));
+    rapidjson::MemoryStream bytes(text, length);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    const rapidjson::ParseResult r = ParseWith<0>(doc, in);
+    return r.IsError() ? Failed(doc, r) : r;
+}
+
+rapidjson::ParseResult ParseInsitu(rapidjson::Document& doc, char* text)
+{
+    const size_t bad = FirstOverlongNumber(text, std::strlen(text));
+    if (bad != size_t(-1)) return Failed(doc, rapidjson::ParseResult(rapidjson::kParseErrorNumberTooBig, bad));
+    rapidjson::InsituStringStream in(text);
+    const rapidjson::ParseResult r = ParseWith<rapidjson::kParseInsituFlag>(doc, in);
+    return r.IsError() ? Failed(doc, r) : r;
 }
 
 }  // namespace dbx::wire

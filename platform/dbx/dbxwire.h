@@ -25,7 +25,8 @@ using TWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, ra
 
 // Parse flags for everything that arrives: no recursion (deep nesting cannot exhaust
 // the stack), numbers read back to the very double the writer wrote, NaN/Infinity
-// accepted as the writer emits them.
+// accepted as the writer emits them. Parse and ParseInsitu read the numbers with a
+// conversion of their own (from_chars), not with RapidJSON's full-precision path.
 constexpr unsigned kParseFlags =
     rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
 
@@ -36,10 +37,12 @@ constexpr unsigned kParseFlags =
 constexpr size_t kMaxNumberDigits = 100;
 bool NumbersAreSafe(const char* text, size_t length);
 
-// Parses `text` with kParseFlags into `doc` after the check above; a refused text leaves
-// `doc` with a parse error (kParseErrorNumberTooBig at the offending number).
-void Parse(rapidjson::Document& doc, const char* text, size_t length);
-void ParseInsitu(rapidjson::Document& doc, char* text);  // text ends with '\0'
+// Every JSON text from the network is parsed with one of these two: kParseFlags, the
+// check above, numbers converted by from_chars. A failure returns the error (code and
+// offset in `text`) and leaves `doc` with a parse error of its own, so that
+// doc.HasParseError() tells it too; a refused number is kParseErrorNumberTooBig.
+rapidjson::ParseResult Parse(rapidjson::Document& doc, const char* text, size_t length);
+rapidjson::ParseResult ParseInsitu(rapidjson::Document& doc, char* text);  // text ends with '\0'
 
 void WriteString(TWriter& w, const QString& s);
 void WriteBytes(TWriter& w, const QByteArray& bytes);  // base64 text
@@ -67,8 +70,11 @@ struct TDetachedColumns {
 // include JSON tables: finds the column arrays of those tables and writes the rest of
 // the answer to `skeleton`. Returns false (and touches nothing) when there is nothing
 // worth splitting. `body` must outlive the reading of the tables.
+// `threshold` replaces kSplitThreshold; with 0 every column array is split off, however
+// small (tests and the fuzzer reach the split path with small answers that way).
 constexpr size_t kSplitThreshold = size_t(1) << 20;
-bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who);
+bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who,
+                 size_t threshold = kSplitThreshold);
 
 // `detached`: the columns split off the answer that holds `v` (nullptr when none).
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached = nullptr);

@@ -1,5 +1,6 @@
-// Numbers with hundreds of digits crash RapidJSON 1.1.0's exact conversion; text from the
-// network is checked before it reaches the parser, on the client and on the stand-in.
+// Text from the network is parsed safely on the client and on the stand-in: numbers with
+// hundreds of digits are refused, every number is converted by our own exact conversion.
+#include "platform/dbx/dbxcommand.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/dbxtransport.h"
 #include "server/proxim.h"
@@ -36,6 +37,107 @@ private slots:
         rapidjson::Document doc;
         dbx::wire::Parse(doc, text.constData(), size_t(text.size()));
         QCOMPARE(!doc.HasParseError(), safe);
+    }
+
+    // Numbers are read by our own conversion: exact, of the kind a caller checks for, and
+    // never through RapidJSON's full-precision path (all-zero fractions of a few dozen
+    // digits reach undefined behaviour there).
+    void numbersAreReadExactly_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("kind");  // int, int64, uint64, double
+        QTest::addColumn<double>("value");
+        QTest::newRow("int") << QByteArray("-2147483648") << "int" << -2147483648.0;
+        QTest::newRow("int64") << QByteArray("9007199254740993") << "int64" << 9007199254740992.0;
+        QTest::newRow("uint64") << QByteArray("18446744073709551615") << "uint64" << 18446744073709551615.0;
+        QTest::newRow("beyond 64 bits") << QByteArray("18446744073709551616") << "double" << 18446744073709551616.0;
+        QTest::newRow("0.1") << QByteArray("0.1") << "double" << 0.1;
+        QTest::newRow("shortest text of a double") << QByteArray("0.30000000000000004") << "double"
+                                                   << 0.30000000000000004;
+        QTest::newRow("all-zero fraction") << QByteArray("0." + QByteArray(90, '0')) << "double" << 0.0;
+        QTest::newRow("negative zero fraction") << QByteArray("-0." + QByteArray(40, '0')) << "double" << 0.0;
+        QTest::newRow("many digits") << QByteArray("1." + QByteArray(60, '0') + "1") << "double" << 1.0;
+        QTest::newRow("1.5E-7") << QByteArray("1.5E-7") << "double" << 1.5e-7;
+        QTest::newRow("below the smallest double") << QByteArray("1e-400") << "double" << 0.0;
+        QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << "double" << 1.7976931348623157e308;
+    }
+    void numbersAreReadExactly()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, kind);
+        QFETCH(double, value);
+        for (bool insitu : {false, true}) {
+            QByteArray text = "[" + number + "]";
+            rapidjson::Document doc;
+            const rapidjson::ParseResult r = insitu ? dbx::wire::ParseInsitu(doc, text.data())
+                                                    : dbx::wire::Parse(doc, text.constData(), size_t(text.size()));
+            QVERIFY(!r.IsError());
+            QVERIFY(!doc.HasParseError());
+            const rapidjson::Value& v = doc[0];
+            if (kind == "int") QVERIFY(v.IsInt());
+            else if (kind == "int64") QVERIFY(v.IsInt64() && !v.IsInt());
+            else if (kind == "uint64") QVERIFY(v.IsUint64() && !v.IsInt64());
+            else QVERIFY(v.IsDouble());
+            QCOMPARE(v.GetDouble(), value);
+        }
+    }
+
+    void badTextGivesTheParsersError_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("too big") << QByteArray("[1, 1e400]") << int(rapidjson::kParseErrorNumberTooBig) << 4;
+        QTest::newRow("overlong") << QByteArray("[1, " + QByteArray(101, '1') + "]") << int(rapidjson::kParseErrorNumberTooBig) << 4;
+        QTest::newRow("missing value") << QByteArray("[1,]") << int(rapidjson::kParseErrorValueInvalid) << 3;
+        QTest::newRow("truncated") << QByteArray("{\"result\":[") << int(rapidjson::kParseErrorValueInvalid) << 11;
+    }
+    void badTextGivesTheParsersError()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, code);
+        QFETCH(int, offset);
+        rapidjson::Document doc;
+        const rapidjson::ParseResult r = dbx::wire::Parse(doc, text.constData(), size_t(text.size()));
+        QCOMPARE(int(r.Code()), code);
+        QCOMPARE(int(r.Offset()), offset);
+        QVERIFY(doc.HasParseError());
+    }
+
+    // A command reads an answer the same way whether its tables' columns are split off
+    // the answer (large answers) or parsed with the rest.
+    void splitAndWholeAnswersReadAlike()
+    {
+        contract::Install();
+        const std::string body =
+            "{\"result\":[{\"columns\":[{\"name\":\"STOKNO\",\"type\":\"Integer\",\"size\":4},{\"name\":\"ADI\",\"type\":\"String\",\"size\":40},"
+            "{\"name\":\"FIYAT\",\"type\":\"Float\",\"size\":8}],\"rowCount\":3,\"data\":[[1,null,3],[\"a]\\\"[\",\"\",null],[0.1,1E20,-0.0]]}]}";
+        QString first;
+        for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
+            auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
+            c->DecodeAnswer(200, body, threshold);
+            const dbx::TDataPacket packet = c->Parameters()[2]->Value().AsVariant();
+            QVERIFY(!packet.IsNull());
+            const dbx::TDBXTable& t = packet.Table();
+            QCOMPARE(t.RowCount(), 3);
+            QString all;
+            for (qsizetype r = 0; r < 3; ++r)
+                for (int col = 0; col < 3; ++col) all += (t.IsNull(r, col) ? QStringLiteral("null") : t.AsString(r, col)) + '|';
+            QCOMPARE(t.AsString(0, 1), QStringLiteral("a]\"["));
+            QCOMPARE(t.AsFloat(0, 2), 0.1);
+            if (first.isEmpty()) first = all;
+            else QCOMPARE(all, first);
+        }
+        // A column whose values are fewer than the row count fails either way.
+        for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
+            auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
+            QVERIFY_THROWS_EXCEPTION(EDBXProtocolError,
+                c->DecodeAnswer(200, "{\"result\":[{\"columns\":[{\"name\":\"A\",\"type\":\"Integer\"}],\"rowCount\":2,\"data\":[[1]]}]}", threshold));
+        }
+        // A command of no connection only decodes.
+        auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.EchoString"));
+        QVERIFY_THROWS_EXCEPTION(EDBXError, c->ExecuteUpdate());
+        QVERIFY_THROWS_EXCEPTION(EDBXError, TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.Yok")));
     }
 
     void answerWithAnOverlongNumberIsAProtocolError()
