@@ -499,6 +499,124 @@ private Q_SLOTS:
         QCOMPARE(I(Tablo(c->BalonGetir(usta.get())), 0, "KAMPANYA"), 0);
     }
 
+
+    // The records the screens read field by field: an order's footer, the six counters, the
+    // workstation's account card.
+    void kayitlar()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto bayi = Giris(c, "ZELVO-DEMO-3");
+        const auto satir = s.S->Db().Read([](standin::Session& x) {
+            return x.Rows(QStringLiteral("SELECT P.IDNO, P.VERENINNOTU, P.ALANNOTU, P.SATICINOTU, P.VEREN, T.ADI, K.ADI, F.ADI "
+                                         "FROM SIPARIS P JOIN TESLIM T ON T.NO = P.TESLIMID JOIN KARGOTUR K ON K.NO = P.KARGOID "
+                                         "JOIN KARGOFIRMA F ON F.SIRANO = P.KARGOFIRMAID WHERE P.CARINO = 3 AND P.DURUMKOD = 6"));
+        });
+        QCOMPARE(satir.size(), size_t(1));
+        const auto& v = satir[0];
+        std::unique_ptr<TSiparisDipAyrinti> dip(c->SiparisAytintisiDip(0, v[0].toInt()));
+        QVERIFY(dip);
+        QCOMPARE(dip->Durumu(), QStringLiteral("Hazırlandı"));
+        QCOMPARE(dip->SizinMesaj(), v[1].toString());
+        QCOMPARE(dip->BizimMesaj(), v[2].toString());
+        QCOMPARE(dip->SaticiNotu(), v[3].toString());
+        QCOMPARE(dip->Veren(), v[4].toString());
+        QCOMPARE(dip->TeslimCinsi(), v[5].toString());
+        QCOMPARE(dip->KargoCinsi(), v[6].toString());
+        QCOMPARE(dip->Kargo(), v[7].toString());
+        QVERIFY(!dip->Veren().isEmpty() && !dip->Kargo().isEmpty());
+        QVERIFY(!std::unique_ptr<TSiparisDipAyrinti>(c->SiparisAytintisiDip(0, 999999)));
+
+        // Account 3 has one order in each state; the manager sees every account's.
+        std::unique_ptr<TTusSonuclari> tus(c->TusSonuclariVer(bayi.get()));
+        for (int n : {tus->Alindi(), tus->Onaylandi(), tus->Goruldu(), tus->ParcaliHazirlandi(), tus->Hazirlandi(), tus->SevkEdildi()})
+            QCOMPARE(n, 1);
+        auto yonetici = Giris(c, "ZELVO-DEMO-2");
+        std::unique_ptr<TTusSonuclari> hepsi(c->TusSonuclariVer(yonetici.get()));
+        QCOMPARE(hepsi->Alindi() + hepsi->Onaylandi() + hepsi->Goruldu() + hepsi->ParcaliHazirlandi() + hepsi->Hazirlandi()
+                     + hepsi->SevkEdildi(),
+                 int(s.S->Db().Read([](standin::Session& x) { return x.Int(QStringLiteral("SELECT count(*) FROM SIPARIS")); })));
+
+        // The card of the workstation's account fills the request form and the mail.
+        std::unique_ptr<TMobilCariBilgisi> kart(c->MobilCariBilgisiGetir(0, QStringLiteral("ZELVO-DEMO-3")));
+        QVERIFY(kart);
+        QCOMPARE(kart->CARIADI(), bayi->CariAdi());
+        QCOMPARE(kart->KULLANICIADI(), bayi->ADI());
+        QCOMPARE(kart->SIFRE(), bayi->SIFRE());
+        for (const QString& alan : {kart->ADRES1(), kart->ILCE(), kart->SEHIR(), kart->TEL1(), kart->VERGIDAIRESI(),
+                                    kart->VERGINO(), kart->YETKILI(), kart->MAIL()})
+            QVERIFY(!alan.trimmed().isEmpty());
+        QCOMPARE(kart->SEHIR(), QStringLiteral("İzmir"));
+        // A salesperson who works for another account still gets the workstation's card.
+        std::unique_ptr<TMobilCariBilgisi> ahmet(c->MobilCariBilgisiGetir(0, QStringLiteral("ZELVO-DEMO-1")));
+        QCOMPARE(ahmet->CARINO(), 1);
+        std::unique_ptr<TMobilCariBilgisi> yok(c->MobilCariBilgisiGetir(0, QStringLiteral("BILINMEYEN")));
+        QVERIFY(!yok || yok->CARINO() == 0);
+
+        // The login record: what the header and the checks read.
+        QCOMPARE(bayi->CariAdi(), QStringLiteral("ÖZKAN OTO PARÇA"));
+        QCOMPARE(bayi->carikod(), QStringLiteral("120.01.003"));
+        QVERIFY(!bayi->SaticiAdi().isEmpty() && !bayi->SaticiTelefon().isEmpty() && !bayi->SaticiMail().isEmpty());
+        QVERIFY(bayi->Sirano() > 0);
+    }
+
+    // Sending the order moves the selected lines out of the basket in one step: two
+    // clients sending the same basket at once give one order, with every selected line
+    // once, and the unselected line stays.
+    void siparisTekSeferde()
+    {
+        TStandinSunucu s;
+        TIstemci c(s);
+        auto b = Giris(c, "ZELVO-DEMO-4");
+        for (int no = 10; no < 16; ++no)
+            QCOMPARE(c->SepetEkle2(b.get(), 4, no, "", "", 2, 20, 10, 10, b->Sirano(), 0, 5, 0, 0), 1);
+        const dbx::TDBXTable sepet = Tablo(c->SepetVer2(4));
+        QCOMPARE(sepet.RowCount(), 6);
+        double tutar = 0;
+        for (qsizetype r = 0; r < 5; ++r) {
+            c->SepetSecimGuncelle(int(I(sepet, r, "SIRANO")), 1);
+            tutar += F(sepet, r, "TUTAR");
+        }
+        const qsizetype onceki = Tablo(c->OncekiSiparisler(4)).RowCount();
+        std::atomic<int> basarili{0}, hata{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&] {
+                try {
+                    TIstemci k(s);
+                    if (k->SiparisKaydet(b.get(), 4, 1, 3, QStringLiteral("aynı anda"), b->Sirano(), 6)) ++basarili;
+                } catch (...) {
+                    ++hata;
+                }
+            });
+        for (auto& t : threads) t.join();
+        QCOMPARE(hata.load(), 0);
+        QCOMPARE(basarili.load(), 1);
+        const dbx::TDBXTable kalan = Tablo(c->SepetVer2(4));
+        QCOMPARE(kalan.RowCount(), 1);
+        QCOMPARE(I(kalan, 0, "SIRANO"), I(sepet, 5, "SIRANO"));
+        const dbx::TDBXTable o = Tablo(c->OncekiSiparisler(4));  // the newest first
+        QCOMPARE(o.RowCount(), onceki + 1);
+        QCOMPARE(standin::Yuvarla(F(o, 0, "TUTAR")), standin::Yuvarla(tutar));
+        const dbx::TDBXTable satirlar = Tablo(c->SiparisAyrintisi2(4, int(I(o, 0, "IDNO"))));
+        QCOMPARE(satirlar.RowCount(), 5);
+        for (qsizetype r = 0; r < 5; ++r) {
+            const qsizetype k = SatirBul(satirlar, "SIRANO", I(sepet, r, "SIRANO"));
+            QVERIFY(k >= 0);
+            for (const char* alan : {"TUTAR", "INDIRIMTUTAR", "NETTUTAR", "VERGITUTARI", "NETBIRIMFIYAT"})
+                QCOMPARE(F(satirlar, k, alan), F(sepet, r, alan));
+            QCOMPARE(S(satirlar, k, "INDIRIMYAZI"), QStringLiteral("10+5"));
+            QCOMPARE(F(satirlar, k, "KALAN"), 2.0);
+        }
+        // The footer of the new order names what was chosen.
+        std::unique_ptr<TSiparisDipAyrinti> dip(c->SiparisAytintisiDip(0, int(I(o, 0, "IDNO"))));
+        QCOMPARE(dip->TeslimCinsi(), QStringLiteral("Depodan Teslim"));
+        QCOMPARE(dip->KargoCinsi(), QStringLiteral("Kurye"));
+        QCOMPARE(dip->Kargo(), QStringLiteral("Şehir İçi Kurye"));
+        QCOMPARE(dip->Veren(), QStringLiteral("USTA"));
+        QCOMPARE(dip->SizinMesaj(), QStringLiteral("aynı anda"));
+    }
+
     void bakiyeler()
     {
         TStandinSunucu s;
