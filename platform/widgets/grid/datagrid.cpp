@@ -47,6 +47,9 @@ int CompareValues(const QVariant& a, const QVariant& b)
     };
     if (numeric(ta) && numeric(tb)) {
         const double x = a.toDouble(), y = b.toDouble();
+        // NaN compares with nothing: it goes with the nulls so that the order stays an order.
+        const bool xn = std::isnan(x), yn = std::isnan(y);
+        if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime) {

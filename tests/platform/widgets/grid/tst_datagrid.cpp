@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <limits>
+
 namespace {
 using K = TColumnKind;
 
@@ -368,6 +370,16 @@ private slots:
         QVERIFY(!g.CellValue(0, "NETTUTAR").isValid());  // the null first
         g.SortBy(QString(), Qt::AscendingOrder);
         QCOMPARE(g.CellValue(0, "SIRANO").toInt(), 1);
+        // A float that is no number sorts with the nulls; the others keep their order.
+        ds.Locate("SIRANO", 3);
+        ds.Edit();
+        ds.FieldByName("MIKTAR")->SetAsFloat(std::numeric_limits<double>::quiet_NaN());
+        ds.Post();
+        g.SortBy("colMiktar", Qt::AscendingOrder);
+        QList<int> order;
+        for (int r = 0; r < g.ViewRowCount(); ++r) order << g.CellValue(r, "SIRANO").toInt();
+        QCOMPARE(order, (QList<int>{3, 4, 1, 6, 5, 2}));
+        g.SortBy(QString(), Qt::AscendingOrder);
         // Sorting off: a header click keeps the server's order.
         TGridOptions o = g.Options();
         o.Sorting = false;
