@@ -7,6 +7,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using dbx::TFieldType;
 
@@ -184,7 +185,15 @@ QString TField::AsString() const
     return FDataSet->FTable.AsString(r, FIndex);
 }
 
-int TField::AsInteger() const { return int(AsLargeInt()); }
+int TField::AsInteger() const
+{
+    const qint64 v = AsLargeInt();
+    // A text field reads its text as a 32-bit integer: a longer number is no such value.
+    if ((FType == TFieldType::String || FType == TFieldType::Memo) &&
+        (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AsString()));
+    return int(v);
+}
 
 qint64 TField::AsLargeInt() const
 {

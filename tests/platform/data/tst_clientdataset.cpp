@@ -211,6 +211,7 @@ private slots:
         QTest::newRow("infinity") << "inf" << false << false;
         QTest::newRow("beyond double") << "1e400" << false << false;
         QTest::newRow("beyond int64") << "9223372036854775808" << false << true;
+        QTest::newRow("beyond int32") << "2147483648" << true << true;
         QTest::newRow("whole with blanks") << " 42 " << true << true;
         QTest::newRow("negative") << "-7" << true << true;
     }
@@ -252,6 +253,14 @@ private slots:
             ds.Cancel();
         }
         if (!isFloat) QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("S")->AsFloat());
+        // A text field's AsInteger is a 32-bit value; AsLargeInt takes the whole range.
+        const qint64 whole = text.trimmed().toLongLong();
+        if (isInteger && (whole > INT_MAX || whole < INT_MIN)) {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, ds.FieldByName("S")->AsInteger());
+            QCOMPARE(ds.FieldByName("S")->AsLargeInt(), whole);
+        } else if (isInteger) {
+            QCOMPARE(ds.FieldByName("S")->AsInteger(), int(whole));
+        }
     }
 
     void floatsWithoutIntegerValueRaise_data()
