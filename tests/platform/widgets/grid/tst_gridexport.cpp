@@ -234,6 +234,22 @@ private slots:
         QCOMPARE(cells["1,4465,0"].toObject()["value"].toString(), QStringLiteral("Satır 69999 açıklaması"));
     }
 
+    void textsBeyondACellAreCutNotDropped()
+    {
+        // Excel's cell holds 32767 characters: a longer memo keeps its first 32767.
+        ds.First();
+        ds.Edit();
+        ds.FieldByName("STOKADI")->SetAsString(QString(32767, u'ş') + QStringLiteral("FAZLA"));
+        ds.Post();
+        const QString xlsx = dir.filePath("uzun.xlsx");
+        ExportGridToExcel(*grid, xlsx);
+        QVERIFY(QString::fromUtf8(Unzip(xlsx, "xl/sharedStrings.xml")).contains(u'>' + QString(32767, u'ş') + u'<'));
+        QVERIFY(Unzip(xlsx, "xl/worksheets/sheet1.xml").contains("<c r=\"C2\""));
+        const QString xls = dir.filePath("uzun.xls");
+        ExportGridToExcel(*grid, xls);
+        QCOMPARE(XlsDump(xls, {"0,1,2"})["cells"].toObject()["0,1,2"].toObject()["value"].toString(), QString(32767, u'ş'));
+    }
+
     void unwritablePlaceRaisesAndLeavesNothing()
     {
         const QString file = dir.filePath("yok/klasor/liste.xls");
