@@ -64,7 +64,15 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TS
 
     Label3->setText(mesaj);
     Label2->setText(BaslikYazisi(sbilgi->ADI(), sbilgi->CariAdi(), toplam));
-    TeslimKargoTurleriAl();
+    try {
+        TeslimKargoTurleriAl();
+    } catch (...) {
+        // A server error while filling the lists leaves the constructor: the destructor
+        // will not run, so the form's own parts are freed here.
+        delete ui;
+        ui = nullptr;
+        throw;
+    }
 }
 
 TONAYSIP::~TONAYSIP()

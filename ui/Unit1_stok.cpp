@@ -123,7 +123,9 @@ QPixmap ResimVarResmi()
     return p;
 }
 
-QPixmap BayrakResmi(bool evet, bool yeni)
+// Picture 0 "Hayır" and picture 1 "Evet" of the flag list; the new-item and the campaign
+// flag both show picture 1 for "Evet", so it says yes without naming either.
+QPixmap BayrakResmi(bool evet)
 {
     QPixmap p = Bos();
     QPainter c(&p);
@@ -134,14 +136,11 @@ QPixmap BayrakResmi(bool evet, bool yeni)
         return p;
     }
     c.setPen(Qt::NoPen);
-    c.setBrush(yeni ? QColor(0x2E, 0x9E, 0x3E) : QColor(0xE2, 0x0A, 0x17));
+    c.setBrush(QColor(0x2E, 0x9E, 0x3E));
     c.drawEllipse(QRectF(1, 1, 22, 22));
-    c.setPen(Qt::white);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(yeni ? 9 : 13);
-    f.setBold(true);
-    c.setFont(f);
-    c.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, yeni ? QStringLiteral("YENİ") : QStringLiteral("%"));
+    c.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    c.setBrush(Qt::NoBrush);
+    c.drawPolyline(QPolygonF({QPointF(6.5, 12.5), QPointF(10.5, 16.5), QPointF(17.5, 8)}));
     return p;
 }
 
@@ -186,9 +185,8 @@ void TForm1::StokKolonlariOlustur()
     resim = std::make_unique<TImageList>(24, 24);
     resim->Add(ResimVarResmi());
     cxImageList2 = std::make_unique<TImageList>(24, 24);
-    cxImageList2->Add(BayrakResmi(false, false));
-    cxImageList2->Add(BayrakResmi(true, false));
-    cxImageList2->Add(BayrakResmi(true, true));
+    cxImageList2->Add(BayrakResmi(false));
+    cxImageList2->Add(BayrakResmi(true));
 
     using K = TColumnKind;
     const auto durum = [&](const QString& ad) {
@@ -205,12 +203,13 @@ void TForm1::StokKolonlariOlustur()
         d.ImageMap = {{QStringLiteral("1"), 0}};
         return d;
     };
-    const auto bayrak = [&](const QString& ad, const char* alan, const QString& baslik, int width, bool yeni,
+    // Flags: 1 shows picture 1; 0 picture 0; any other value picture 0 (`digerleriSifir`) or none.
+    const auto bayrak = [&](const QString& ad, const char* alan, const QString& baslik, int width,
                             bool digerleriSifir) {
         TGridColumnDef d{.Name = ad, .Field = QString::fromLatin1(alan), .Caption = baslik, .Width = width, .Tag = 1,
                          .Kind = K::PictureByValue};
         d.Images = cxImageList2.get();
-        d.ImageMap = {{QStringLiteral("1"), yeni ? 2 : 1}, {QStringLiteral("0"), 0}};
+        d.ImageMap = {{QStringLiteral("1"), 1}, {QStringLiteral("0"), 0}};
         d.DefaultImage = digerleriSifir ? 0 : -1;
         return d;
     };
@@ -279,8 +278,8 @@ void TForm1::StokKolonlariOlustur()
              [](TGridColumnDef& d) { d.Kind = K::Number; }),
         ayar(metin(n("FIYAT"), "FIYAT", QStringLiteral("Liste Fiyatı"), false, 84, 2),
              [](TGridColumnDef& d) { d.Kind = K::Number; }),
-        bayrak(n("Y"), "Y", QStringLiteral("Yeni"), 84, true, true),
-        bayrak(n("K"), "K", QStringLiteral("Kampanyalı"), 84, false, false),
+        bayrak(n("Y"), "Y", QStringLiteral("Yeni"), 84, true),
+        bayrak(n("K"), "K", QStringLiteral("Kampanyalı"), 84, false),
         ayar(metin(n("INDIRIMYAZI"), "INDIRIMYAZI", QStringLiteral("İndirim Oran"), true, -1, 2),
              [](TGridColumnDef& d) { d.Kind = K::Label; }),
         ayar(metin(n("NETFIYAT"), "NETFIYAT", QStringLiteral("Net Fiyatı"), false, -1, 2),
@@ -374,7 +373,7 @@ void TForm1::StokKolonlariOlustur()
             if (d.Field == QLatin1String("ALINANSIPARIS")) d.Name = QStringLiteral("cxGridDBColumn22");
             if (d.Field == QLatin1String("VERILENSIPARIS")) d.Name = QStringLiteral("cxGridDBColumn23");
         }
-        TGridColumnDef k = bayrak(m("K"), "K", QStringLiteral("Kampanyalı"), -1, false, false);
+        TGridColumnDef k = bayrak(m("K"), "K", QStringLiteral("Kampanyalı"), -1, false);
         k.ImageMap = {{QStringLiteral("1"), 1}};
         const std::vector<TGridColumnDef> son{
             sayi(m("FIYAT"), "FIYAT", QStringLiteral("Liste Fiyatı2"), false, 84, 2),
@@ -422,8 +421,8 @@ void TForm1::StokKolonlariOlustur()
         const std::vector<TGridColumnDef> son{
             sayi(m("ESKIFIYAT"), "ESKIFIYAT", QStringLiteral("Liste Fiyatı"), true, -1, 2),
             sayi(m("FIYAT"), "FIYAT", QStringLiteral("Kampanyalı Fiyatı"), true, 84, 2),
-            bayrak(m("Y"), "Y", QStringLiteral("Yeni"), 84, true, true),
-            bayrak(m("K"), "K", QStringLiteral("Kampanyalı"), 84, false, false),
+            bayrak(m("Y"), "Y", QStringLiteral("Yeni"), 84, true),
+            bayrak(m("K"), "K", QStringLiteral("Kampanyalı"), 84, false),
             ayar(gizli(m("INDIRIM"), "INDIRIM", -1, 1, K::Number),
                  [](TGridColumnDef& d) { d.Caption = QStringLiteral("İndirim Oran"); }),
             etiket(m("INDIRIMYAZI"), "INDIRIMYAZI", QStringLiteral("İndirim Oran"), 2),

@@ -52,9 +52,9 @@ public:
     QPushButton* ParcaliTus1;  // "Sipariş ekle"
     QPushButton* ParcaliTus2;  // "Vazgeç"
 
-    // Unlocks the unit price and, when `indirimler`, the four discounts with their panel
-    // (customer types 1 and 2; the campaign list unlocks the price and discounts but keeps
-    // the panel hidden).
+    // Unlocks the unit price and the four discounts and, when `panelGoster`, shows their
+    // panel (customer types 1 and 2; the campaign list unlocks them but keeps the panel
+    // hidden).
     void KilitAc(bool panelGoster);
 
     // The design-time picture of Image1.

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -127,6 +128,8 @@ void TstStokAyrinti::hesapla_data()
     // A negative percentage is skipped, never a surcharge.
     QTest::newRow("eksi atlanir") << 100.0 << 1 << QList<double>{-10, 10, 0, 0} << 0.0 << 10.0 << 90.0 << 90.0;
     QTest::newRow("dort indirim") << 200.0 << 2 << QList<double>{10, 10, 10, 10} << 20.0 << 137.560 << 157.46 << 314.92;
+    // The discount amount keeps every decimal; the unit price divides the rounded net.
+    QTest::newRow("yuvarlanmaz") << 10.0 << 3 << QList<double>{12.3456, 0, 0, 0} << 20.0 << 3.70368 << 10.52 << 31.56;
 }
 
 void TstStokAyrinti::hesapla()
@@ -150,6 +153,10 @@ void TstStokAyrinti::hesapla()
     // The quantity box recomputes by itself.
     d.adet->SetValue(adet + 1);
     QCOMPARE(d.geneltutar->Value(), Yuvarla(d.kdvdahiltutar->Value() * (adet + 1)));
+    // A quantity of 0 gives the unit price 0 instead of a failed division.
+    const auto s = Tstokayarinti::IndirimHesapla(fiyat, 0, ind[0], ind[1], ind[2], ind[3]);
+    QCOMPARE(s.birim, 0.0);
+    QVERIFY(std::isfinite(s.indirim) && std::isfinite(s.net));
 }
 
 void TstStokAyrinti::indirimGorunurlugu_data()

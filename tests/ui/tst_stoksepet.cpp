@@ -164,6 +164,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    // the four grids' column tables at design
+    void kolonTablolari_data();
+    void kolonTablolari();
+    void resimKolonlari();
+
     // stock list
     void harfKatlama_data();
     void harfKatlama();
@@ -209,6 +214,7 @@ private Q_SLOTS:
     void sepetKolonGenislikleri();
     void gonderSeciliYok();
     void siparisGonderilir();
+    void onayListeleriSunucuHatasi();
     void excelKaydet();
 
 private:
@@ -288,6 +294,198 @@ void TstStokSepet::Ara(const QString& metin)
     F->araedit->setFocus();
     QTest::keyClick(F->araedit, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(F->araedit->isEnabled(), 20000);
+}
+
+// ---- column tables -----------------------------------------------------------------------------------
+
+namespace {
+// One column a line, in grid order: field|caption|shown|width|tag|kind|user|extra.
+// An empty caption: the header shows the field name. Width "-": the platform's default.
+// Kind: T text, N number, L label (centred), P picture, C check box, * not fixed here.
+// Extra: F<n> fixed width with minimum n, M<n> minimum n only, nf not focusable and not
+// filterable, H header caption hidden.
+const char* const kStokKolonlari[] = {
+    "DURUM|Durum|1|-|1|P|1|", "DEPO2|DEPO|0|-|1|P|1|", "OEM1|Oem1|0|136|2|T|1|", "OEM2|Oem2|0|125|2|T|1|",
+    "OEM3|Oem3|0|139|2|T|1|", "BARKOD|Barkod|1|199|2|T|1|", "ADI|Açıklama|1|291|3|T|1|", "OEM4|Oem4|0|244|2|T|1|",
+    "STOK_STOKNO||0|84|1|*|0|nf", "FINISHKOD|Finish Kod|0|404|2|T|1|", "URETICIKODU|Üretici Kod|0|404|2|T|1|",
+    "RESIM|Resim|1|-|1|P|1|", "BARKOD_BARKODNO||0|84|1|T|0|F84", "DIGERADI|Diğer Adı|0|404|3|T|1|",
+    "DPKOD||0|404|2|T|0|F404", "OEMNO|Oem No|0|404|2|T|1|", "BIRIM|Birim|0|84|1|T|1|", "MARKA|Marka|1|404|2|T|1|",
+    "MODEL|Model|1|404|2|T|1|", "ANAGRUP|Ana Grup|0|404|2|T|1|", "OZELKOD|Özel Kod|1|204|2|T|1|",
+    "KALAN||0|84|1|*|0|F84", "PKOD||0|404|1|T|0|H", "KDV||0|84|1|*|1|", "ALINANSIPARIS||0|84|1|*|0|",
+    "VERILENSIPARIS||0|84|1|*|0|", "LISTEFIYAT1|Liste Fiyatı|0|-|2|N|1|", "KAMPFIYAT|Kampanyalı Fiyat|0|-|2|N|1|",
+    "FIYAT|Liste Fiyatı|0|84|2|N|1|", "Y|Yeni|1|84|1|P|1|", "K|Kampanyalı|1|84|1|P|1|",
+    "INDIRIMYAZI|İndirim Oran|1|-|2|L|1|", "NETFIYAT|Net Fiyatı|0|-|2|N|1|", "KDVDAHIL|KDV Dahil Fiyat|1|-|3|N|1|",
+    "|Fiyat Bilgisi|1|-|2|*|1|",
+};
+const char* const kYeniKolonlari[] = {
+    "OEM1|Oem1|0|136|2|T|1|", "OEM2|Oem2|0|125|2|T|1|", "OEM3|Oem3|0|139|2|T|1|", "BARKOD|Barkod|1|199|2|T|1|",
+    "ADI|Açıklama|1|291|3|T|1|", "OEM4|Oem4|0|244|2|T|1|", "STOK_STOKNO||0|84|1|*|0|nf",
+    "FINISHKOD|Finish Kod|1|404|2|T|1|", "URETICIKODU|Üretici Kod|0|404|2|T|1|", "BARKOD_BARKODNO||0|84|1|T|0|F84",
+    "DIGERADI|Diğer Adı|0|404|3|T|1|", "DPKOD||0|404|2|T|0|F404", "OEMNO|Oem No|0|404|2|T|1|",
+    "BIRIM|Birim|1|84|1|T|1|", "MARKA|Marka|1|404|2|T|1|", "MODEL|Model|1|404|2|T|1|", "ANAGRUP|Ana Grup|0|404|2|T|1|",
+    "OZELKOD|Özel Kod|0|204|2|T|1|", "KALAN||0|84|1|*|0|F84", "PKOD||0|404|1|T|0|H", "KDV||0|84|1|*|1|",
+    "ALINANSIPARIS||0|84|1|*|0|", "VERILENSIPARIS||0|84|1|*|0|", "FIYAT|Liste Fiyatı2|0|84|2|N|1|",
+    "K|Kampanyalı|1|-|1|P|1|", "LISTEFIYAT1|Liste Fiyatı|1|-|2|N|1|", "KAMPFIYAT|Kampanyalı Fiyatı|1|-|2|N|1|",
+    "INDIRIMYAZI|Indirim Oran|1|-|2|L|1|", "INDIRIM|İndirim Oran|0|-|1|*|0|", "NETFIYAT|Net Fiyatı|1|-|2|N|1|",
+    "KDVDAHIL|KDV Dahil Fiyat|1|-|2|N|1|",
+};
+const char* const kKampanyaKolonlari[] = {
+    "OEM1|Oem1|0|136|2|T|1|", "OEM2|Oem2|0|125|2|T|1|", "OEM3|Oem3|0|139|2|T|1|", "BARKOD|Barkod|1|199|2|T|1|",
+    "ADI|Açıklama|1|291|3|T|1|", "OEM4|Oem4|0|244|2|T|1|", "STOK_STOKNO||0|84|1|*|0|", "RESIM|Resim|1|-|1|P|1|",
+    "FINISHKOD|Finish Kod|1|404|2|T|1|", "URETICIKODU|Üretici Kod|0|404|2|T|1|", "BARKOD_BARKODNO||0|84|1|T|0|M84",
+    "DIGERADI|Diğer Adı|0|404|3|T|1|", "DPKOD||0|404|2|T|0|M404", "OEMNO|Oem No|0|404|2|T|1|",
+    "BIRIM|Birim|1|84|1|T|1|", "MARKA|Marka|1|404|2|T|1|", "MODEL|Model|1|404|2|T|1|", "ANAGRUP|Ana Grup|0|404|2|T|1|",
+    "OZELKOD|Özel Kod|0|204|2|T|1|", "KALAN||0|84|1|*|0|M84", "PKOD||0|404|1|T|0|H", "KDV||0|84|1|*|1|",
+    "ALINANSIPARIS||0|84|1|*|0|", "VERILENSIPARIS||0|84|1|*|0|", "ESKIFIYAT|Liste Fiyatı|1|-|2|N|1|",
+    "FIYAT|Kampanyalı Fiyatı|1|84|2|N|1|", "Y|Yeni|1|84|1|P|1|", "K|Kampanyalı|1|84|1|P|1|",
+    "INDIRIM|İndirim Oran|0|-|1|*|0|", "INDIRIMYAZI|İndirim Oran|1|-|2|L|1|", "NETFIYAT|Net Fiyatı|1|-|2|N|1|",
+    "KDVDAHIL|KDV Dahil Fiyat|1|-|2|N|1|", "DURUM|Durum|1|-|1|P|1|",
+};
+const char* const kSepetKolonlari[] = {
+    "SEC|Seç|1|74|1|C|0|", "VERILISTARIHI|Sipariş Tarihi|1|84|1|T|1|", "BARKOD|Barkod|1|196|2|T|1|",
+    "FINISHKOD|FinishKod|1|169|2|T|1|", "OEMNO|OEMNo|1|178|2|T|1|", "STOKADI|Stok Açıklama|1|291|3|T|1|",
+    "MIKTAR|Miktar|1|84|1|N|1|", "BIRIMFIYAT|Birim Fiyat|1|84|1|N|1|", "TUTAR|Tutar|1|84|1|N|1|",
+    "INDIRIMYAZI|İndirim Oran|1|-|2|L|1|", "NETBIRIMFIYAT|Net Fiyat|1|84|1|N|1|", "KDV||1|84|1|N|1|",
+    "VERGITUTARI|Vergi Tutarı|1|84|1|N|1|", "NETTUTAR|Net Tutar|1|84|1|N|1|", "VEREN|Veren|1|133|1|T|1|",
+    "DURUM|Durum|1|74|1|P|1|",
+    // hidden, offered to the user
+    "SIPARISNO|Sipariş No|0|-|0|*|1|", "TARIH|Tarih|0|-|1|*|1|", "KUR|Kur|0|44|1|*|1|", "SAAT|Saat|0|-|1|*|1|",
+    "ACIKLAMA|Açıklama|0|-|1|*|1|", "OEM1||0|-|1|*|1|", "OEM2||0|-|1|*|1|", "OEM3||0|-|1|*|1|",
+    "OEM4||0|244|1|*|1|", "DIGERADI||0|-|1|*|1|", "DPKOD||0|-|1|*|1|", "MARKA|Marka|0|-|1|*|1|",
+    "MODEL|Model|0|-|1|*|1|", "ANAGRUP|Ana Grup|0|-|1|*|1|", "OZELKOD|Özel Kod|0|-|1|*|1|", "PKOD||0|-|1|*|1|",
+    "INDIRIMORANI4||0|-|0|*|1|",
+    // hidden, not offered
+    "SIRANO||0|-|0|*|0|", "CARINO||0|-|0|*|0|", "AKTAR||0|-|0|*|0|", "STOKNO||0|-|0|*|0|",
+    "INDIRIMORANI1|İndirim Oranı %|0|-|1|*|0|", "INDIRIMORANI2||0|-|1|*|0|", "INDIRIMORANI3||0|-|1|*|0|",
+    "INDIRIMTUTAR|İndirim Tutar|0|-|1|*|0|", "KURTL||0|-|1|*|0|", "VERENIDNO||0|-|1|*|0|", "TESLIMID||0|-|1|*|0|",
+    "KARGOID||0|-|1|*|0|", "IDNO||0|-|1|*|0|", "VERENSIRANO||0|-|1|*|0|", "CARIKOD|Cari Kod|0|-|1|*|0|",
+    "CARIADI|Cari Adı|0|-|1|*|0|", "STOK_STOKNO||0|-|1|*|0|", "URETICIKODU||0|-|1|*|0|", "KALAN|Kalan|0|74|1|*|0|",
+};
+
+// The kind, buttons and default button of a recorded box, as one text ("Type:buttons:default").
+QString KutuTuru(const gui::TRecordingPresenter::TEntry& e)
+{
+    QString t = QString::number(int(e.Box.Type)) + QLatin1Char(':');
+    for (const auto& b : e.Box.Buttons) t += QString::number(int(b.Kind)) + QLatin1Char(',');
+    t += QLatin1Char(':');
+    if (e.Box.FocusIndex >= 0) t += QString::number(int(e.Box.Buttons[size_t(e.Box.FocusIndex)].Kind));
+    return t;
+}
+
+QString Tur(TMsgDlgType tip, std::initializer_list<TMsgDlgBtn> dugmeler, TMsgDlgBtn varsayilan)
+{
+    QString t = QString::number(int(tip)) + QLatin1Char(':');
+    for (TMsgDlgBtn b : dugmeler) t += QString::number(int(b)) + QLatin1Char(',');
+    return t + QLatin1Char(':') + QString::number(int(varsayilan));
+}
+
+template <size_t N>
+QStringList Satirlar(const char* const (&t)[N])
+{
+    QStringList l;
+    for (const char* s : t) l << QString::fromUtf8(s);
+    return l;
+}
+
+char TurHarfi(TColumnKind k)
+{
+    switch (k) {
+    case TColumnKind::Text: return 'T';
+    case TColumnKind::Number: return 'N';
+    case TColumnKind::Label: return 'L';
+    case TColumnKind::CheckBox: return 'C';
+    case TColumnKind::PictureByValue: return 'P';
+    default: return '?';
+    }
+}
+}  // namespace
+
+void TstStokSepet::kolonTablolari_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("tablo");
+    QTest::newRow("stok") << QStringLiteral("cxGrid1") << Satirlar(kStokKolonlari);
+    QTest::newRow("yeniler") << QStringLiteral("cxGrid6") << Satirlar(kYeniKolonlari);
+    QTest::newRow("kampanyali") << QStringLiteral("cxkampanyali") << Satirlar(kKampanyaKolonlari);
+    QTest::newRow("sepet") << QStringLiteral("cxGrid2") << Satirlar(kSepetKolonlari);
+}
+
+void TstStokSepet::kolonTablolari()
+{
+    QFETCH(QString, grid);
+    QFETCH(QStringList, tablo);
+    // A window that was never shown, laid out or given a customer type: the design state.
+    TForm1 f;
+    DataGrid* g = grid == QLatin1String("cxGrid1")  ? f.cxGrid1
+                  : grid == QLatin1String("cxGrid6") ? f.cxGrid6
+                  : grid == QLatin1String("cxkampanyali") ? f.cxkampanyali
+                                                           : f.cxGrid2;
+    QCOMPARE(g->ColumnCount(), int(tablo.size()));
+    for (int i = 0; i < g->ColumnCount(); ++i) {
+        const QStringList b = tablo[i].split(QLatin1Char('|'));
+        const TGridColumn* c = g->Column(i);
+        const QString yer = grid + QLatin1Char(' ') + QString::number(i) + QLatin1Char(' ') + b[0];
+        const auto ayni = [&](const QString& olan, const QString& beklenen, const char* ne) {
+            if (olan != beklenen)
+                QFAIL(qPrintable(yer + QLatin1Char(' ') + QLatin1String(ne) + QStringLiteral(": ") + olan
+                                 + QStringLiteral(" != ") + beklenen));
+        };
+        ayni(c->FieldName(), b[0], "field");
+        ayni(c->Caption(), b[1].isEmpty() ? b[0] : b[1], "caption");
+        ayni(QString::number(int(c->Visible())), b[2], "shown");
+        if (b[3] != QLatin1String("-")) ayni(QString::number(c->Def().Width), b[3], "width");
+        else ayni(QString::number(c->Def().Width), QStringLiteral("-1"), "width");
+        ayni(QString::number(c->Tag()), b[4], "tag");
+        if (b[5] != QLatin1String("*")) ayni(QString(QLatin1Char(TurHarfi(c->Kind()))), b[5], "kind");
+        ayni(QString::number(int(c->Chooser())), b[6], "user");
+        const QString ek = b[7];
+        ayni(QString::number(int(c->FixedWidth())), ek.startsWith(QLatin1Char('F')) ? QStringLiteral("1") : QStringLiteral("0"),
+             "fixed width");
+        ayni(QString::number(c->MinWidth()),
+             ek.startsWith(QLatin1Char('F')) || ek.startsWith(QLatin1Char('M')) ? ek.mid(1) : QStringLiteral("0"), "minimum");
+        ayni(QString::number(int(!c->Focusable() && !c->Filterable())), ek == QLatin1String("nf") ? QStringLiteral("1") : QStringLiteral("0"),
+             "not focusable");
+        ayni(QString::number(int(c->HideHeaderCaption())), ek == QLatin1String("H") ? QStringLiteral("1") : QStringLiteral("0"),
+             "header caption hidden");
+    }
+}
+
+void TstStokSepet::resimKolonlari()
+{
+    TForm1 f;
+    using M = std::map<QString, int>;
+    const M durum{{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0}, {QStringLiteral("2"), 8},
+                  {QStringLiteral("3"), 2}, {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
+    struct Beklenen {
+        DataGrid* grid;
+        const char* alan;
+        M harita;
+        int diger;
+    };
+    const Beklenen tablo[] = {
+        {f.cxGrid1, "DURUM", durum, -1},
+        {f.cxGrid1, "DEPO2", {{QStringLiteral("VAR"), 0}}, -1},
+        {f.cxGrid1, "RESIM", {{QStringLiteral("1"), 0}}, -1},
+        {f.cxGrid1, "Y", {{QStringLiteral("1"), 1}, {QStringLiteral("0"), 0}}, 0},
+        {f.cxGrid1, "K", {{QStringLiteral("1"), 1}, {QStringLiteral("0"), 0}}, -1},
+        {f.cxGrid6, "K", {{QStringLiteral("1"), 1}}, -1},
+        {f.cxkampanyali, "RESIM", {{QStringLiteral("1"), 0}}, -1},
+        {f.cxkampanyali, "Y", {{QStringLiteral("1"), 1}, {QStringLiteral("0"), 0}}, 0},
+        {f.cxkampanyali, "K", {{QStringLiteral("1"), 1}, {QStringLiteral("0"), 0}}, -1},
+        {f.cxkampanyali, "DURUM", durum, -1},
+        {f.cxGrid2, "DURUM", durum, -1},
+    };
+    for (const Beklenen& b : tablo) {
+        const TGridColumn* c = b.grid->ColumnByField(QString::fromLatin1(b.alan));
+        QVERIFY2(c, b.alan);
+        QVERIFY2(c->Def().ImageMap == b.harita, b.alan);
+        QVERIFY2(c->Def().DefaultImage == b.diger, b.alan);
+        QVERIFY2(c->Def().Images, b.alan);
+    }
+    // The picture lists hold what the maps point at.
+    QVERIFY(f.imagedurum->Count() >= 9);
+    QVERIFY(f.cxImageList2->Count() >= 2);
+    QVERIFY(f.resim->Count() >= 1);
 }
 
 // ---- stock list -------------------------------------------------------------------------------
@@ -1092,12 +1290,17 @@ void TstStokSepet::satirSil()
     QCOMPARE(t.first(), QStringLiteral("Satırı silmek istiyor musunuz "));
     QCOMPARE(t.last(), QStringLiteral("Satır silindi !"));
     QCOMPARE(Kutular->Entries()[0].Box.Buttons[size_t(Kutular->Entries()[0].Box.FocusIndex)].Kind, mbNo);
+    QCOMPARE(KutuTuru(Kutular->Entries()[1]), Tur(mtConfirmation, {mbYes, mbNo}, mbNo));
+    QCOMPARE(KutuTuru(Kutular->Entries().back()), Tur(mtInformation, {mbOK}, mbOK));
     // The whole basket.
     Kutular->Clear();
     Kutular->Answer({mrYes, mrOk});
     F->HepsiniSil1->trigger();
     QCOMPARE(S().CallCount("SepetHepsiniSil"), 1);
     QCOMPARE(Kutular->Texts(), (QStringList{QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), QStringLiteral("Sepet Silindi !")}));
+    QCOMPARE(KutuTuru(Kutular->Entries()[0]), Tur(mtConfirmation, {mbYes, mbNo}, mbNo));
+    QCOMPARE(KutuTuru(Kutular->Entries()[1]), Tur(mtInformation, {mbOK}, mbOK));
+    QVERIFY(S().CallCount("SepetVer2") >= 3);  // reloaded after each deletion
 }
 
 void TstStokSepet::sepetKolonGenislikleri()
@@ -1129,6 +1332,7 @@ void TstStokSepet::gonderSeciliYok()
     QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Gönderilecek Parça Yok ")});
     QCOMPARE(Kutular->Entries()[0].Box.Title, QStringLiteral("Uyarı"));
+    QCOMPARE(KutuTuru(Kutular->Entries()[0]), Tur(mtWarning, {mbOK}, mbOK));
     QCOMPARE(S().CallCount("TeslimVer"), 0);
 }
 
@@ -1138,6 +1342,7 @@ void TstStokSepet::siparisGonderilir()
     F->sPageControl1->SetActivePage(F->ssepet);
     Bekle();
     QString baslik;
+    int td = -1, kt = -1, kn = -1;
     F->ModalGoster = [&](QDialog* d) {
         auto* o = qobject_cast<TONAYSIP*>(d);
         if (!o) return int(QDialog::Rejected);
@@ -1147,28 +1352,57 @@ void TstStokSepet::siparisGonderilir()
         if (o->kargocombo->count() > 1) o->kargocombo->setCurrentIndex(1);
         o->aciklamagir->setPlainText(QStringLiteral("Satır 1\nSatır 2"));
         QTest::mouseClick(o->Button1, Qt::LeftButton);
+        td = o->td;
+        kt = o->kt;
+        kn = o->KN;
         return o->result();
     };
     S().SetCanned("SiparisKaydet", [](TCall& c) { c.ResultFlag(false); });
     QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Sipariş Göndermede Hata")});
-    QVERIFY(baslik.endsWith(QStringLiteral("Tutar    : 108,00")));
+    QCOMPARE(KutuTuru(Kutular->Entries()[0]), Tur(mtError, {mbOK}, mbOK));
+    QCOMPARE(baslik, QStringLiteral("Kullanıcı: BAYI\nCari     : ÖZKAN OTO PARÇA\nTutar    : 108,00"));
     const int yukleme = S().CallCount("SepetVer2");
     S().ClearCanned("SiparisKaydet");
     S().SetCanned("SiparisKaydet", [](TCall& c) { c.ResultFlag(true); });
     Kutular->Clear();
     QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+    QCOMPARE(KutuTuru(Kutular->Entries()[0]), Tur(mtInformation, {mbOK}, mbOK));
     QCOMPARE(S().CallCount("SepetVer2"), yukleme + 1);
     const auto k = S().CallsOf("SiparisKaydet");
     QCOMPARE(int(k.size()), 2);
     const auto& p = k[1].Params;
     QCOMPARE(p[1].Value.toInt(), 3);
-    QVERIFY(p[2].Value.toInt() > 0);  // delivery kind
-    QVERIFY(p[3].Value.toInt() > 0);  // cargo kind
+    QVERIFY(td > 0 && kt > 0 && kn > 0);
+    QVERIFY(td != kt || kt != kn);  // the order of the three numbers is visible
+    QCOMPARE(p[2].Value.toInt(), td);  // delivery kind
+    QCOMPARE(p[3].Value.toInt(), kt);  // cargo kind
     QCOMPARE(p[4].Value.toString(), QStringLiteral("Satır 1\nSatır 2"));
     QCOMPARE(p[5].Value.toInt(), 3);
-    QVERIFY(p[6].Value.toInt() > 0);  // cargo company
+    QCOMPARE(p[6].Value.toInt(), kn);  // cargo company
+    QVERIFY(!F->bagc->Connected());
+}
+
+void TstStokSepet::onayListeleriSunucuHatasi()
+{
+    // A server error while the dialog fills its lists reaches the default error box; no
+    // order is sent and no dialog is left behind.
+    S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}})); });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    bool gosterildi = false;
+    F->ModalGoster = [&](QDialog*) {
+        gosterildi = true;
+        return int(QDialog::Accepted);
+    };
+    S().SetFault("TeslimVer", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Teslim listesi yok")});
+    QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
+    S().ClearFault("TeslimVer");
+    QVERIFY(!gosterildi);
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Teslim listesi yok")});
+    QCOMPARE(S().CallCount("SiparisKaydet"), 0);
+    QVERIFY(F->findChildren<TONAYSIP*>().isEmpty());
 }
 
 void TstStokSepet::excelKaydet()
