@@ -6,7 +6,17 @@
 
 #include <QDate>
 
+#include <sys/socket.h>
+
 namespace standin {
+
+void GenisKuyruk(int socket)
+{
+    // The HTTP library listens with a queue of five connections: a burst of clients
+    // connecting at once overflows it and some of them are reset. Listening again on the
+    // bound socket only changes the length of its queue.
+    if (socket >= 0) ::listen(socket, SOMAXCONN);
+}
 
 Standin::Standin(StandinConfig config)
     : FConfig(std::move(config)),
@@ -16,7 +26,13 @@ Standin::Standin(StandinConfig config)
 {
     FMethods->Register(FServer);
     auto log = FConfig.Log;
-    FServer.SetExtraRoutes([log](httplib::Server& h) {
+    FServer.SetExtraRoutes([this, log](httplib::Server& h) {
+        // The listening socket is kept so that Start can widen its queue of waiting
+        // connections (Listen below).
+        h.set_socket_options([this](socket_t sock) {
+            httplib::default_socket_options(sock);
+            FDinleyen = int(sock);
+        });
         if (log)
             h.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
                 // The method's name is the last part of the path; the answer's first bytes
@@ -33,7 +49,9 @@ Standin::~Standin() { Stop(); }
 
 void Standin::Start()
 {
+    FDinleyen = -1;
     FServer.Start(FConfig.Port, FConfig.Host);
+    GenisKuyruk(FDinleyen);
     if (FConfig.WebPort >= 0) {
         try {
             FWeb.Start(FConfig.WebPort, FConfig.Host);

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,7 +55,11 @@ private:
     std::unique_ptr<Database> FDb;
     std::unique_ptr<ServerMethods> FMethods;
     TStandinServer FServer;
+    std::atomic<int> FDinleyen{-1};  // the application server's listening socket
     WebSite FWeb;
 };
+
+// Widens the queue of connections waiting on a listening socket to the system's maximum.
+void GenisKuyruk(int socket);
 
 }  // namespace standin
