@@ -855,6 +855,54 @@ private Q_SLOTS:
                  QStringLiteral("ok"));
     }
 
+
+    // Many clients at once, half of them sending broken requests: every good call is
+    // answered, every broken one gets the error form, and the database stays whole.
+    void paraleldeBozukVeSaglam()
+    {
+        TStandinSunucu s;
+        const int istemci = 24, tur = 8;
+        std::atomic<int> hata{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < istemci; ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    if (i % 2) {
+                        httplib::Client h("127.0.0.1", s.S->Port());
+                        const char* govdeler[] = {"{\"_parameters\":[", "{\"_parameters\":[\"x\"]}", "[]",
+                                                  "{\"_parameters\":[4,{\"type\":1}]}"};
+                        for (int k = 0; k < tur; ++k) {
+                            auto r = h.Post("/datasnap/rest/TServerMethods1/SepetVer2", govdeler[k % 4], "application/json");
+                            if (!r || r->status < 400 || r->body.find("\"error\"") == std::string::npos) {
+                                qWarning("bozuk istek %d: %d %s", k, r ? r->status : -1, r ? r->body.c_str() : httplib::to_string(r.error()).c_str());
+                                ++hata;
+                            }
+                        }
+                        // A request cut short on a socket that then closes.
+                        httplib::Client yarim("127.0.0.1", s.S->Port());
+                        yarim.set_read_timeout(0, 200000);
+                        yarim.Post("/datasnap/rest/TServerMethods1/SepetEkle2", httplib::Headers{{"Content-Length", "500"}},
+                                   "{\"_parameters\":[null,4", "application/json");
+                    } else {
+                        TIstemci c(s);
+                        auto b = Giris(c, "ZELVO-DEMO-4");
+                        for (int k = 0; k < tur; ++k) {
+                            if (c->SepetEkle2(b.get(), 4, 200 + i * tur + k, "", "", 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1) ++hata;
+                            if (c->StokAraGetir(QStringLiteral("BALATA"), b.get()).Table().RowCount() == 0) ++hata;
+                        }
+                    }
+                } catch (...) {
+                    ++hata;
+                }
+            });
+        for (auto& t : threads) t.join();
+        QCOMPARE(hata.load(), 0);
+        TIstemci c(s);
+        QCOMPARE(c->SepetVer2(4).Table().RowCount(), istemci / 2 * tur);
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Text(QStringLiteral("PRAGMA integrity_check")); }),
+                 QStringLiteral("ok"));
+    }
+
     void webSitesi()
     {
         TStandinSunucu s;
@@ -919,6 +967,25 @@ private Q_SLOTS:
             {"SepetVer2", "{\"_parameters\":[1,2]}"},
             {"YokBoyleMetot", "{\"_parameters\":[]}"},
             {"SepetEkle2", "{\"_parameters\":[{\"type\":\"baglantiu.TYok\",\"id\":1,\"fields\":{}},4,1,\"\",\"\",1,20,10,0,4,0,0,0,0]}"},
+            // not a request object, no parameter array, values of the wrong kind
+            {"SepetVer2", ""},
+            {"SepetVer2", "[4]"},
+            {"SepetVer2", "\"4\""},
+            {"SepetVer2", "{}"},
+            {"SepetVer2", "{\"_parameters\":{\"carino\":4}}"},
+            {"SepetVer2", "{\"_parameters\":[4.5]}"},
+            {"SepetVer2", "{\"_parameters\":[null]}"},
+            {"SepetVer2", "{\"_parameters\":[99999999999]}"},
+            {"SepetVer2", std::string("\xff\xfe\x00{\"_par", 10)},
+            {"StokAraGetir", "{\"_parameters\":[\"BALATA\",5]}"},
+            {"StokAraGetir", "{\"_parameters\":[\"BALATA\",\"kayıt\"]}"},
+            {"StokAraGetir", "{\"_parameters\":[null,null]}"},
+            {"DSServerModuleCreate", "{\"_parameters\":[[1]]}"},
+            // a record whose field has the wrong kind; out parameters are not sent
+            {"SepetHepsiniSil", "{\"_parameters\":[{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FCARINO\":4,"
+                                "\"FSirano\":4,\"FMusteriTipi\":\"dört\"}}]}"},
+            {"ResimVer5", "{\"_parameters\":[1,0]}"},
+            {"BannerResimVer", "{\"_parameters\":[0]}"},
         };
         for (const auto& [m, body] : istekler) {
             auto r = h.Post((yol + m).c_str(), body, "application/json");
@@ -944,6 +1011,13 @@ private Q_SLOTS:
             half.set_read_timeout(1, 0);
             httplib::Headers hd{{"Content-Length", "1000"}};
             half.Post((yol + "SepetVer2").c_str(), hd, "{\"_par", "application/json");
+        }
+        // A method path asked with GET.
+        {
+            auto r = h.Get((yol + "KayanYaziGetir").c_str());
+            QVERIFY(r);
+            QCOMPARE(r->status, 404);
+            QVERIFY(r->body.rfind("{\"error\":", 0) == 0);
         }
         TIstemci c(s);
         auto b = Giris(c, "ZELVO-DEMO-4");
