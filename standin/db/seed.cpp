@@ -11,7 +11,13 @@
 namespace standin {
 
 double DelphiDate(const QDate& d) { return double(d.toJulianDay() - QDate(1899, 12, 30).toJulianDay()); }
-QDate FromDelphiDate(double v) { return QDate(1899, 12, 30).addDays(qint64(std::floor(v))); }
+QDate FromDelphiDate(double v)
+{
+    // Dates come from the wire as well: a day outside the years 1 to 9999 (or no number at
+    // all) is no date, rather than an overflowing conversion.
+    if (!(v >= -693593 && v < 2958466)) return {};
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(v)));
+}
 
 double Yuvarla(double v)
 {

@@ -13,7 +13,7 @@ void CreateAndSeed(Session& s, const QDate& today = QDate::currentDate());
 
 // Day number of the platform's dates: days since 30 December 1899.
 double DelphiDate(const QDate& d);
-QDate FromDelphiDate(double v);
+QDate FromDelphiDate(double v);  // an invalid date outside the years 1 to 9999
 
 // Two-decimal rounding, halves away from zero.
 double Yuvarla(double v);

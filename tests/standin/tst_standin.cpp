@@ -1012,6 +1012,13 @@ private Q_SLOTS:
             httplib::Headers hd{{"Content-Length", "1000"}};
             half.Post((yol + "SepetVer2").c_str(), hd, "{\"_par", "application/json");
         }
+        // Dates far outside the calendar still make a document.
+        for (const char* govde : {"{\"_parameters\":[6,6,1,3,\"x\",1e308,-1e308]}", "{\"_parameters\":[7,7,1,3,\"x\",-1e308,1e308]}",
+                                  "{\"_parameters\":[6,6,1,0,\"x\",NaN,Infinity]}"}) {
+            auto r = h.Post((yol + "RaporGetir").c_str(), govde, "application/json");
+            QVERIFY(r);
+            QCOMPARE(r->status, 200);
+        }
         // A method path asked with GET.
         {
             auto r = h.Get((yol + "KayanYaziGetir").c_str());

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 #include <random>
 
 class TestStandinBelgeler : public QObject {
@@ -107,6 +110,18 @@ private Q_SLOTS:
             ++streams;
         }
         QCOMPARE(streams, 2);
+    }
+
+    void tarihler()
+    {
+        QCOMPARE(standin::DelphiDate(QDate(2026, 12, 12)), 46368.0);
+        QCOMPARE(standin::FromDelphiDate(46368.75), QDate(2026, 12, 12));
+        QCOMPARE(standin::FromDelphiDate(-0.5), QDate(1899, 12, 29));
+        QCOMPARE(standin::FromDelphiDate(standin::DelphiDate(QDate(1, 1, 1))), QDate(1, 1, 1));
+        QCOMPARE(standin::FromDelphiDate(standin::DelphiDate(QDate(9999, 12, 31)) + 0.9), QDate(9999, 12, 31));
+        for (double v : {1e308, -1e308, std::nan(""), std::numeric_limits<double>::infinity(),
+                         standin::DelphiDate(QDate(9999, 12, 31)) + 1, standin::DelphiDate(QDate(1, 1, 1)) - 1})
+            QVERIFY(!standin::FromDelphiDate(v).isValid());
     }
 
     void satirTutari_data()
