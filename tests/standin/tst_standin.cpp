@@ -820,12 +820,27 @@ private Q_SLOTS:
             c->SepetSecimGuncelle(int(I(c->SepetVer2(4).Table(), 0, "SIRANO")), 1);
             QVERIFY(c->SiparisKaydet(b.get(), 4, 2, 1, QStringLiteral("kalıcı"), b->Sirano(), 2));
             idno = int(I(Tablo(c->OncekiSiparisler(4)), 0, "IDNO"));
+            // A basket line, a registration and a mail that outlive the server as well.
+            QCOMPARE(c->SepetEkle2(b.get(), 4, 8, "", "", 3, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
+            s.S->RegisterWorkstation(QStringLiteral("KALICI-MAKINE"), QStringLiteral("BAYI"));
+            QCOMPARE(c->MailGonserCari(QStringLiteral("ZELVO-DEMO-4"), QStringLiteral("Şifre Değiştirme İsteği"), "ÇAĞLAR", "", "",
+                                       "", "", "", "", "", "", "", "USTA", "YENI", "usta@ornek.com", ""),
+                     1);
         }
         TStandinSunucu s(yol);
         TIstemci c(s);
         const dbx::TDBXTable o = Tablo(c->OncekiSiparisler(4));
         QCOMPARE(I(o, 0, "IDNO"), idno);
         QCOMPARE(F(o, 0, "TUTAR"), 111.0);
+        const dbx::TDBXTable sepet = Tablo(c->SepetVer2(4));
+        QCOMPARE(sepet.RowCount(), 1);
+        QCOMPARE(I(sepet, 0, "STOKNO"), 8);
+        QCOMPARE(F(sepet, 0, "MIKTAR"), 3.0);
+        QVERIFY(Giris(c, "KALICI-MAKINE")->Varmi());
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) {
+                     return x.Text(QStringLiteral("SELECT BASLIK FROM MAIL WHERE TUR = 'MailGonserCari' AND BILGISAYARID = 'ZELVO-DEMO-4'"));
+                 }),
+                 QStringLiteral("Şifre Değiştirme İsteği"));
         QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Int(QStringLiteral("SELECT count(*) FROM STOK")); }),
                  qint64(standin::ornek::kStokSayisi));
     }
