@@ -247,7 +247,7 @@ void TstStokSepet::init()
     F->sbilgi = new TSonucBilgisi();
     F->sbilgi->SetADI(QStringLiteral("BAYI"));
     F->sbilgi->SetCARINO(3);
-    F->sbilgi->SetSirano(3);
+    F->sbilgi->SetSirano(7);  // the user's number differs from the account's, so their places show
     F->sbilgi->SetMusteriTipi(3);
     F->sbilgi->SetCariAdi(QStringLiteral("ÖZKAN OTO PARÇA"));
     F->MusteriTipiUygula(3);
@@ -780,12 +780,13 @@ void TstStokSepet::yenilerYuklenirkenTekrarGosterim()
 
 void TstStokSepet::kampanyaliTipIleYuklenir()
 {
+    F->sbilgi->SetMusteriTipi(2);  // differs from the account number 3
     F->sPageControl1->SetActivePage(F->skampanyali);
     Bekle();
     const auto calls = S().CallsOf("KampanyaliVer2");
     QCOMPARE(int(calls.size()), 1);
     QCOMPARE(calls[0].Params[0].Value.toInt(), 3);
-    QCOMPARE(calls[0].Params[1].Value.toInt(), 3);  // the customer type
+    QCOMPARE(calls[0].Params[1].Value.toInt(), 2);  // the customer type
     QCOMPARE(F->skampanyali->Caption(), QString::number(F->kampstok->RecordCount()) + QStringLiteral("=Kampanyalı"));
 }
 
@@ -890,8 +891,18 @@ void TstStokSepet::sepetOnceYuklenirVarOlanSatirAcilir()
     QCOMPARE(int(g.size()), 1);
     QCOMPARE(g[0].Params[1].Value.toInt(), 3);
     QCOMPARE(g[0].Params[2].Value.toInt(), 0);
+    QCOMPARE(int(g[0].Params.size()), 14);
+    QCOMPARE(g[0].Params[3].Value.toString(), QStringLiteral("B1"));
+    QCOMPARE(g[0].Params[4].Value.toString(), QStringLiteral("PARÇA 1"));
     QCOMPARE(g[0].Params[5].Value.toDouble(), 8.0);
+    QCOMPARE(g[0].Params[6].Value.toDouble(), 20.0);
+    QCOMPARE(g[0].Params[7].Value.toDouble(), 50.0);
+    QCOMPARE(g[0].Params[8].Value.toDouble(), 7.0);
+    QCOMPARE(g[0].Params[9].Value.toInt(), 7);
     QCOMPARE(g[0].Params[10].Value.toInt(), 42);
+    QCOMPARE(g[0].Params[11].Value.toDouble(), 3.0);
+    QCOMPARE(g[0].Params[12].Value.toDouble(), 0.0);
+    QCOMPARE(g[0].Params[13].Value.toDouble(), 0.0);
     QVERIFY(S().CallCount("SepetVer2") >= 2);
     // No focused row: nothing.
     F->cxGrid1->SetFocusedRowIndex(-1);
@@ -932,7 +943,7 @@ void TstStokSepet::stoktanEkleVeArgumanlar()
     QCOMPARE(p[6].Value.toDouble(), 20.0);
     QCOMPARE(p[7].Value.toDouble(), 100.0);
     QCOMPARE(p[8].Value.toDouble(), 10.0);
-    QCOMPARE(p[9].Value.toInt(), 3);
+    QCOMPARE(p[9].Value.toInt(), 7);
     QCOMPARE(p[10].Value.toInt(), 0);
     QCOMPARE(p[11].Value.toDouble(), 5.0);
     QCOMPARE(p[12].Value.toDouble(), 0.0);
@@ -1212,6 +1223,19 @@ void TstStokSepet::sepetToplamlari()
     QCOMPARE(F->ssepet->Caption(), QStringLiteral("1=Sepet"));
     // The warning comes from its own thread.
     QCOMPARE(S().CallsOf("CariVadeGunGecmismiBul")[0].Params[0].Value.toInt(), 3);
+    // Each sum is rounded after every addition: 3 x 0.004 stays 0.00 (not 0.01) and
+    // 3 x 0.006 becomes 0.01, 0.02, 0.03 (not 0.02).
+    S().SetCanned("SepetVer2", [](TCall& c) {
+        c.ResultTable(SepetTablosu({{1, 10, 1, 0.004, 0.006, 0.004}, {2, 11, 1, 0.004, 0.006, 0.004}, {3, 12, 1, 0.004, 0.006, 0.004}}));
+    });
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    QCOMPARE(F->aratoplaml->text(), QStringLiteral("0,00"));
+    QCOMPARE(F->indiriml->text(), QStringLiteral("0,03"));
+    QCOMPARE(F->vergil->text(), QStringLiteral("0,00"));
+    QCOMPARE(F->nettutarl->text(), QStringLiteral("-0,03"));
+    QCOMPARE(F->geneltoplaml->text(), QStringLiteral("-0,03"));
 }
 
 void TstStokSepet::secCiftTiklama()
@@ -1379,7 +1403,7 @@ void TstStokSepet::siparisGonderilir()
     QCOMPARE(p[2].Value.toInt(), td);  // delivery kind
     QCOMPARE(p[3].Value.toInt(), kt);  // cargo kind
     QCOMPARE(p[4].Value.toString(), QStringLiteral("Satır 1\nSatır 2"));
-    QCOMPARE(p[5].Value.toInt(), 3);
+    QCOMPARE(p[5].Value.toInt(), 7);
     QCOMPARE(p[6].Value.toInt(), kn);  // cargo company
     QVERIFY(!F->bagc->Connected());
 }
