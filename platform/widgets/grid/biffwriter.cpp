@@ -277,7 +277,7 @@ QByteArray TBiffWorkbook::WorkbookStream() const
             Bytes d;
             d.u16(col);
             d.u16(col);
-            d.u16(std::clamp(int(width * 256), 0, 0xFF00));
+            d.u16(quint16(std::clamp(width * 256.0, 0.0, double(0xFF00))));  // clamped before converting
             d.u16(15);
             d.u16(0);
             d.u16(0);
