@@ -6,16 +6,45 @@
 
 #include <QDate>
 
+#ifdef __linux__
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+
+#include <cstdlib>
+#endif
 
 namespace standin {
 
-void GenisKuyruk(int socket)
+void GenisKuyruk(int port)
 {
+#ifdef __linux__
     // The HTTP library listens with a queue of five connections: a burst of clients
     // connecting at once overflows it and some of them are reset. Listening again on the
-    // bound socket only changes the length of its queue.
-    if (socket >= 0) ::listen(socket, SOMAXCONN);
+    // bound socket only changes the length of its queue. The library does not hand out its
+    // socket, so it is found among the process's descriptors by its port.
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0' || fd == ::dirfd(dir)) continue;
+        int dinliyor = 0;
+        socklen_t n = sizeof dinliyor;
+        if (::getsockopt(int(fd), SOL_SOCKET, SO_ACCEPTCONN, &dinliyor, &n) != 0 || !dinliyor) continue;
+        sockaddr_storage a{};
+        socklen_t an = sizeof a;
+        if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&a), &an) != 0) continue;
+        const int p = a.ss_family == AF_INET    ? ntohs(reinterpret_cast<const sockaddr_in*>(&a)->sin_port)
+                      : a.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6*>(&a)->sin6_port)
+                                                : -1;
+        if (p == port) ::listen(int(fd), SOMAXCONN);
+    }
+    ::closedir(dir);
+#else
+    (void)port;
+#endif
 }
 
 Standin::Standin(StandinConfig config)
@@ -26,13 +55,7 @@ Standin::Standin(StandinConfig config)
 {
     FMethods->Register(FServer);
     auto log = FConfig.Log;
-    FServer.SetExtraRoutes([this, log](httplib::Server& h) {
-        // The listening socket is kept so that Start can widen its queue of waiting
-        // connections (Listen below).
-        h.set_socket_options([this](socket_t sock) {
-            httplib::default_socket_options(sock);
-            FDinleyen = int(sock);
-        });
+    FServer.SetExtraRoutes([log](httplib::Server& h) {
         if (log)
             h.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
                 // The method's name is the last part of the path; the answer's first bytes
@@ -49,9 +72,8 @@ Standin::~Standin() { Stop(); }
 
 void Standin::Start()
 {
-    FDinleyen = -1;
     FServer.Start(FConfig.Port, FConfig.Host);
-    GenisKuyruk(FDinleyen);
+    GenisKuyruk(FServer.Port());
     if (FConfig.WebPort >= 0) {
         try {
             FWeb.Start(FConfig.WebPort, FConfig.Host);

@@ -14,7 +14,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,11 +54,11 @@ private:
     std::unique_ptr<Database> FDb;
     std::unique_ptr<ServerMethods> FMethods;
     TStandinServer FServer;
-    std::atomic<int> FDinleyen{-1};  // the application server's listening socket
     WebSite FWeb;
 };
 
-// Widens the queue of connections waiting on a listening socket to the system's maximum.
-void GenisKuyruk(int socket);
+// Widens the queue of connections waiting on the sockets that listen on a port of this
+// process to the system's maximum.
+void GenisKuyruk(int port);
 
 }  // namespace standin

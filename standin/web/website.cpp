@@ -167,11 +167,6 @@ void WebSite::Start(int port, const std::string& host)
     FHttp->set_payload_max_length(size_t(1) << 20);
     FHttp->set_read_timeout(10, 0);
     FHttp->set_tcp_nodelay(true);
-    int dinleyen = -1;
-    FHttp->set_socket_options([&dinleyen](socket_t sock) {
-        httplib::default_socket_options(sock);
-        dinleyen = int(sock);
-    });
     Routes();
     int bound = port;
     if (port == 0) bound = FHttp->bind_to_any_port(host);
@@ -181,7 +176,7 @@ void WebSite::Start(int port, const std::string& host)
         throw std::runtime_error("web site: cannot listen on " + host + ":" + std::to_string(port));
     }
     FPort = bound;
-    GenisKuyruk(dinleyen);
+    GenisKuyruk(bound);
     httplib::Server* s = FHttp.get();
     FThread = std::thread([s] { s->listen_after_bind(); });
     for (int i = 0; i < 2000 && !s->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
