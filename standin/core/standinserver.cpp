@@ -429,6 +429,15 @@ void TStandinServer::Impl::Listen()
     // Answers go out in two writes (headers, body); without this the second one waits for
     // the client's delayed acknowledgement, some 40 ms a call.
     Http->set_tcp_nodelay(true);
+#ifndef _WIN32
+    // One server per port. httplib's default SO_REUSEPORT lets a second server (another
+    // test program on the fixed port 9090) bind the same port and take half of the
+    // connections; without it that bind fails. SO_REUSEADDR still allows a restart at once.
+    Http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+#endif
     // Answers that httplib makes by itself (a body over the size limit, a path or verb that
     // no route takes, a request it cannot parse) get the protocol's error form too.
     Http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
