@@ -227,10 +227,9 @@ void TForm1::SekmeleriOlustur() {
     sekmeFont.setPixelSize(13);
     sekmeFont.setBold(false);
     sPageControl1->setFont(sekmeFont);
-    QPalette pal = sPageControl1->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::ButtonText, Qt::white);
-    sPageControl1->setPalette(pal);
+    // The tabs' white text is the badge hook's, from the visual style's tab colours. The
+    // page control's own palette stays as it is: whatever it holds reaches every label,
+    // button and grid on the pages.
 
     auto sekme = [this](TTabSheet*& t, const char* ad, const QString& baslik, int ikon) {
         t = new TTabSheet(sPageControl1);

@@ -12,6 +12,7 @@
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/marquee.h"
+#include "platform/widgets/stylehook.h"
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -27,6 +29,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <mutex>
@@ -108,15 +112,19 @@ private Q_SLOTS:
     void baslangic();
     void baslangicBosYuklemeler();
     void duzHaberBozukAkim();
-    void haberHatasiIsiBitirir();
+    void bakiyeKesri();
+    void sunucuHatasiIsiBitirir_data();
+    void sunucuHatasiIsiBitirir();
     void sunucuYokkenBaslangic();
     void girisIptal();
     void kapanisSorusu_data();
     void kapanisSorusu();
 
 private:
-    // Runs FormCreate with the login answered by the test; returns the window.
-    std::unique_ptr<TForm1> GirisliPencere(const QString& ekranGoruntusu = {});
+    // Runs FormCreate with the login answered by the test; returns the window, which the
+    // test case keeps until its start-up job has ended. A login that has not gone through
+    // within a minute is cancelled, so FormCreate always returns.
+    TForm1* GirisliPencere(const QString& ekranGoruntusu = {});
 
     standin::TStandinServer FSrv;
     std::mutex FKilit;
@@ -124,6 +132,8 @@ private:
     QString FHaber;
     QByteArray FBanner1, FBanner2, FBanner3;
     bool FBalonVar = true;
+    double FBakiye = 4.0;
+    std::unique_ptr<TForm1> FPencere;
     std::unique_ptr<SurecGozlem> FGozlem;
     std::unique_ptr<KayitSunucu> FKutular;
 };
@@ -154,11 +164,24 @@ void TstUnit1::initTestCase() {
             t.SetInteger(r, 1, 0);
             t.SetInteger(r, 2, 3);
             t.SetInteger(r, 3, 2);
-            t.SetFloat(r, 4, 4.0);
+            t.SetFloat(r, 4, FBakiye);
         }
         c.ResultTable(t);
     });
-    FSrv.Start(9090);
+    // The client's port is fixed; another test program on this machine may hold it for a
+    // while (the stand-in refuses to share a port).
+    QString hata;
+    const bool basladi = QTest::qWaitFor([&] {
+        try {
+            FSrv.Start(9090);
+            return true;
+        } catch (const std::exception& e) {
+            hata = QString::fromUtf8(e.what());
+            QThread::msleep(500);
+            return false;
+        }
+    }, 240000);
+    QVERIFY2(basladi, qPrintable(hata));
 }
 
 void TstUnit1::init() {
@@ -178,6 +201,7 @@ void TstUnit1::init() {
     FBanner2 = Gif(40, 60);
     FBanner3 = Bmp(300, 100);
     FBalonVar = true;
+    FBakiye = 4.0;
     FSrv.ClearCalls();
     QFile::remove(Tgirisform::AyarDosyasiYolu());
     FGozlem = std::make_unique<SurecGozlem>();
@@ -185,19 +209,34 @@ void TstUnit1::init() {
 }
 
 void TstUnit1::cleanup() {
+    // The start-up job uses the window and shows its boxes through the recording presenter:
+    // both stay until the job and its completion have run (also after a failed check).
+    QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 120000));
+    QTest::qWait(50);
+    FPencere.reset();
+    FSrv.ClearFaults();
     FKutular.reset();
     FGozlem.reset();
     Form1 = nullptr;
 }
 
-std::unique_ptr<TForm1> TstUnit1::GirisliPencere(const QString& ekranGoruntusu) {
-    auto w = std::make_unique<TForm1>();
-    Form1 = w.get();
+TForm1* TstUnit1::GirisliPencere(const QString& ekranGoruntusu) {
+    FPencere = std::make_unique<TForm1>();
+    TForm1* w = FPencere.get();
+    Form1 = w;
     QTimer izci;
+    QElapsedTimer sure;
+    sure.start();
     bool yapildi = false;
     connect(&izci, &QTimer::timeout, [&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* g = qobject_cast<Tgirisform*>(t); g && g->isVisible() && !yapildi) {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* g = qobject_cast<Tgirisform*>(t);
+            if (!g || !g->isVisible())
+                continue;
+            if (yapildi && sure.elapsed() > 60000) {
+                qWarning("login not through after a minute: %s", qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+                g->done(QDialog::Rejected);
+            } else if (!yapildi) {
                 yapildi = true;
                 if (!ekranGoruntusu.isEmpty())
                     g->grab().save(Artifakt(ekranGoruntusu));
@@ -205,6 +244,7 @@ std::unique_ptr<TForm1> TstUnit1::GirisliPencere(const QString& ekranGoruntusu) 
                 g->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(QStringLiteral("1234"));
                 g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             }
+        }
     });
     izci.start(20);
     w->FormCreate();
@@ -252,6 +292,17 @@ void TstUnit1::cerceve() {
     QCOMPARE(w.RxGIFAnimator2->height(), 0);
     QVERIFY(w.RxGIFAnimator1->IsAnimation());
     QCOMPARE(w.RxGIFAnimator1->PictureSize(), QSize(409, 100));
+
+    // The tabs' white text is the badge hook's, from the visual style; the pages and what
+    // they hold keep the application's text colours (white text on the light pages would
+    // not be seen).
+    const QPalette uygulama = QApplication::palette();
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(w.sPageControl1->Pages(i)->palette().color(QPalette::WindowText), uygulama.color(QPalette::WindowText));
+    QCOMPARE(w.cxGrid1->palette().color(QPalette::ButtonText), uygulama.color(QPalette::ButtonText));
+    QCOMPARE(w.cxGrid1->palette().color(QPalette::Text), uygulama.color(QPalette::Text));
+    QCOMPARE(w.toplamlbl->palette().color(QPalette::WindowText), uygulama.color(QPalette::WindowText));
+    QCOMPARE(TStyleServices::TextColor(TThemedTab{}), QColor(Qt::white));
 }
 
 void TstUnit1::musteriTipleri_data() {
@@ -277,10 +328,11 @@ void TstUnit1::musteriTipleri() {
     QCOMPARE(gizli(w.cxGridDBTableView1DURUM), tip == 3);
     QCOMPARE(gosterilir(w.cxGridDBTableView1DURUM), tip != 3);
     QCOMPARE(w.skampanyali->TabVisible(), tip != 4);
-    QCOMPARE(gizli(w.cxGrid1DBTableView1K), tip == 4);
-    QCOMPARE(gizli(w.cxGridDBTableView5K), tip == 4);
-    QCOMPARE(gizli(w.cxGridDBTableView5KAMPFIYAT), tip == 4);
+    for (TGridColumn* c : {w.cxGrid1DBTableView1K, w.cxGridDBTableView5K, w.cxGridDBTableView5KAMPFIYAT})
+        QVERIFY2(tip == 4 ? gizli(c) : gosterilir(c), qPrintable(c->Name()));
+    // The campaign price is hidden at design; type 4 takes it out of the chooser as well.
     QVERIFY(!w.cxGrid1DBTableView1KAMPFIYAT->Visible());
+    QCOMPARE(w.cxGrid1DBTableView1KAMPFIYAT->Chooser(), tip != 4);
 }
 
 void TstUnit1::baslangic_data() {
@@ -293,7 +345,7 @@ void TstUnit1::baslangic() {
     QFETCH(int, tip);
     FKayit->SetMusteriTipi(tip);
     auto w = GirisliPencere(tip == 3 ? QStringLiteral("giris_formu.png") : QString());
-    QVERIFY(FGozlem->Sonlar.empty());
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     QCOMPARE(w->windowTitle(), QStringLiteral("Zelvo Group B2B Programı"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Zelvo Group B2B"));
     QCOMPARE(w->bagc->Params().value(QStringLiteral("HostName")), QStringLiteral(ZELVO_SERVER_HOST));
@@ -333,6 +385,7 @@ void TstUnit1::baslangicBosYuklemeler() {
     FBanner3 = QByteArray("BM12345678");  // 10 bytes
     FBalonVar = false;
     auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
     QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("BalonGetir"), 1, 20000);
     QTest::qWait(200);
@@ -351,7 +404,10 @@ void TstUnit1::duzHaberBozukAkim() {
     FHaber = QStringLiteral("Fiyatlar < 100 TL & indirim");
     // The upper banner's copy differs from the announced size: ignored without a message.
     FSrv.SetFault("BannerResimVer2", standin::TFault{.kind = standin::TFault::Kind::StreamSizeMismatch});
+    // A main banner that is no picture: the built-in animation stays.
+    FBanner1 = QByteArray("GIF89a\x01\x00 kein Bild", 20);
     auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
     QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
     FSrv.ClearFaults();
@@ -360,38 +416,76 @@ void TstUnit1::duzHaberBozukAkim() {
     QCOMPARE(w->kayanyazi->Item(0).Style, TMarqueeItemStyle::Text);
     QCOMPARE(w->RxGIFAnimator2->height(), 0);
     QCOMPARE(w->Panel5->height(), 140);
+    QVERIFY(w->RxGIFAnimator1->IsAnimation());
+    QCOMPARE(w->RxGIFAnimator1->PictureSize(), QSize(409, 100));
     QVERIFY(FKutular->Kutular.empty());
 }
 
-void TstUnit1::haberHatasiIsiBitirir() {
-    // A server error in the news line ends the job: the later steps do not run, and the
-    // error's text reaches the default error box after the job's completion.
-    FSrv.SetFault("KayanYaziGetir", standin::TFault{.kind = standin::TFault::Kind::Error,
-                                                    .ErrorText = QStringLiteral("Haber tablosu kilitli")});
+void TstUnit1::bakiyeKesri() {
+    // The balances' count comes as a floating-point number; a fraction is cut off.
+    FBakiye = 4.7;
     auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabSheetduyuru->Caption(), QStringLiteral("2=Duyurular"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 5000);
+}
+
+void TstUnit1::sunucuHatasiIsiBitirir_data() {
+    QTest::addColumn<QString>("yontem");
+    QTest::newRow("haber") << "KayanYaziGetir";
+    QTest::newRow("balon") << "BalonGetir";
+}
+
+void TstUnit1::sunucuHatasiIsiBitirir() {
+    // A server error in the news line or the badges is not caught by the step: it ends the
+    // job (the later steps do not run), and its text reaches the default error box after
+    // the job's completion.
+    QFETCH(QString, yontem);
+    FSrv.SetFault(yontem.toStdString(), standin::TFault{.kind = standin::TFault::Kind::Error,
+                                                        .ErrorText = QStringLiteral("Tablo kilitli")});
+    auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
     QTRY_VERIFY_WITH_TIMEOUT(!FKutular->Kutular.empty(), 20000);
+    QTest::qWait(200);
     FSrv.ClearFaults();
     QCOMPARE(FKutular->Kutular.size(), size_t(1));
     QCOMPARE(FKutular->Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
-    QVERIFY2(FKutular->Kutular[0].Text.contains(QStringLiteral("Haber tablosu kilitli")), qPrintable(FKutular->Kutular[0].Text));
+    QVERIFY2(FKutular->Kutular[0].Text.contains(QStringLiteral("Tablo kilitli")), qPrintable(FKutular->Kutular[0].Text));
     QCOMPARE(w->kullanicilbl->text(), QStringLiteral("AHMET"));  // the step before it ran
-    QCOMPARE(FSrv.CallCount("BannerResimVer"), 0);
-    QCOMPARE(FSrv.CallCount("BalonGetir"), 0);
+    if (yontem == QLatin1String("KayanYaziGetir")) {
+        QCOMPARE(FSrv.CallCount("BannerResimVer"), 0);
+        QCOMPARE(FSrv.CallCount("BalonGetir"), 0);
+        QCOMPARE(w->Panel5->height(), 40);
+    } else {
+        QCOMPARE(w->kayanyazi->ItemCount(), 1);  // the steps before it all ran
+        QCOMPARE(w->Panel5->height(), 140);
+    }
     QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
+    QCOMPARE(w->sTabbakiyeler->Caption(), QStringLiteral("Bakiyeler"));
     QVERIFY(w->isVisible());  // the window stays usable
 }
 
 void TstUnit1::sunucuYokkenBaslangic() {
     auto w = GirisliPencere();
-    // The job's first step waits for the main thread, so nothing has connected yet.
-    FSrv.SetRefuseConnections(true);
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    // The job's first step waits for the main thread, so no loader has cloned the main
+    // connection yet: it now points at a port where nothing listens. (The stand-in keeps
+    // the fixed port, so no other test program can take it meanwhile.)
+    int kapaliPort = 0;
+    {
+        standin::TStandinServer bos;
+        bos.Start();
+        kapaliPort = bos.Port();
+    }
+    w->bagc->Params()[QStringLiteral("Port")] = QString::number(kapaliPort);
     w->show();
     // Five loaders, each: eleven failed attempts with their own text, then the final message.
     QTRY_VERIFY_WITH_TIMEOUT(FKutular->Kutular.size() >= 60, 120000);
     QTest::qWait(700);
-    FSrv.SetRefuseConnections(false);
     QCOMPARE(FKutular->Kutular.size(), size_t(60));
+    QCOMPARE(FSrv.CallCount("KayanYaziGetir"), 0);
     for (int adim = 0; adim < 5; ++adim) {
         const TMessageBox& son = FKutular->Kutular[size_t(adim * 12 + 11)];
         QCOMPARE(son.Text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
