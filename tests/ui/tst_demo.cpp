@@ -19,7 +19,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <QElapsedTimer>
 
 class TstDemo : public QObject {
     Q_OBJECT
@@ -36,7 +39,20 @@ private:
 void TstDemo::initTestCase() {
     FStandin = std::make_unique<standin::Standin>(
         standin::StandinConfig{.DbPath = FDir.filePath(QStringLiteral("zelvo.db")), .Port = 9090, .WebPort = -1});
-    FStandin->Start();
+    // The client's port is fixed; another test program on this machine may hold it for a
+    // while (the stand-in refuses to share a port).
+    QString hata;
+    const bool basladi = QTest::qWaitFor([&] {
+        try {
+            FStandin->Start();
+            return true;
+        } catch (const std::exception& e) {
+            hata = QString::fromUtf8(e.what());
+            QThread::msleep(500);
+            return false;
+        }
+    }, 240000);
+    QVERIFY2(basladi, qPrintable(hata));
 }
 
 void TstDemo::demoKullanicisi_data() {
@@ -57,15 +73,25 @@ void TstDemo::demoKullanicisi() {
     TForm1 w;
     Form1 = &w;
     QTimer izci;
+    QElapsedTimer sure;
+    sure.start();
     bool yapildi = false;
     connect(&izci, &QTimer::timeout, [&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* g = qobject_cast<Tgirisform*>(t); g && g->isVisible() && !yapildi) {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* g = qobject_cast<Tgirisform*>(t);
+            if (!g || !g->isVisible())
+                continue;
+            if (yapildi && sure.elapsed() > 60000) {
+                // A login that has not gone through within a minute is cancelled, so that
+                // FormCreate returns and the test reports it.
+                g->done(QDialog::Rejected);
+            } else if (!yapildi) {
                 yapildi = true;
                 QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("adi")), kullanici.toLower());
                 QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
                 g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             }
+        }
     });
     izci.start(20);
     w.FormCreate();
@@ -83,6 +109,7 @@ void TstDemo::demoKullanicisi() {
     QTRY_VERIFY_WITH_TIMEOUT(w.sTabbakiyeler->Caption().endsWith(QStringLiteral("=Bakiyeler")), 20000);
     QTest::qWait(200);
     QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
+    QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000));
     const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
     QDir().mkpath(klasor);
     QVERIFY(w.grab().save(QDir(klasor).filePath(QStringLiteral("demo_%1.png").arg(kullanici))));

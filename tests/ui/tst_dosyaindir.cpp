@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -265,7 +266,9 @@ void TstDosyaIndir::gosterilinceBaslar() {
     Tdosyaindir::SetVarsayilanAdres(QString());
     QCOMPARE(d.Adres(), web.Adres());
     // Shown modally by the login; the download runs as soon as the dialog is up and the
-    // observed end of the program closes it.
+    // observed end of the program closes it. (Should it not start, the test closes the
+    // dialog after a minute.)
+    QTimer::singleShot(60000, &d, [&d] { d.done(QDialog::Rejected); });
     d.exec();
     QCOMPARE(istek.load(), 1);
     QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
