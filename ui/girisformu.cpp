@@ -160,6 +160,10 @@ void Tgirisform::sifreKeyDown(int& Key, Qt::KeyboardModifiers) {
     if (!EnterMi(Key))
         return;
     Key = 0;
+    // While a login runs (the button is disabled) a second one would write the same record
+    // from another thread and run the checks twice; Enter waits for the first to end.
+    if (!ui->Button1->isEnabled())
+        return;
     if (zui::Kirp(ui->sifre->text()).isEmpty()) {
         BosUyari(ui->sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
         return;

@@ -23,8 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void ayarYazilamazsaGirisSurer();
     void kucukHarfBuyukKaydedilir();
     void enterTusu();
+    void girisSurerkenEnter();
     void bosKutularlaTiklama();
     void baglantiYok();
     void surum2HerSeydenOnce();
@@ -115,6 +118,8 @@ private:
     std::unique_ptr<Tgirisform> FormAc();
     void GirisYap(Tgirisform* f, const QString& ad, const QString& sifre);
     bool Bekle(Tgirisform* f, int ms = 20000);
+    // The server's answer to BuyukGetir: the test's record, or an error.
+    void KayitGonder(standin::TCall& c);
 
     standin::TStandinServer FSrv;
     std::mutex FKilit;
@@ -127,14 +132,16 @@ private:
     std::unique_ptr<KayitSunucu> FKutular;
 };
 
+void TstGirisFormu::KayitGonder(standin::TCall& c) {
+    std::lock_guard<std::mutex> l(FKilit);
+    FGelenId = c.Text(0);
+    if (FHata)
+        throw std::runtime_error("Sunucu arızası");
+    c.ResultObject(FKayit.get());
+}
+
 void TstGirisFormu::initTestCase() {
-    FSrv.Handle("BuyukGetir", [this](standin::TCall& c) {
-        std::lock_guard<std::mutex> l(FKilit);
-        FGelenId = c.Text(0);
-        if (FHata)
-            throw std::runtime_error("Sunucu arızası");
-        c.ResultObject(FKayit.get());
-    });
+    FSrv.Handle("BuyukGetir", [this](standin::TCall& c) { KayitGonder(c); });
     FSrv.Start();
 }
 
@@ -159,6 +166,10 @@ void TstGirisFormu::init() {
 }
 
 void TstGirisFormu::cleanup() {
+    // A login still running (after a failed check) ends before its boxes lose the recorder.
+    QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 120000));
+    QTest::qWait(20);
+    FSrv.SetRefuseConnections(false);
     FKutular.reset();
     FGozlem.reset();
 }
@@ -386,6 +397,30 @@ void TstGirisFormu::enterTusu() {
     QVERIFY(Bekle(f.get()));
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(FSrv.CallCount("BuyukGetir"), 1);
+}
+
+void TstGirisFormu::girisSurerkenEnter() {
+    // Enter in the password box while a login runs starts no second one.
+    auto birak = std::make_shared<std::atomic<bool>>(false);
+    FSrv.Handle("BuyukGetir", [this, birak](standin::TCall& c) {
+        for (int i = 0; i < 3000 && !*birak; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        KayitGonder(c);
+    });
+    auto f = FormAc();
+    GirisYap(f.get(), QStringLiteral("AHMET"), QStringLiteral("GİZLİ1"));
+    const bool cagrildi = QTest::qWaitFor([&] { return FSrv.CallCount("BuyukGetir") == 1; }, 20000);
+    Bul<QLineEdit>(f.get(), "sifre")->setFocus();
+    QTest::keyClick(Bul<QLineEdit>(f.get(), "sifre"), Qt::Key_Return);
+    QTest::qWait(300);
+    *birak = true;
+    FSrv.Handle("BuyukGetir", [this](standin::TCall& c) { KayitGonder(c); });
+    QVERIFY(cagrildi);
+    QVERIFY(Bekle(f.get()));
+    QTest::qWait(300);
+    QCOMPARE(FSrv.CallCount("BuyukGetir"), 1);
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QVERIFY(FKutular->Kutular.empty());
 }
 
 void TstGirisFormu::bosKutularlaTiklama() {
