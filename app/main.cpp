@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "platform/gui/guard.h"
+#include "platform/gui/processend.h"
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/webview.h"
 
@@ -19,5 +20,9 @@ int main(int argc, char** argv) {
 
     // The window appears when the message loop starts.
     Form1->showMaximized();
-    return app.exec();
+    app.exec();
+    // The loop ends only when the system closes it from outside; the program ends the one
+    // way it always does.
+    gui::ProcessEnd(0);
+    return 0;
 }
