@@ -113,9 +113,13 @@ void TONAYSIP::KargolarAl(int tur)
 {
     if (!BaglantiKur(bagc, 1)) return;  // the combo keeps the previous kind's companies
     {
+        // The handed connection is closed also when the call fails.
+        struct TKapat {
+            TSQLConnection* c;
+            ~TKapat() { c->Close(); }
+        } kapat{bagc};
         TServerMethods1Client px(bagc->DBXConnection());
         kargo->CopyFromReader(px.KargolarVer(tur));
-        bagc->Close();
     }
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));

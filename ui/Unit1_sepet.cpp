@@ -454,6 +454,7 @@ void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double 
 void TForm1::ResimAl(int stokno, QLabel* image)
 {
     if (!BaglantiKur(bagc, 1)) return;
+    TKapat kapat{bagc};
     try {
         TServerMethods1Client px(bagc->DBXConnection());
         qint64 boy = 0;
@@ -482,7 +483,6 @@ void TForm1::ResimAl(int stokno, QLabel* image)
     } catch (const Exception& e) {
         ShowMessage(e.ClassName() + QStringLiteral(": ") + e.Message());
     }
-    bagc->Close();
 }
 
 // ---- basket reload -----------------------------------------------------------------------------------
@@ -667,10 +667,10 @@ void TForm1::SatrSil1Click()
     auto kopya = Kopya(sbilgi);
     if (!BaglantiKur(bagc, 1)) return;
     {
+        TKapat kapat{bagc};
         TServerMethods1Client px(bagc->DBXConnection());
         px.SepetSatirSil(kopya.release(), sirano, aciklama);
     }
-    bagc->Close();
     SepetAl();
     MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK);
 }
@@ -683,11 +683,11 @@ void TForm1::HepsiniSil1Click()
     auto kopya = Kopya(sbilgi);
     if (!BaglantiKur(bagc, 1)) return;
     {
+        TKapat kapat{bagc};
         TServerMethods1Client px(bagc->DBXConnection());
         px.SepetHepsiniSil(kopya.release());
         MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
     }
-    bagc->Close();
     SepetAl();
 }
 

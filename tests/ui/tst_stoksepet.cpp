@@ -1100,6 +1100,17 @@ void TstStokSepet::sunucuResmi()
     QCOMPARE(Kutular->Count(), 1);
     S().ClearFault("ResimVer5");
     S().ClearCanned("ResimVer5");
+    // A server error: shown as class and message in a plain box; the main connection is
+    // closed again.
+    S().SetFault("ResimVer5", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Resim yok")});
+    QLabel dorduncu;
+    F->ResimAl(4, &dorduncu);
+    S().ClearFault("ResimVer5");
+    QVERIFY(dorduncu.pixmap().isNull());
+    QCOMPARE(Kutular->Count(), 2);
+    QVERIFY(Kutular->Texts().last().endsWith(QStringLiteral(": Resim yok")));
+    QCOMPARE(Kutular->Entries().back().Box.Origin, TMessageBox::TOrigin::PlainMessage);
+    QVERIFY(!F->bagc->Connected());
 }
 
 void TstStokSepet::eksikVeBosAlanlar()
@@ -1316,6 +1327,15 @@ void TstStokSepet::satirSil()
     QCOMPARE(Kutular->Entries()[0].Box.Buttons[size_t(Kutular->Entries()[0].Box.FocusIndex)].Kind, mbNo);
     QCOMPARE(KutuTuru(Kutular->Entries()[1]), Tur(mtConfirmation, {mbYes, mbNo}, mbNo));
     QCOMPARE(KutuTuru(Kutular->Entries().back()), Tur(mtInformation, {mbOK}, mbOK));
+    // A server error of the deletion reaches the default error box; no message of its own,
+    // and the main connection is closed again.
+    S().SetFault("SepetSatirSil", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Silinemedi")});
+    Kutular->Clear();
+    Kutular->Answer({mrYes, mrOk});
+    F->SatrSil1->trigger();
+    S().ClearFault("SepetSatirSil");
+    QCOMPARE(Kutular->Texts(), (QStringList{QStringLiteral("Satırı silmek istiyor musunuz "), QStringLiteral("Silinemedi")}));
+    QVERIFY(!F->bagc->Connected());
     // The whole basket.
     Kutular->Clear();
     Kutular->Answer({mrYes, mrOk});
