@@ -1285,8 +1285,15 @@ void TstStokSepet::hepsiniSecHerSatiraBirCagri()
     });
     F->sPageControl1->SetActivePage(F->ssepet);
     Bekle();
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F));
+    F->araedit->setText(QStringLiteral("FREN"));
+    F->cxGrid2->setFocus();
     QTest::mouseClick(F->HepsiniSecBtn, Qt::LeftButton);
     QCOMPARE(S().CallCount("SepetSecimGuncelle"), 4);
+    // Then the search box, enabled, gets the focus with its whole text selected.
+    QTRY_VERIFY(F->araedit->hasFocus());
+    QCOMPARE(F->araedit->selectedText(), QStringLiteral("FREN"));
     QCOMPARE(F->aratoplaml->text(), QStringLiteral("351,00"));
     QTest::mouseClick(F->SecimleriKaldirBtn, Qt::LeftButton);
     const auto s = S().CallsOf("SepetSecimGuncelle");
