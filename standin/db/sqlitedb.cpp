@@ -67,6 +67,10 @@ QString Katla(const QString& s)
 
 Statement::~Statement()
 {
+    if (FOwned) {
+        sqlite3_finalize(FSt);
+        return;
+    }
     sqlite3_reset(FSt);
     sqlite3_clear_bindings(FSt);
 }
@@ -155,13 +159,17 @@ Statement Session::Prepare(const QString& sql)
 {
     const std::string key = sql.toStdString();
     auto it = FCache.find(key);
-    if (it == FCache.end()) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v3(FDb, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-            Fail(FDb, "prepare");
-        it = FCache.emplace(key, st).first;
+    if (it != FCache.end()) return Statement(FDb, it->second);
+    const bool kept = FCache.size() < kCacheMax;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(FDb, key.c_str(), int(key.size()), kept ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Fail(FDb, "prepare");
     }
-    return Statement(FDb, it->second);
+    if (!kept) return Statement(FDb, st, true);
+    FCache.emplace(key, st);
+    return Statement(FDb, st);
 }
 
 int Session::Run(const QString& sql, const Binds& binds)

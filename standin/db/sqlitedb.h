@@ -32,7 +32,8 @@ using TypeHints = std::initializer_list<std::pair<const char*, dbx::TFieldType>>
 
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* st) : FDb(db), FSt(st) {}
+    // `owned`: a statement outside the cache, finalized with this object.
+    Statement(sqlite3* db, sqlite3_stmt* st, bool owned = false) : FDb(db), FSt(st), FOwned(owned) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement();  // resets, keeps the prepared statement in its cache
@@ -52,6 +53,7 @@ public:
 private:
     sqlite3* FDb;
     sqlite3_stmt* FSt;
+    bool FOwned;
 };
 
 // One connection with its statement cache. Used by one thread at a time.
@@ -79,6 +81,10 @@ public:
     std::vector<std::vector<QVariant>> Rows(const QString& sql, const Binds& binds = {});
 
     sqlite3* Raw() const { return FDb; }
+
+    // Statements kept prepared per connection. Texts that carry values of a request (a
+    // group name, a stock number) would otherwise grow the cache without end.
+    static constexpr size_t kCacheMax = 256;
 
 private:
     sqlite3* FDb;

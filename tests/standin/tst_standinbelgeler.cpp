@@ -157,6 +157,26 @@ private Q_SLOTS:
         QCOMPARE(standin::Yuvarla(t.Tutar - t.IndirimTutar), t.NetTutar);
     }
 
+    // Texts beyond the statement cache still run, each prepared for its one use (a leak or
+    // a statement used after its end shows under the sanitizers); a bad text raises.
+    void cokSorgu()
+    {
+        QTemporaryDir dir;
+        standin::Database db(dir.filePath(QStringLiteral("t.db")),
+                             [](standin::Session& s) { s.Exec("CREATE TABLE AYAR (ANAHTAR TEXT PRIMARY KEY, DEGER TEXT, VERI BLOB)"); });
+        const int n = int(standin::Session::kCacheMax) * 3;
+        db.Write([&](standin::Session& s) {
+            for (int i = 0; i < n; ++i)
+                s.Run(QStringLiteral("INSERT INTO AYAR (ANAHTAR, DEGER) VALUES ('K%1', ?)").arg(i), {QString::number(i * 7)});
+        });
+        db.Read([&](standin::Session& s) {
+            for (int round = 0; round < 2; ++round)
+                for (int i = 0; i < n; ++i)
+                    QCOMPARE(s.Text(QStringLiteral("SELECT DEGER FROM AYAR WHERE ANAHTAR = 'K%1'").arg(i)), QString::number(i * 7));
+            QVERIFY_THROWS_EXCEPTION(standin::EDatabaseError, s.Int(QStringLiteral("SELECT FROM WHERE")));
+        });
+    }
+
     // A write that fails half-way leaves nothing behind; a new connection sees what was
     // committed; the schema is made once.
     void veritabaniIslemi()
