@@ -846,6 +846,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
 DataGrid::~DataGrid()
 {
+    FView->viewport()->removeEventFilter(this);
     FSourceModel->SetDataSet(nullptr);
     // The view, its headers and the footer read the columns while they go: they go first.
     delete FView;
@@ -1096,7 +1097,10 @@ void DataGrid::ApplyColumnLayout()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == FView->viewport() && e->type() == QEvent::Resize && FOptions.ColumnAutoWidth) ApplyColumnLayout();
+    // The viewport also reports while the view is being destroyed, when the view must no
+    // longer be asked anything: only a resize of a living view lays the columns out.
+    if (e->type() == QEvent::Resize && FOptions.ColumnAutoWidth && FView && watched == FView->viewport())
+        ApplyColumnLayout();
     return QWidget::eventFilter(watched, e);
 }
 
