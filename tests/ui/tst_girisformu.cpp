@@ -389,6 +389,9 @@ void TstGirisFormu::enterTusu() {
 
     QTest::keyClick(Bul<QLineEdit>(f.get(), "sifre"), Qt::Key_Return);
     QCOMPARE(FKutular->Kutular.back().Text, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
+    QCOMPARE(FKutular->Kutular.back().Type, mtWarning);
+    QCOMPARE(FGozlem->Bipler, (std::vector<unsigned>{os::kBeepHand, os::kBeepHand, os::kBeepHand}));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Bul<QLineEdit>(f.get(), "sifre")));
     QCOMPARE(FSrv.CallCount("BuyukGetir"), 0);
 
     QTest::keyClicks(Bul<QLineEdit>(f.get(), "sifre"), QStringLiteral("gizli1"));

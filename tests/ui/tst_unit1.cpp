@@ -273,6 +273,10 @@ void TstUnit1::cerceve() {
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("Firma: "));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Temsilci: "));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label4"))->text(), QStringLiteral("Durum Açıklaması:    "));
+    QStringList efsane;
+    for (int i = 0; i < 6; ++i)
+        efsane << w.findChild<QLabel*>(QStringLiteral("durumyazi%1").arg(i))->text();
+    QCOMPARE(efsane, (QStringList{" Stok mevcut  ", " Telefon Açınız  ", " Yolda  ", " Tedarik Sürecinde ", " Özel Sipariş  ", " Yok  "}));
     QStringList menu;
     for (QMenu* m : {w.Genelmenu, w.popstok, w.PopupMenu1, w.poponceki, w.popekstre})
         for (QAction* a : m->actions())
@@ -367,6 +371,12 @@ void TstUnit1::baslangic() {
     QCOMPARE(w->RxGIFAnimator2->height(), 60);
     QCOMPARE(w->Panel5->height(), 140);
     QVERIFY(w->RealTimeMarquee1->isVisible());
+    QCOMPARE(w->RealTimeMarquee1->height(), 100);
+    // The marquee's one item is drawn as a copy of the lower banner's bitmap.
+    QImage parca;
+    w->RealTimeMarquee1DrawItem(0, parca);
+    QCOMPARE(parca.size(), QSize(300, 100));
+    QCOMPARE(parca.pixelColor(150, 50), QColor(0x2E, 0x4A, 0x62));
     QCOMPARE(w->ssepet->Caption(), QStringLiteral("5=Sepet"));
     QCOMPARE(w->syeniler->Caption(), QStringLiteral("0=Yeni Stoklar"));
     QCOMPARE(w->skampanyali->Caption(), QStringLiteral("3=Kampanyalı"));
@@ -391,6 +401,7 @@ void TstUnit1::baslangicBosYuklemeler() {
     QTest::qWait(200);
     QCOMPARE(w->saticilbl->text(), QStringLiteral(" Telefonu:  email: "));
     QCOMPARE(w->kayanyazi->ItemCount(), 0);
+    QVERIFY(w->kayanyazi->Active());  // started again, also without an item
     QCOMPARE(w->RxGIFAnimator2->height(), 0);
     QCOMPARE(w->Panel5->height(), 40);
     QVERIFY(w->RealTimeMarquee1->isHidden());
