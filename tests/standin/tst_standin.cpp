@@ -5,6 +5,7 @@
 
 #include "platform/dbx/dbxreader.h"
 #include "platform/dbx/dbxstream.h"
+#include "server/servercontract.h"
 #include "standin/db/seed.h"
 
 #include <httplib.h>
@@ -916,6 +917,63 @@ private Q_SLOTS:
         QCOMPARE(c->SepetVer2(4).Table().RowCount(), istemci / 2 * tur);
         QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Text(QStringLiteral("PRAGMA integrity_check")); }),
                  QStringLiteral("ok"));
+    }
+
+
+    // Every method of the contract answers plausible inputs: with a result, or, where the
+    // stand-in cannot give the method's meaning, with a clear error; none hangs or breaks
+    // the server.
+    void hepsiCevaplar()
+    {
+        TStandinSunucu s;
+        httplib::Client h("127.0.0.1", s.S->Port());
+        h.set_read_timeout(60, 0);
+        const std::string yol = "/datasnap/rest/TServerMethods1/";
+        auto giris = h.Post((yol + "BuyukGetir").c_str(), "{\"_parameters\":[\"ZELVO-DEMO-3\"]}", "application/json");
+        QVERIFY(giris && giris->status == 200);
+        // {"result":[<record>]}: the record as it travels.
+        const std::string kayit = giris->body.substr(11, giris->body.size() - 13);
+        QVERIFY(kayit.rfind("{\"type\":\"baglantiu.TSonucBilgisi\"", 0) == 0);
+        const QSet<QString> hataBeklenen{QStringLiteral("MobilStokaraGeri"), QStringLiteral("DosyaIndir"),
+                                         QStringLiteral("BelgeIndir"),       QStringLiteral("BelgeIndir2"),
+                                         QStringLiteral("SarvolenVer"),      QStringLiteral("MobilSiparisKaydet"),
+                                         QStringLiteral("RaporGetir")};  // report number 3 does not exist
+        const std::string bugun = std::to_string(standin::DelphiDate(QDate::currentDate()));
+        int cevaplanan = 0;
+        for (const dbx::TDBXMethodInfo& m : contract::Methods()) {
+            std::string govde = "{\"_parameters\":[";
+            bool ilk = true;
+            for (const auto& p : m.Params) {
+                if (p.Out) continue;
+                if (!ilk) govde += ',';
+                ilk = false;
+                switch (p.Type) {
+                case dbx::TDBXDataType::WideString: govde += "\"BALATA\""; break;
+                case dbx::TDBXDataType::Int32: govde += "3"; break;
+                case dbx::TDBXDataType::Double: govde += bugun; break;
+                case dbx::TDBXDataType::Boolean: govde += "false"; break;
+                case dbx::TDBXDataType::Callback: govde += "\"cb1\""; break;
+                case dbx::TDBXDataType::JsonValue:
+                    govde += p.ClassName && std::string_view(p.ClassName) == "baglantiu.TSonucBilgisi" ? kayit : "null";
+                    break;
+                default: QFAIL("an input of an unexpected kind");
+                }
+            }
+            govde += "]}";
+            auto r = h.Post((yol + m.Name).c_str(), govde, "application/json");
+            QVERIFY2(r, m.Name);
+            if (hataBeklenen.contains(QLatin1String(m.Name))) {
+                QVERIFY2(r->status == 500 && r->body.rfind("{\"error\":", 0) == 0, m.Name);
+            } else {
+                QVERIFY2(r->status == 200 && r->body.rfind("{\"result\":[", 0) == 0, (std::string(m.Name) + ": " + r->body.substr(0, 200)).c_str());
+                ++cevaplanan;
+            }
+        }
+        QCOMPARE(cevaplanan, 120 - hataBeklenen.size());
+        QCOMPARE(s.S->Db().Read([](standin::Session& x) { return x.Text(QStringLiteral("PRAGMA integrity_check")); }),
+                 QStringLiteral("ok"));
+        TIstemci c(s);
+        QCOMPARE(Tablo(c->TeslimVer()).RowCount(), 3);
     }
 
     void webSitesi()
