@@ -39,19 +39,8 @@ private:
 void TstDemo::initTestCase() {
     FStandin = std::make_unique<standin::Standin>(
         standin::StandinConfig{.DbPath = FDir.filePath(QStringLiteral("zelvo.db")), .Port = 9090, .WebPort = -1});
-    // The client's port is fixed; another test program on this machine may hold it for a
-    // while (the stand-in refuses to share a port).
     QString hata;
-    const bool basladi = QTest::qWaitFor([&] {
-        try {
-            FStandin->Start();
-            return true;
-        } catch (const std::exception& e) {
-            hata = QString::fromUtf8(e.what());
-            QThread::msleep(500);
-            return false;
-        }
-    }, 240000);
+    const bool basladi = SabitPortaBaslat([&] { FStandin->Start(); }, &hata);
     QVERIFY2(basladi, qPrintable(hata));
 }
 

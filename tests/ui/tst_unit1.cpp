@@ -168,19 +168,8 @@ void TstUnit1::initTestCase() {
         }
         c.ResultTable(t);
     });
-    // The client's port is fixed; another test program on this machine may hold it for a
-    // while (the stand-in refuses to share a port).
     QString hata;
-    const bool basladi = QTest::qWaitFor([&] {
-        try {
-            FSrv.Start(9090);
-            return true;
-        } catch (const std::exception& e) {
-            hata = QString::fromUtf8(e.what());
-            QThread::msleep(500);
-            return false;
-        }
-    }, 240000);
+    const bool basladi = SabitPortaBaslat([&] { FSrv.Start(9090); }, &hata);
     QVERIFY2(basladi, qPrintable(hata));
 }
 

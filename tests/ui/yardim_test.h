@@ -8,9 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -79,6 +82,27 @@ private:
     os::TShellOpenHook FAc;
     os::TBeepHook FBip;
 };
+
+// Starts a server on the client's fixed port. Another test program on this machine may
+// hold that port for a while (the stand-in does not share a port), so `baslat` is tried
+// again every half second until it succeeds or `ms` have passed; false with the last
+// error's text in `hata` when it never did.
+inline bool SabitPortaBaslat(const std::function<void()>& baslat, QString* hata = nullptr, int ms = 240000) {
+    QElapsedTimer sure;
+    sure.start();
+    for (;;) {
+        try {
+            baslat();
+            return true;
+        } catch (const std::exception& e) {
+            if (hata)
+                *hata = QString::fromUtf8(e.what());
+        }
+        if (sure.elapsed() > ms)
+            return false;
+        QThread::msleep(500);
+    }
+}
 
 // A home of its own for the test program: the settings, Downloads and configuration
 // folders all lie under a temporary folder. Call before the application object exists.
