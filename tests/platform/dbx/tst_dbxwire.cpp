@@ -78,7 +78,7 @@ private slots:
             else if (kind == "int64") QVERIFY(v.IsInt64() && !v.IsInt());
             else if (kind == "uint64") QVERIFY(v.IsUint64() && !v.IsInt64());
             else QVERIFY(v.IsDouble());
-            QCOMPARE(v.GetDouble(), value);
+            QVERIFY2(v.GetDouble() == value, qPrintable(QString::number(v.GetDouble(), 'g', 17)));  // exact, not fuzzy
         }
     }
 

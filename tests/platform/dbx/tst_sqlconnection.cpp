@@ -221,7 +221,7 @@ private slots:
         t.SetFloat(3, 3, std::numeric_limits<double>::quiet_NaN());
         const std::string json = dbx::wire::EncodeTable(t);
         rapidjson::Document doc;
-        doc.Parse<dbx::wire::kParseFlags>(json.data(), json.size());
+        dbx::wire::Parse(doc, json.data(), json.size());  // as an answer from the network
         QVERIFY(!doc.HasParseError());
         const dbx::TDBXTable u = dbx::wire::ReadTable(doc, QStringLiteral("test"));
         QCOMPARE(u.ColumnCount(), t.ColumnCount());
