@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void uzunlukBilinmeden();
     void sikistirilmisGovde();
     void gosterilinceBaslar();
+    void eskiDosyaSilinemez();
     void basarisiz_data();
     void basarisiz();
 
@@ -273,6 +275,36 @@ void TstDosyaIndir::gosterilinceBaslar() {
     QCOMPARE(istek.load(), 1);
     QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
     QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+}
+
+void TstDosyaIndir::eskiDosyaSilinemez() {
+    // Something that cannot be deleted stands where the setup goes: the default error box,
+    // no request, the dialog stays open and the program goes on.
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    QVERIFY(QDir().mkpath(Hedef() + QStringLiteral("/dolu")));
+    WebSunucu web;
+    std::atomic<int> istek{0};
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        ++istek;
+        res.set_content("MZ-kurulum", "application/octet-stream");
+    });
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(web.Adres());
+    d.show();
+    const bool kutuGeldi = QTest::qWaitFor([&] { return !kutular.Kutular.empty(); }, 10000);
+    QTest::qWait(100);
+    const bool acik = d.isVisible();
+    d.done(QDialog::Rejected);
+    QDir(Hedef()).removeRecursively();
+    QVERIFY(kutuGeldi);
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    QCOMPARE(kutular.Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(kutular.Kutular[0].Text.contains(QStringLiteral("ZelvoSetup.exe")), qPrintable(kutular.Kutular[0].Text));
+    QVERIFY(acik);
+    QCOMPARE(istek.load(), 0);
+    QVERIFY(gozlem.Sonlar.empty());
+    QVERIFY(gozlem.Baslatilan.empty());
 }
 
 void TstDosyaIndir::basarisiz_data() {
