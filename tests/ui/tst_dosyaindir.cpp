@@ -34,7 +34,8 @@ public:
     WebSunucu() {
         FPort = FSrv.bind_to_any_port("127.0.0.1");
         FIs = std::thread([this] { FSrv.listen_after_bind(); });
-        while (!FSrv.is_running())
+        // A server that could not bind never runs: wait a bounded time only.
+        for (int i = 0; i < 10000 && !FSrv.is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~WebSunucu() {

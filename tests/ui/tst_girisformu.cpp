@@ -456,7 +456,16 @@ void TstGirisFormu::surum2HerSeydenOnce() {
         res.set_content("MZ-yeni-kurulum", "application/octet-stream");
     });
     std::thread is([&] { web.listen_after_bind(); });
-    while (!web.is_running())
+    struct Durdur {  // also when a check fails half-way
+        httplib::Server& w;
+        std::thread& t;
+        ~Durdur() {
+            w.stop();
+            if (t.joinable())
+                t.join();
+        }
+    } durdur{web, is};
+    for (int i = 0; i < 10000 && !web.is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Tdosyaindir::SetVarsayilanAdres(QStringLiteral("http://127.0.0.1:%1/exe/TarvikSetup.exe").arg(port));
 
@@ -485,8 +494,6 @@ void TstGirisFormu::surum2HerSeydenOnce() {
     GirisYap(f.get(), QStringLiteral("AHMET"), QStringLiteral("GİZLİ1"));
     QVERIFY(QTest::qWaitFor([&] { return FGozlem->Sonlar.size() >= 2; }, 30000));
     izci.stop();
-    web.stop();
-    is.join();
     Tdosyaindir::SetVarsayilanAdres(QString());
     QCOMPARE(olaylar, (QStringList{QStringLiteral("indir"), QStringLiteral("kurulum:ZelvoSetup.exe"), QStringLiteral("istek")}));
     QVERIFY(FKutular->Kutular.empty());
