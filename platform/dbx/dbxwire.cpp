@@ -538,11 +538,14 @@ public:
     bool Uint64(uint64_t u) { return FDoc.Uint64(u); }
     bool Double(double d) { return FDoc.Double(d); }
     bool String(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.String(str, length, copy); }
-    bool StartObject() { return FDoc.StartObject(); }
+    // Nesting is bounded: the parser itself does not recurse, but everything that walks the
+    // document afterwards (recording, record reading, copying) does.
+    bool StartObject() { return Enter() && FDoc.StartObject(); }
     bool Key(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.Key(str, length, copy); }
-    bool EndObject(rapidjson::SizeType count) { return FDoc.EndObject(count); }
-    bool StartArray() { return FDoc.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return FDoc.EndArray(count); }
+    bool EndObject(rapidjson::SizeType count) { --FDepth; return FDoc.EndObject(count); }
+    bool StartArray() { return Enter() && FDoc.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { --FDepth; return FDoc.EndArray(count); }
+    bool TooDeep() const { return FTooDeep; }
 
     // `str` has the grammar of a JSON number, or is NaN, Infinity or -Infinity.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool)
@@ -603,8 +606,17 @@ private:
         return lead + exp > 0;
     }
 
+    bool Enter()
+    {
+        if (++FDepth <= kMaxNestingDepth) return true;
+        FTooDeep = true;
+        return false;
+    }
+
     rapidjson::Document& FDoc;
     bool FNumberTooBig = false;
+    bool FTooDeep = false;
+    size_t FDepth = 0;
 };
 
 // Parses with kParseFlags, the numbers taken over by TDocumentBuilder.
@@ -623,6 +635,7 @@ rapidjson::ParseResult ParseWith(rapidjson::Document& doc, Stream& in)
     doc.Populate(generate);
     if (!result.IsError()) return result;
     if (builder.NumberTooBig()) result.Set(rapidjson::kParseErrorNumberTooBig, result.Offset());
+    else if (builder.TooDeep()) result.Set(rapidjson::kParseErrorTermination, result.Offset());
     return result;
 }
 

@@ -35,6 +35,9 @@ constexpr unsigned kParseFlags =
 // ours needs more than a few dozen digits, so text holding a longer number is refused
 // before it reaches the parser. Strings are skipped: digits inside them are harmless.
 constexpr size_t kMaxNumberDigits = 100;
+// Objects and arrays nested deeper than this are refused (kParseErrorTermination): no
+// answer or request of the protocol nests more than a handful of levels.
+constexpr size_t kMaxNestingDepth = 256;
 bool NumbersAreSafe(const char* text, size_t length);
 
 // Every JSON text from the network is parsed with one of these two: kParseFlags, the

@@ -148,6 +148,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDBXProtocolError, p.AcilisReklamAdet());
     }
 
+    void nestingIsBounded_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a record's depth") << 8 << true;
+        QTest::newRow("the limit") << int(dbx::wire::kMaxNestingDepth) << true;
+        QTest::newRow("one more") << int(dbx::wire::kMaxNestingDepth) + 1 << false;
+        QTest::newRow("a million") << 1000000 << false;
+    }
+    void nestingIsBounded()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        const std::string text = std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+        rapidjson::Document doc;
+        const rapidjson::ParseResult r = dbx::wire::Parse(doc, text.data(), text.size());
+        QCOMPARE(!r.IsError(), accepted);
+        QCOMPARE(!doc.HasParseError(), accepted);
+    }
+
+    void deeplyNestedRequestIsRefusedAndTheServerGoesOn()
+    {
+        TStandinFixture f;
+        f.Server.Handle("SepetSecimGuncelle", [](standin::TCall&) {});
+        dbx::THttpTransport http;
+        dbx::TTransportSettings s;
+        s.Host = QStringLiteral("127.0.0.1");
+        s.Port = f.Server.Port();
+        s.CommunicationTimeoutMs = 20000;
+        http.Configure(s);
+        std::string answer;
+        const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+        const long status =
+            http.Post("/datasnap/rest/TServerMethods1/SepetSecimGuncelle", "{\"_parameters\":[" + deep + ",1]}", answer);
+        QVERIFY(status != 200);
+        QVERIFY(answer.find("\"error\"") != std::string::npos);
+        TServerMethods1Client p(f.Con->DBXConnection());
+        p.SepetSecimGuncelle(5, 1);
+    }
+
     void requestWithAnOverlongNumberIsRefusedAndTheServerGoesOn()
     {
         TStandinFixture f;
