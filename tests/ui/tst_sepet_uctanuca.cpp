@@ -74,7 +74,9 @@ void TstSepetUctanUca::initTestCase()
     c.Port = 9090;
     c.WebPort = 0;
     Srv = std::make_unique<standin::Standin>(c);
-    Srv->Start();
+    // The client's port is fixed; another program may still hold it for a moment.
+    QString hata;
+    if (!SabitPortaBaslat([&] { Srv->Start(); }, &hata)) QFAIL(qPrintable(QStringLiteral("port 9090: ") + hata));
     Srv->RegisterWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
 }
 
