@@ -1,5 +1,7 @@
 #include "platform/dbx/dbxwire.h"
 
+#include "platform/dbx/jsonnumbertext.h"
+
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 
@@ -547,65 +549,14 @@ public:
     bool EndArray(rapidjson::SizeType count) { --FDepth; return FDoc.EndArray(count); }
     bool TooDeep() const { return FTooDeep; }
 
-    // `str` has the grammar of a JSON number, or is NaN, Infinity or -Infinity.
     bool RawNumber(const char* str, rapidjson::SizeType length, bool)
     {
-        const char* end = str + length;
-        const bool integral =
-            std::find_if(str, end, [](char c) { return c == '.' || c == 'e' || c == 'E' || c == 'N' || c == 'I'; }) == end;
-        if (integral) {
-            long long i = 0;
-            if (auto r = std::from_chars(str, end, i); r.ec == std::errc() && r.ptr == end) return FDoc.Int64(i);
-            unsigned long long u = 0;
-            if (auto r = std::from_chars(str, end, u); r.ec == std::errc() && r.ptr == end) return FDoc.Uint64(u);
-        }
-        const bool negative = *str == '-';
-        const char* body = negative ? str + 1 : str;
-        double d = 0;
-        const auto r = std::from_chars(body, end, d);
-        if (r.ec == std::errc() && r.ptr == end) return FDoc.Double(negative ? -d : d);
-        if (r.ec == std::errc::result_out_of_range && r.ptr == end && !LeadingExponentPositive(body, end))
-            return FDoc.Double(negative ? -0.0 : 0.0);  // below the smallest double
-        FNumberTooBig = true;
-        return false;
+        return dbx::json::ReadNumberText(str, length, FDoc, FNumberTooBig);
     }
 
     bool NumberTooBig() const { return FNumberTooBig; }
 
 private:
-    // Whether the decimal exponent of the number's leading digit is positive (a number out
-    // of range is then too big, else too small).
-    static bool LeadingExponentPositive(const char* p, const char* end)
-    {
-        long long lead = 0;
-        bool found = false;
-        long long intDigits = 0;
-        const char* q = p;
-        for (; q < end && *q >= '0' && *q <= '9'; ++q, ++intDigits)
-            if (!found && *q != '0') {
-                found = true;
-                lead = -intDigits;
-            }
-        if (found) lead += intDigits - 1;
-        if (q < end && *q == '.') {
-            long long j = 0;
-            for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++j)
-                if (!found && *q != '0') {
-                    found = true;
-                    lead = -(j + 1);
-                }
-        }
-        long long exp = 0;
-        if (q < end && (*q == 'e' || *q == 'E')) {
-            ++q;
-            const bool minus = q < end && *q == '-';
-            if (q < end && (*q == '-' || *q == '+')) ++q;
-            for (; q < end; ++q) exp = std::min<long long>(exp * 10 + (*q - '0'), 1000000000LL);  // saturates
-            if (minus) exp = -exp;
-        }
-        return lead + exp > 0;
-    }
-
     bool Enter()
     {
         if (++FDepth <= kMaxNestingDepth) return true;
