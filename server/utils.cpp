@@ -201,3 +201,17 @@ std::unique_ptr<TMemoryStream> HexAkimaCevir(const QString& hex)
     stream->SetPosition(0);
     return stream;
 }
+
+bool AkimKopyala(TStream* akim, qint64 boy, QByteArray& kopya)
+{
+    kopya.clear();
+    if (!akim || boy == 0) return false;
+    akim->SetPosition(0);
+    char tampon[1024];
+    for (;;) {
+        const qint64 n = akim->Read(tampon, sizeof tampon);
+        if (n > 0) kopya.append(tampon, n);
+        if (n < qint64(sizeof tampon)) break;
+    }
+    return kopya.size() == boy;
+}

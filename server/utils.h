@@ -5,6 +5,7 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/gui/messagedialog.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -66,3 +67,8 @@ double Yuvarla3(double value);
 // position 0 and belongs to the caller. A character that is no hexadecimal digit raises
 // EConvertError "'$<pair>' is not a valid integer value".
 std::unique_ptr<TMemoryStream> HexAkimaCevir(const QString& hex);
+
+// The caller's copy of a stream result: rewound, read in 1024-byte blocks until a short
+// read. True only when the copy holds exactly the size the server announced (`boy`);
+// a size of 0 is not read.
+bool AkimKopyala(TStream* akim, qint64 boy, QByteArray& kopya);

@@ -35,24 +35,6 @@ std::unique_ptr<TSQLConnection> KlonAc(TSQLConnection* bagc) {
     return klon;
 }
 
-// The server's stream copied in 1024-byte blocks until a short read; used only when the
-// copy holds exactly the announced size.
-bool AkimKopyala(TStream* akim, qint64 boy, QByteArray& kopya) {
-    kopya.clear();
-    if (!akim || boy == 0)
-        return false;
-    akim->SetPosition(0);
-    char tampon[1024];
-    for (;;) {
-        const qint64 n = akim->Read(tampon, sizeof tampon);
-        if (n > 0)
-            kopya.append(tampon, n);
-        if (n < qint64(sizeof tampon))
-            break;
-    }
-    return kopya.size() == boy;
-}
-
 }  // namespace
 
 void TForm1::KayanYaziAl() {

@@ -459,26 +459,14 @@ void TForm1::ResimAl(int stokno, QLabel* image)
         TServerMethods1Client px(bagc->DBXConnection());
         qint64 boy = 0;
         TStream* akim = px.ResimVer5(stokno, boy);
-        if (akim) {
-            akim->SetPosition(0);
-            if (boy != 0) {
-                // Copied in blocks of 1024 bytes; used only when it is as long as announced.
-                QByteArray kopya;
-                char tampon[1024];
-                qint64 okunan = 0;
-                do {
-                    okunan = akim->Read(tampon, sizeof tampon);
-                    if (okunan > 0) kopya.append(tampon, okunan);
-                } while (okunan == qint64(sizeof tampon));
-                if (kopya.size() == boy) {
-                    QImage resim;
-                    if (!resim.loadFromData(kopya, "JPEG")) throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
-                    QPixmap p = QPixmap::fromImage(resim);
-                    if (p.width() > image->width() || p.height() > image->height())
-                        p = p.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                    image->setPixmap(p);
-                }
-            }
+        QByteArray kopya;
+        if (AkimKopyala(akim, boy, kopya)) {
+            QImage resim;
+            if (!resim.loadFromData(kopya, "JPEG")) throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+            QPixmap p = QPixmap::fromImage(resim);
+            if (p.width() > image->width() || p.height() > image->height())
+                p = p.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image->setPixmap(p);
         }
     } catch (const Exception& e) {
         ShowMessage(e.ClassName() + QStringLiteral(": ") + e.Message());
