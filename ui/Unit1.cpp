@@ -426,7 +426,7 @@ void TForm1::BaslangicIsiniBaslat() {
         // The opening advertisements' count is fetched here, before the badges; their
         // viewer is the completion.
         BalonYaz();
-    })->Await([] {});
+    }).Await(this, [] {});
 }
 
 void TForm1::AnaBilgiAl() {

@@ -252,10 +252,18 @@ private:
     };
     void StokKolonlariOlustur();
     void BaglaStok();
-    bool StokListesiAl(const QString& aranan);
-    bool YenilerAl();
-    bool KampanyalilarAl();
-    void SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, std::function<bool()> yukleyici);
+    // The search's work part: its own connection and login record; the packet, or none
+    // when the connection or the call failed or the answer is not a stock list.
+    static std::optional<dbx::TDataPacket> StokListesiAl(TSQLConnection* con, const TSonucBilgisi& bilgi,
+                                                         const QString& aranan);
+    struct TKatalogSonucu {
+        std::optional<dbx::TDataPacket> Paket;
+        bool BaglantiYok = false;
+    };
+    static TKatalogSonucu KatalogAl(TSQLConnection* con,
+                                    const std::function<dbx::TDataPacket(class TServerMethods1Client&)>& cagri);
+    void SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, TTabSheet* sekme,
+                    const QString& baslik, std::function<dbx::TDataPacket(class TServerMethods1Client&)> cagri);
     TSekmeYukleme FYenilerYukleme;
     TSekmeYukleme FKampanyaliYukleme;
 

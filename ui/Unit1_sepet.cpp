@@ -515,7 +515,7 @@ void TForm1::ssepetShow()
 
     auto paket = std::make_shared<std::optional<dbx::TDataPacket>>();
     std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
-    AsyncGorev([paket, con, carino] { *paket = SepetGetir(con.get(), carino); }).Await([this, paket] {
+    AsyncGorev([paket, con, carino] { *paket = SepetGetir(con.get(), carino); }).Await(this, [this, paket] {
         if (*paket) {
             sepet->SetData(std::move(**paket));
             FloatAlanBicimle(sepet);

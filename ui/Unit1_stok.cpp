@@ -26,6 +26,7 @@
 #include "platform/gui/guard.h"
 #include "platform/gui/mainthread.h"
 #include "platform/rtl/formatfloat.h"
+#include "platform/rtl/log.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/imagelist.h"
@@ -68,13 +69,6 @@ public:
 private:
     std::function<bool(QEvent*)> FFn;
 };
-
-// A clone of the main connection for a pool thread. The main thread owns the main
-// connection (it opens and closes it for its own calls), so the clone is made there.
-TSQLConnection* AnaBaglantiKopyasi(TSQLConnection* bagc)
-{
-    return gui::SynchronizeResult([bagc] { return bagc->CloneConnection(); });
-}
 
 void OlayaBagla(QObject* o, std::function<bool(QEvent*)> fn)
 {
@@ -548,45 +542,51 @@ void TForm1::araeditKeyPress(QChar& Key)
     cxGrid1->BeginUpdate();
     cxGrid1->ClearFilter();
     const QString aranan = araedit->text();
-    auto hata = std::make_shared<bool>(false);
-    AsyncGorev([this, hata, aranan] { *hata = StokListesiAl(aranan); }).Await([this, hata] {
-        araedit->setEnabled(true);
-        cxGrid1->SetDataSet(stok);
-        cxGrid1->EndUpdate();
-        araedit->selectAll();
-        araedit->setFocus();
-        gifstokara->hide();
-        if (*hata) {
-            if (stok->Active()) stok->EmptyDataSet();
-            MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
-            sstoklistesi->SetCaption(kStokBaslik);
-        }
-    });
+    // The work gets its own copies of the login record and the connection and hands back
+    // the packet; the stock dataset is written here, on the main thread, in the completion.
+    auto kopya = std::make_shared<TSonucBilgisi>();
+    kopya->Kopyala(*sbilgi);
+    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+    auto paket = std::make_shared<std::optional<dbx::TDataPacket>>();
+    AsyncGorev([con, kopya, aranan, paket] { *paket = StokListesiAl(con.get(), *kopya, aranan); })
+        .Await(this, [this, paket] {
+            const bool hata = !*paket;
+            if (!hata) {
+                stok->SetData(std::move(**paket));
+                paket->reset();
+                sstoklistesi->SetCaption(QString::number(stok->RecordCount()) + QLatin1Char('=') + kStokBaslik);
+                FloatAlanBicimle(stok);
+            }
+            araedit->setEnabled(true);
+            cxGrid1->SetDataSet(stok);
+            cxGrid1->EndUpdate();
+            araedit->selectAll();
+            araedit->setFocus();
+            gifstokara->hide();
+            if (hata) {
+                if (stok->Active()) stok->EmptyDataSet();
+                MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+                sstoklistesi->SetCaption(kStokBaslik);
+            }
+        });
 }
 
-bool TForm1::StokListesiAl(const QString& aranan)
+std::optional<dbx::TDataPacket> TForm1::StokListesiAl(TSQLConnection* con, const TSonucBilgisi& bilgi,
+                                                      const QString& aranan)
 {
-    auto kopya = std::make_unique<TSonucBilgisi>();
-    kopya->Kopyala(*sbilgi);
-    std::unique_ptr<TSQLConnection> con(AnaBaglantiKopyasi(bagc));
-    if (!BaglantiKur(con.get(), 0)) return true;
-    bool kapali = false;
+    if (!BaglantiKur(con, 0)) return std::nullopt;
     try {
         TServerMethods1Client px(con->DBXConnection());
-        stok->DisableControls();
-        kapali = true;
-        stok->SetData(px.StokAraGetir(aranan, kopya.release()));
-        stok->FieldByName(QStringLiteral("DEPO2"));  // a result without it is not a stock list
-        const QString baslik = QString::number(stok->RecordCount()) + QLatin1Char('=') + kStokBaslik;
-        gui::Synchronize([this, baslik] { sstoklistesi->SetCaption(baslik); });
-        FloatAlanBicimle(stok);
-        stok->EnableControls();
-        kapali = false;
+        auto kopya = std::make_unique<TSonucBilgisi>();
+        kopya->Kopyala(bilgi);
+        dbx::TDataPacket p = px.StokAraGetir(aranan, kopya.release());
+        // A result without the second store's column is not a stock list.
+        if (p.IsNull() || p.Table().IndexOf(QStringLiteral("DEPO2")) < 0) return std::nullopt;
         con->Close();
-        return false;
+        return p;
     } catch (...) {
-        if (kapali) stok->EnableControls();
-        return true;
+        rtl::LogSwallowed("StokListesiAl");
+        return std::nullopt;
     }
 }
 
@@ -684,8 +684,8 @@ bool TForm1::cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter& ACanvas, co
 
 // ---- new items and campaign tabs ----------------------------------------------------------------
 
-void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds,
-                        std::function<bool()> yukleyici)
+void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, TTabSheet* sekme,
+                        const QString& baslik, std::function<dbx::TDataPacket(TServerMethods1Client&)> cagri)
 {
     if (y.calisiyor) {
         y.bekleyen = true;  // starts when the running load has completed
@@ -693,73 +693,59 @@ void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientD
     }
     y.calisiyor = true;
     y.bekleyen = false;
-    auto hata = std::make_shared<bool>(false);
     gif->show();
     grid->setEnabled(false);
     grid->SetDataSet(nullptr);
     grid->BeginUpdate();
-    AsyncGorev([hata, yukleyici] { *hata = yukleyici(); }).Await([this, hata, &y, grid, gif, ds, yukleyici] {
-        grid->SetDataSet(ds);
-        grid->EndUpdate();
-        grid->setEnabled(true);
-        gif->hide();
-        y.calisiyor = false;
-        if (*hata) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
-        if (y.bekleyen) SekmeYukle(y, grid, gif, ds, yukleyici);
-    });
+    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+    auto sonuc = std::make_shared<TKatalogSonucu>();
+    // A server error leaves the work part and reaches the default error display after the
+    // completion; a connection that cannot be made is the completion's message.
+    AsyncGorev([con, cagri, sonuc] { *sonuc = KatalogAl(con.get(), cagri); })
+        .Await(this, [this, sonuc, &y, grid, gif, ds, sekme, baslik, cagri] {
+            if (sonuc->Paket) {
+                ds->SetData(std::move(*sonuc->Paket));
+                sonuc->Paket.reset();
+                sekme->SetCaption(QString::number(ds->RecordCount()) + QLatin1Char('=') + baslik);
+                FloatAlanBicimle(ds);
+            }
+            grid->SetDataSet(ds);
+            grid->EndUpdate();
+            grid->setEnabled(true);
+            gif->hide();
+            y.calisiyor = false;
+            if (sonuc->BaglantiYok) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+            if (y.bekleyen) SekmeYukle(y, grid, gif, ds, sekme, baslik, cagri);
+        });
 }
 
 void TForm1::syenilerShow()
 {
-    SekmeYukle(FYenilerYukleme, cxGridDBTableView5, gifyeniler, YENILER, [this] { return YenilerAl(); });
+    const int carino = sbilgi->CARINO();
+    SekmeYukle(FYenilerYukleme, cxGridDBTableView5, gifyeniler, YENILER, syeniler, QStringLiteral("Yeni Stoklar"),
+               [carino](TServerMethods1Client& px) { return px.YenilerVer2(carino); });
 }
 
 void TForm1::skampanyaliShow()
 {
-    SekmeYukle(FKampanyaliYukleme, cxGridDBTableViewkampanyali, gifkampanyali, kampstok,
-               [this] { return KampanyalilarAl(); });
-}
-
-namespace {
-// The shared outline of the two loaders; `baslikOnce`: the caption before the number
-// formats (the campaign loader's order).
-bool KatalogAl(TSQLConnection* bagc, TClientDataSet* ds, TTabSheet* sekme, const QString& baslik, bool baslikOnce,
-               const std::function<dbx::TDataPacket(TServerMethods1Client&)>& cagri)
-{
-    std::unique_ptr<TSQLConnection> con(AnaBaglantiKopyasi(bagc));
-    if (!BaglantiKur(con.get(), 0)) return true;
-    std::unique_ptr<TServerMethods1Client> px(new TServerMethods1Client(con->DBXConnection()));
-    ds->DisableControls();
-    try {
-        ds->SetData(cagri(*px));
-        const QString yeni = QString::number(ds->RecordCount()) + QLatin1Char('=') + baslik;
-        auto yaz = [&] { gui::Synchronize([sekme, yeni] { sekme->SetCaption(yeni); }); };
-        if (baslikOnce) yaz();
-        FloatAlanBicimle(ds);
-        if (!baslikOnce) yaz();
-    } catch (...) {
-        // The error leaves the work part and reaches the default error display.
-        ds->EnableControls();
-        throw;
-    }
-    ds->EnableControls();
-    con->Close();
-    return false;
-}
-}  // namespace
-
-bool TForm1::YenilerAl()
-{
-    const int carino = sbilgi->CARINO();
-    return KatalogAl(bagc, YENILER, syeniler, QStringLiteral("Yeni Stoklar"), false,
-                     [carino](TServerMethods1Client& px) { return px.YenilerVer2(carino); });
-}
-
-bool TForm1::KampanyalilarAl()
-{
     const int carino = sbilgi->CARINO(), tip = sbilgi->MusteriTipi();
-    return KatalogAl(bagc, kampstok, skampanyali, QStringLiteral("Kampanyalı"), true,
-                     [carino, tip](TServerMethods1Client& px) { return px.KampanyaliVer2(carino, tip); });
+    SekmeYukle(FKampanyaliYukleme, cxGridDBTableViewkampanyali, gifkampanyali, kampstok, skampanyali,
+               QStringLiteral("Kampanyalı"),
+               [carino, tip](TServerMethods1Client& px) { return px.KampanyaliVer2(carino, tip); });
+}
+
+TForm1::TKatalogSonucu TForm1::KatalogAl(TSQLConnection* con,
+                                         const std::function<dbx::TDataPacket(TServerMethods1Client&)>& cagri)
+{
+    TKatalogSonucu r;
+    if (!BaglantiKur(con, 0)) {
+        r.BaglantiYok = true;
+        return r;
+    }
+    TServerMethods1Client px(con->DBXConnection());
+    r.Paket = cagri(px);
+    con->Close();
+    return r;
 }
 
 void TForm1::cxGrid6Resize()

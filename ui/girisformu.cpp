@@ -185,7 +185,7 @@ void Tgirisform::Button1Click() {
     AsyncGorev([this, adres] {
         gui::Synchronize([this] { MesgulGoster(true); });
         *adres = DisIpAl();
-    })->Await([this, adres] {
+    }).Await(this, [this, adres] {
         ui->Button1->setText(QStringLiteral("Giriş!"));
         MesgulGoster(false);
         Devamet(*adres);
@@ -201,7 +201,7 @@ void Tgirisform::Devamet(const QString& address) {
     Bilgim->SetDisip(address);
     bagim->Params()[QStringLiteral("HostName")] = QStringLiteral(ZELVO_SERVER_HOST);
     auto basarili = std::make_shared<bool>(false);
-    AsyncGorev([this, basarili] { *basarili = Baglan(); })->Await([this, basarili] { Kontroller(*basarili); });
+    AsyncGorev([this, basarili] { *basarili = Baglan(); }).Await(this, [this, basarili] { Kontroller(*basarili); });
 }
 
 bool Tgirisform::Baglan() {

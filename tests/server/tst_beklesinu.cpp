@@ -4,7 +4,10 @@
 #include "platform/gui/recordingpresenter.h"
 #include "platform/rtl/exception.h"
 
+#include <QFuture>
 #include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -25,7 +28,7 @@ private slots:
         AsyncGorev([result, &workOnMain] {
             workOnMain = gui::IsMainThread();
             *result = 42;
-        }).Await([result, &done, &doneOnMain] {
+        }).Await(this, [result, &done, &doneOnMain] {
             doneOnMain = gui::IsMainThread();
             done = *result == 42;
         });
@@ -44,7 +47,7 @@ private slots:
         AsyncGorev([&] {
             gate.acquire();  // the work cannot start its real part before Await has returned
             workStarted = true;
-        }).Await([&] {
+        }).Await(this, [&] {
             sawAfterStatement = afterStatement;
             done = true;
         });
@@ -57,26 +60,81 @@ private slots:
 
     void eachCompletionFollowsItsOwnWork()
     {
+        // The slow task is held until the fast one has completed: the order is forced by
+        // the semaphore, not by timing, so it holds on one core too.
         QStringList log;
+        QSemaphore slowGate;
         std::atomic<bool> slowDone{false}, fastDone{false};
         bool slowSeen = false, fastSeen = false;
         AsyncGorev([&] {
-            QThread::msleep(300);
+            slowGate.acquire();
             slowDone = true;
-        }).Await([&] {
+        }).Await(this, [&] {
             slowSeen = slowDone;
             log << "yavaş";
         });
-        AsyncGorev([&] {
-            QThread::msleep(10);
-            fastDone = true;
-        }).Await([&] {
+        AsyncGorev([&] { fastDone = true; }).Await(this, [&] {
             fastSeen = fastDone;
             log << "hızlı";
+            slowGate.release();
         });
         QTRY_COMPARE(log.size(), 2);
         QCOMPARE(log, (QStringList{"hızlı", "yavaş"}));
         QVERIFY(slowSeen && fastSeen);
+    }
+
+    void aCompletionOfADestroyedReceiverNeverRuns()
+    {
+        QSemaphore gate;
+        bool ran = false;
+        auto result = std::make_shared<int>(7);
+        std::weak_ptr<int> watch = result;
+        auto receiver = std::make_unique<QObject>();
+        AsyncGorev([&gate] { gate.acquire(); }).Await(receiver.get(), [&ran, result] { ran = *result == 7; });
+        result.reset();
+        receiver.reset();  // the window closes while the work runs
+        gate.release();
+        QTRY_VERIFY(GorevlerBitti());
+        QVERIFY(!ran);
+        QVERIFY(watch.expired());  // what the work left for the completion is freed all the same
+    }
+
+    void aWorkErrorOfADestroyedReceiverShowsNoBox()
+    {
+        TRecordingPresenter rec;
+        QSemaphore gate;
+        auto receiver = std::make_unique<QObject>();
+        AsyncGorev([&gate] {
+            gate.acquire();
+            throw Exception(QStringLiteral("kapalı pencerenin hatası"));
+        }).Await(receiver.get(), [] {});
+        receiver.reset();
+        gate.release();
+        QTRY_VERIFY(GorevlerBitti());
+        QVERIFY(rec.Texts().isEmpty());
+    }
+
+    void qtsOwnPoolBusyNeverStallsTheTasks()
+    {
+        // Every thread Qt's global pool has, and more, parked in a hand-over to the main
+        // thread; then the main thread waits on the global pool, as Qt's smooth image
+        // scaling does. Both must go through.
+        const int n = QThreadPool::globalInstance()->maxThreadCount() + 2;
+        QSemaphore started;
+        std::atomic<int> handed{0};
+        int done = 0;
+        for (int i = 0; i < n; ++i) {
+            AsyncGorev([&] {
+                started.release();
+                gui::Synchronize([&] { ++handed; });
+            }).Await(this, [&] { ++done; });
+        }
+        QVERIFY2(started.tryAcquire(n, 10000), "every task started while the others wait on the main thread");
+        QFuture<int> f = QtConcurrent::run([] { return 1; });
+        QCOMPARE(f.result(), 1);
+        QTRY_COMPARE(done, n);
+        QCOMPARE(handed.load(), n);
+        QVERIFY(GorevHavuzu() != QThreadPool::globalInstance());
     }
 
     void workErrorIsShownAfterTheCompletion()
@@ -92,7 +150,7 @@ private slots:
         AsyncGorev([] {
             QThread::msleep(150);
             throw EDBXError(QStringLiteral("Sunucuya ulaşılamadı"));
-        }).Await([&] { log << "tamamlandı"; });
+        }).Await(this, [&] { log << "tamamlandı"; });
         QTRY_COMPARE(log.size(), 2);
         QCOMPARE(log, (QStringList{"tamamlandı", "kutu: Sunucuya ulaşılamadı"}));
         QVERIFY(windowAlive);
@@ -103,14 +161,14 @@ private slots:
     void completionErrorReachesTheErrorDisplay()
     {
         TRecordingPresenter rec;
-        AsyncGorev([] {}).Await([] { throw Exception(QStringLiteral("tamamlamada hata")); });
+        AsyncGorev([] {}).Await(this, [] { throw Exception(QStringLiteral("tamamlamada hata")); });
         QTRY_COMPARE(rec.Texts(), QStringList{"tamamlamada hata"});
     }
 
     void bothErrorsAreShownInOrder()
     {
         TRecordingPresenter rec;
-        AsyncGorev([] { throw Exception(QStringLiteral("iş")); }).Await([] { throw Exception(QStringLiteral("tamamlama")); });
+        AsyncGorev([] { throw Exception(QStringLiteral("iş")); }).Await(this, [] { throw Exception(QStringLiteral("tamamlama")); });
         QTRY_COMPARE(rec.Texts(), (QStringList{"tamamlama", "iş"}));
     }
 
@@ -119,7 +177,7 @@ private slots:
         bool done = false;
         {
             TAwaitRef ref = AsyncGorev([] { QThread::msleep(50); });
-            ref->Await([&] { done = true; });
+            ref->Await(this, [&] { done = true; });
         }
         QTRY_VERIFY(done);
     }

@@ -1,0 +1,17 @@
+#pragma once
+// The client's log. Failures that the program deliberately swallows (the user sees
+// nothing, as the forms want) still leave a trace here: where, which error class, and its
+// text. Enable with QT_LOGGING_RULES="zelvo.*=true" (warnings are on by default).
+#include <QLoggingCategory>
+#include <exception>
+
+Q_DECLARE_LOGGING_CATEGORY(lcZelvo)
+
+namespace rtl {
+
+// Logs the exception being handled (call inside a catch block) as swallowed at `where`.
+void LogSwallowed(const char* where) noexcept;
+// Logs a kept exception as swallowed at `where`.
+void LogSwallowed(const char* where, std::exception_ptr error) noexcept;
+
+}  // namespace rtl
