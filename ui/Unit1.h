@@ -322,6 +322,20 @@ private:
     static void CariBakiyeUyariBak(TSQLConnection* con, int carino, QPointer<QLabel> etiket);
     int FSepetYukleniyor = 0;  // basket loads running
 
+    // ---- order balances, reports and customer selection (Unit1_bakiye.cpp, Unit1_cari.cpp) -----
+public:
+    // Binds the "Bakiyeler" tab, "Raporlar" and "Başka Cari Seç"; once, after the frame is built.
+    void BaglaBakiyeCari();
+    void sTabbakiyelerShow();
+    void sTabbakiyelerHide();
+    // The order balances of the current account as a modal dialog ("Sipariş Bakiyeleriniz"
+    // of the previous orders).
+    void SiparisBakiyeleriGoster();
+    void R1Click();          // "Raporlar"
+    void musteritusClick();  // "Başka Cari Seç"
+private:
+    void BaskaCariSec();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 };

@@ -1,0 +1,784 @@
+// The order balances form (columns, totals, footer, column widths, the three changes and
+// their dialogs) and its two openers of the main window, against an in-process stand-in
+// on an ephemeral port whose balance list is canned per test.
+#include "ui/Unit1.h"
+#include "ui/bakiyedegistiru.h"
+#include "ui/bakiyesiparisleru.h"
+#include "ui/fiyatdegistiru.h"
+
+#include "../standin/standinsunucu.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/gui/recordingpresenter.h"
+#include "platform/widgets/currencyedit.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/spinedit.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using standin::TCall;
+using FT = dbx::TFieldType;
+
+namespace {
+
+QString ArtifactDir()
+{
+    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
+    QDir().mkpath(d);
+    return d;
+}
+
+struct Satir {
+    QVariant tutar = 100.0, indirim = 10.0;
+    QVariant stokharno = 501, sirano = 41, stokno = 7, idno = 900;
+    QVariant miktar = 12.5, kalan = 4.0, teslim = 8.5;
+    QString barkod = QStringLiteral("8680001");
+};
+
+// A balance list as the server's table result carries it (the fields the form reads).
+dbx::TDBXTable Bakiyeler(const std::vector<Satir>& satirlar, bool metinSayilar = false)
+{
+    dbx::TDBXTable t;
+    const auto kol = [&](const char* n, FT tip) { t.AddColumn(QString::fromLatin1(n), tip); };
+    const FT sayi = metinSayilar ? FT::String : FT::Integer;
+    kol("VERILISTARIHI", FT::DateTime);
+    kol("SIRANO", sayi);
+    kol("IDNO", sayi);
+    kol("STOKHAR_NO", sayi);
+    kol("STOK_STOKNO", sayi);
+    kol("BARKOD", FT::String);
+    kol("FINISHKOD", FT::String);
+    kol("STOKADI", FT::String);
+    kol("ACIKLAMA", FT::String);
+    kol("MARKA", FT::String);
+    kol("MODEL", FT::String);
+    for (const char* n : {"MIKTAR", "BIRIMFIYAT", "ILKFIYAT", "TUTAR", "INDIRIMORANI1", "INDIRIMTUTAR", "NETBIRIMFIYAT",
+                          "KDV", "VERGITUTARI", "NETTUTAR", "TESLIMEDILEN", "KALAN"})
+        kol(n, FT::Float);
+    kol("INDIRIMYAZI", FT::String);
+    kol("ELDEKI", FT::String);
+    kol("DURUM", FT::Integer);
+    kol("ALINANSIPARIS", FT::Float);
+    kol("VERILENSIPARIS", FT::Float);
+    for (const Satir& s : satirlar) {
+        const auto r = t.AppendRow();
+        auto set = [&](const char* n, const QVariant& v) { t.SetValue(r, t.IndexOf(QString::fromLatin1(n)), v); };
+        set("VERILISTARIHI", 46000.0);
+        set("SIRANO", s.sirano);
+        set("IDNO", s.idno);
+        set("STOKHAR_NO", s.stokharno);
+        set("STOK_STOKNO", s.stokno);
+        set("BARKOD", s.barkod);
+        set("FINISHKOD", QStringLiteral("FN-1"));
+        set("STOKADI", QStringLiteral("FREN BALATASI"));
+        set("ACIKLAMA", QStringLiteral("ÖN FREN BALATASI"));
+        set("MARKA", QStringLiteral("RENAULT"));
+        set("MODEL", QStringLiteral("CLIO"));
+        set("MIKTAR", s.miktar);
+        set("BIRIMFIYAT", 80.0);
+        set("ILKFIYAT", 90.0);
+        set("TUTAR", s.tutar);
+        set("INDIRIMORANI1", 15.0);
+        set("INDIRIMTUTAR", s.indirim);
+        set("NETBIRIMFIYAT", 68.0);
+        set("KDV", 20.0);
+        set("VERGITUTARI", 18.0);
+        set("NETTUTAR", 90.0);
+        set("TESLIMEDILEN", s.teslim);
+        set("KALAN", s.kalan);
+        set("INDIRIMYAZI", QStringLiteral("15"));
+        set("ELDEKI", QStringLiteral("37"));
+        set("DURUM", 1);
+        set("ALINANSIPARIS", 3.0);
+        set("VERILENSIPARIS", 2.0);
+    }
+    return t;
+}
+
+QString Kutu(const gui::TRecordingPresenter::TEntry& e)
+{
+    QString t = QString::number(int(e.Box.Type)) + QLatin1Char(':') + e.Box.Title + QLatin1Char(':');
+    for (const auto& b : e.Box.Buttons) t += QString::number(int(b.Kind)) + QLatin1Char(',');
+    t += QLatin1Char(':');
+    if (e.Box.FocusIndex >= 0) t += QString::number(int(e.Box.Buttons[size_t(e.Box.FocusIndex)].Kind));
+    return t;
+}
+
+}  // namespace
+
+class TstBakiyeSiparisler : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void kolonTablosu();
+    void toplamlar_data();
+    void toplamlar();
+    void odaktakiSatirinAltBilgisi();
+    void kolonAyarla_data();
+    void kolonAyarla();
+    void goster();
+
+    void bakiyeSil();
+    void bakiyeDegistir();
+    void bakiyeDegistirDiyalogu_data();
+    void bakiyeDegistirDiyalogu();
+    void fiyatDegistir();
+    void fiyatHesapla_data();
+    void fiyatHesapla();
+    void bozukSatirHicbirSeyGondermez_data();
+    void bozukSatirHicbirSeyGondermez();
+    void sunucuHatasiListeyiKorur();
+
+    void acanlar_data();
+    void acanlar();
+    void sekmeHerGosterimdeYeniForm();
+    void ekranGoruntuleri();
+
+private:
+    standin::TStandinServer& S() { return Srv->S->Server(); }
+    std::unique_ptr<Tbakiyesiparisler> Form(int tip = 1);
+    void Yukle(Tbakiyesiparisler* f, const std::vector<Satir>& satirlar);
+
+    TStandinSunucu* Srv = nullptr;
+    std::unique_ptr<TSQLConnection> Con;
+    std::unique_ptr<TSonucBilgisi> Bilgi;
+    std::unique_ptr<gui::TRecordingPresenter> Kutular;
+};
+
+void TstBakiyeSiparisler::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    Srv = new TStandinSunucu();
+}
+
+void TstBakiyeSiparisler::cleanupTestCase()
+{
+    delete Srv;
+}
+
+void TstBakiyeSiparisler::init()
+{
+    Kutular = std::make_unique<gui::TRecordingPresenter>();
+    Con = std::make_unique<TSQLConnection>();
+    Con->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    Con->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
+    Bilgi = std::make_unique<TSonucBilgisi>();
+    Bilgi->SetADI(QStringLiteral("AHMET"));
+    Bilgi->SetCARINO(12);
+    Bilgi->SetSirano(3);
+    Bilgi->SetMusteriTipi(1);
+    S().SetCanned("SiparisAytintisiDip", [](TCall& c) {
+        TSiparisDipAyrinti d;
+        d.SetDurumu(QStringLiteral("Hazırlanıyor %1").arg(c.Int("siranosu")));
+        d.SetTeslimCinsi(QStringLiteral("Kargo ile"));
+        d.SetKargoCinsi(QStringLiteral("Alıcı Ödemeli"));
+        d.SetKargo(QStringLiteral("YURTİÇİ"));
+        d.SetVeren(QStringLiteral("AHMET"));
+        d.SetSizinMesaj(QStringLiteral("Acil lütfen"));
+        d.SetBizimMesaj(QStringLiteral("Yarın çıkar"));
+        d.SetSaticiNotu(QStringLiteral("GİZLİ NOT"));
+        c.ResultObject(&d);
+    });
+    S().ClearCalls();
+}
+
+void TstBakiyeSiparisler::cleanup()
+{
+    for (const char* m : {"BakiyelerVer2", "SiparisAytintisiDip", "BakiyeDuzenle", "BakiyeDegistir", "BakiyeFiyatDegistir"}) {
+        S().ClearCanned(m);
+        S().ClearFault(m);
+    }
+    Kutular.reset();
+    Con.reset();
+}
+
+std::unique_ptr<Tbakiyesiparisler> TstBakiyeSiparisler::Form(int tip)
+{
+    Bilgi->SetMusteriTipi(tip);
+    auto f = std::make_unique<Tbakiyesiparisler>(nullptr);
+    f->bagim = Con.get();
+    f->bilgi = Bilgi.get();
+    f->EkranGenisligi = [] { return 1920; };
+    f->EkranYuksekligi = [] { return 1080; };
+    return f;
+}
+
+void TstBakiyeSiparisler::Yukle(Tbakiyesiparisler* f, const std::vector<Satir>& satirlar)
+{
+    const dbx::TDBXTable t = Bakiyeler(satirlar);
+    S().SetCanned("BakiyelerVer2", [t](TCall& c) { c.ResultTable(t); });
+    f->BakiyeAlalim();
+}
+
+// ---- layout ----------------------------------------------------------------------------------------
+
+void TstBakiyeSiparisler::kolonTablosu()
+{
+    // field|caption|shown|offered|width|Tag (caption empty: the header shows the field name;
+    // width "-": the grid's default)
+    const QStringList beklenen = {
+        "VERILISTARIHI|Sipariş Tarihi|1|1|84|1", "SIRANO|SIRANO|0|0|84|0", "SIPARISNO|Sipariş No|0|0|84|0",
+        "TARIH|Tarih|0|1|84|1", "AKTAR|AKTAR|0|0|84|0", "STOKNO|STOKNO|0|0|84|0", "BARKOD|Barkod|1|1|196|2",
+        "FINISHKOD|FinishKod|1|1|169|2", "OEMNO|OEMNo|1|1|178|2", "STOKADI|Stok Açıklama|1|1|291|3",
+        "MIKTAR|Miktar|1|1|84|1", "BIRIMFIYAT|Birim Fiyat|1|1|84|1", "ILKFIYAT|İlk Fiyat|0|0|-|1",
+        "TUTAR|Tutar|1|1|84|1", "INDIRIMYAZI|İn.Oranı%|1|1|-|2", "INDIRIMORANI1|İn.Oranı%|0|1|84|1",
+        "INDIRIMORANI2|INDIRIMORANI2|0|1|84|1", "INDIRIMORANI3|INDIRIMORANI3|0|1|84|1",
+        "INDIRIMORANI4|INDIRIMORANI4|0|1|-|1", "INDIRIMTUTAR|İndirim Tutar|0|0|84|1", "NETBIRIMFIYAT|Net Fiyat|1|1|84|1",
+        "KDV|KDV|1|1|84|1", "VERGITUTARI|Vergi Tutarı|1|1|84|1", "NETTUTAR|Net Tutar|1|1|84|1", "KUR|Kur|0|1|44|1",
+        "KURTL|KURTL|0|0|84|1", "VERENIDNO|VERENIDNO|0|0|84|1", "SAAT|Saat|0|1|84|1", "TESLIMID|TESLIMID|0|0|84|1",
+        "KARGOID|KARGOID|0|0|84|1", "ACIKLAMA|Açıklama|0|1|84|1", "IDNO|IDNO|0|0|84|1",
+        "VERENSIRANO|VERENSIRANO|0|0|84|1", "VEREN|Veren|1|1|133|1", "CARIKOD|Cari Kod|0|0|204|1",
+        "CARIADI|Cari Adı|0|0|404|1", "OEM1|OEM1|0|1|244|1", "OEM3|OEM3|0|1|244|1", "OEM2|OEM2|0|1|244|1",
+        "OEM4|OEM4|0|1|244|1", "STOK_STOKNO|STOK_STOKNO|0|0|84|1", "URETICIKODU|URETICIKODU|0|0|404|1",
+        "DIGERADI|DIGERADI|0|1|404|1", "DPKOD|DPKOD|0|1|404|1", "MARKA|Marka|0|1|404|1", "MODEL|Model|0|1|404|1",
+        "ANAGRUP|Ana Grup|0|1|404|1", "OZELKOD|Özel Kod|0|1|204|1", "PKOD|PKOD|0|1|404|1", "TESLIM|TESLIM|0|0|354|0",
+        "KARGO|KARGO|0|0|354|0", "TESLIMEDILEN|Teslim Edilen|1|1|74|1", "KALAN|Kalan Bakiye|1|1|74|1",
+        "IDNO|IDNO|0|0|-|0", "STOKHAR_NO|STOKHAR_NO|0|0|-|0", "ELDEKI|Eldeki|0|0|-|1", "DURUM|Durum|1|1|-|1",
+        "ALINANSIPARIS|ALINANSIPARIS|0|0|-|1", "VERILENSIPARIS|VERILENSIPARIS|0|0|-|1",
+    };
+    auto f = Form();
+    QStringList gercek;
+    for (int i = 0; i < f->cxGrid2->ColumnCount(); ++i) {
+        const TGridColumn* c = f->cxGrid2->Column(i);
+        const int w = c->Def().Width;
+        gercek << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                      .arg(c->FieldName(), c->Caption())
+                      .arg(int(c->Visible()))
+                      .arg(int(c->Chooser()))
+                      .arg(w < 0 ? QStringLiteral("-") : QString::number(w))
+                      .arg(c->Tag());
+    }
+    QCOMPARE(gercek, beklenen);
+    QCOMPARE(f->Kolon("DURUM")->Kind(), TColumnKind::PictureByValue);
+    QCOMPARE(f->Kolon("INDIRIMYAZI")->Kind(), TColumnKind::Label);
+    QVERIFY(!f->F1->isVisible());
+    QCOMPARE(f->PopupMenu1->actions().size(), 5);  // three items, two separators
+    QCOMPARE(f->windowTitle(), QStringLiteral("Bakiye Siparişler"));
+}
+
+void TstBakiyeSiparisler::toplamlar_data()
+{
+    QTest::addColumn<QVariantList>("tutarlar");
+    QTest::addColumn<QVariantList>("indirimler");
+    QTest::addColumn<QStringList>("etiketler");  // Toplam, İndirim, Ara Toplam, Vergi, Genel Toplam
+    QTest::newRow("iki satir") << QVariantList{100.0, 50.0} << QVariantList{10.0, 10.0}
+                               << QStringList{"150,00", "20,00", "130,00", "26,00", "156,00"};
+    QTest::newRow("bos liste") << QVariantList{} << QVariantList{}
+                               << QStringList{"0,00", "0,00", "0,00", "0,00", "00,00"};
+    QTest::newRow("ondan kucuk genel toplam") << QVariantList{5.0} << QVariantList{0.0}
+                                              << QStringList{"5,00", "0,00", "5,00", "1,00", "06,00"};
+    // Rounded after every row: three lines of 0.004 stay 0, their sum would be 0.01.
+    QTest::newRow("her satirda yuvarlama") << QVariantList{0.004, 0.004, 0.004} << QVariantList{0.0, 0.0, 0.0}
+                                           << QStringList{"0,00", "0,00", "0,00", "0,00", "00,00"};
+    QTest::newRow("bos tutar sifir sayilir") << QVariantList{QVariant(), 1234.5} << QVariantList{QVariant(), 0.0}
+                                             << QStringList{"1.234,50", "0,00", "1.234,50", "246,90", "1.481,40"};
+}
+
+void TstBakiyeSiparisler::toplamlar()
+{
+    QFETCH(QVariantList, tutarlar);
+    QFETCH(QVariantList, indirimler);
+    QFETCH(QStringList, etiketler);
+    std::vector<Satir> satirlar;
+    for (int i = 0; i < tutarlar.size(); ++i) {
+        Satir s;
+        s.tutar = tutarlar[i];
+        s.indirim = indirimler[i];
+        satirlar.push_back(s);
+    }
+    auto f = Form();
+    Yukle(f.get(), satirlar);
+    QCOMPARE((QStringList{f->aratoplaml->text(), f->indiriml->text(), f->nettutarl->text(), f->vergil->text(),
+                          f->geneltoplaml->text()}),
+             etiketler);
+    QCOMPARE(f->bakiyesepet->RecordCount(), int(satirlar.size()));
+    QCOMPARE(S().CallsOf("BakiyelerVer2").at(0).Params[0].Value.toInt(), 12);
+    QVERIFY(!f->bagim->Connected());
+}
+
+void TstBakiyeSiparisler::odaktakiSatirinAltBilgisi()
+{
+    auto f = Form();
+    f->show();
+    Satir a, b;
+    b.idno = 901;
+    Yukle(f.get(), {a, b});
+    f->cxGridDBTableView1->SetFocusedRowIndex(1);
+    QTRY_COMPARE(f->_sipdurun->text(), QStringLiteral("Hazırlanıyor 901"));
+    const auto dip = S().CallsOf("SiparisAytintisiDip");
+    QVERIFY(!dip.empty());
+    QCOMPARE(dip.back().Params[0].Value.toInt(), 0);    // carino 0
+    QCOMPARE(dip.back().Params[1].Value.toInt(), 901);  // the order of the line
+    QCOMPARE(f->_teslimcinsi->text(), QStringLiteral("Kargo ile"));
+    QCOMPARE(f->_kargocinsi->text(), QStringLiteral("Alıcı Ödemeli"));
+    QCOMPARE(f->_kargo->text(), QStringLiteral("YURTİÇİ"));
+    QCOMPARE(f->_veren->text(), QStringLiteral("AHMET"));
+    QCOMPARE(f->_sizin->toPlainText(), QStringLiteral("Acil lütfen"));
+    QCOMPARE(f->_bizim->toPlainText(), QStringLiteral("Yarın çıkar"));
+    for (QLabel* l : f->findChildren<QLabel*>()) QVERIFY(!l->text().contains(QStringLiteral("GİZLİ")));
+    QVERIFY(!f->bagim->Connected());
+
+    // A none result leaves the footer as it was.
+    S().SetCanned("SiparisAytintisiDip", [](TCall& c) { c.ResultObject(nullptr); });
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    QTRY_VERIFY(S().CallsOf("SiparisAytintisiDip").back().Params[1].Value.toInt() == 900);
+    QCOMPARE(f->_sipdurun->text(), QStringLiteral("Hazırlanıyor 901"));
+}
+
+void TstBakiyeSiparisler::kolonAyarla_data()
+{
+    QTest::addColumn<int>("ekran");
+    QTest::addColumn<bool>("paylar");
+    QTest::newRow("genis ekran: Tag paylari") << 1153 << true;
+    QTest::newRow("1152 ve alti: en iyi sigdirma") << 1152 << false;
+}
+
+void TstBakiyeSiparisler::kolonAyarla()
+{
+    QFETCH(int, ekran);
+    QFETCH(bool, paylar);
+    auto f = Form();
+    f->EkranGenisligi = [ekran] { return ekran; };
+    Yukle(f.get(), {Satir{}});
+    f->cxGrid2->setFixedWidth(720);
+    f->KolonAyarla();
+    // The design's visible columns weigh 23: share Trunc(690 / 23) = 30.
+    if (paylar) {
+        QCOMPARE(f->Kolon("STOKADI")->Width(), 90);
+        QCOMPARE(f->Kolon("BARKOD")->Width(), 60);
+        QCOMPARE(f->Kolon("MIKTAR")->Width(), 30);
+    } else {
+        QVERIFY(f->Kolon("STOKADI")->Width() != 90 || f->Kolon("MIKTAR")->Width() != 30);
+    }
+}
+
+void TstBakiyeSiparisler::goster()
+{
+    auto f = Form();
+    f->EkranGenisligi = [] { return 1600; };
+    f->EkranYuksekligi = [] { return 900; };
+    f->Goster();
+    QCOMPARE(f->x(), 50);
+    QCOMPARE(f->width(), 1500);
+    QCOMPARE(f->height(), 750);
+}
+
+// ---- changes ---------------------------------------------------------------------------------------
+
+void TstBakiyeSiparisler::bakiyeSil()
+{
+    auto f = Form();
+    f->show();
+    Yukle(f.get(), {Satir{}});
+    S().SetCanned("BakiyeDuzenle", [](TCall& c) { c.ResultInt(1); });
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+
+    // No: nothing is sent.
+    Kutular->Answer({mrNo});
+    f->B1Click();
+    QCOMPARE(Kutular->Count(), 1);
+    QCOMPARE(Kutular->Texts().at(0), QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"));
+    QCOMPARE(Kutu(Kutular->Entries().at(0)), QStringLiteral("3:Soru:0,1,:1"));
+    QCOMPARE(S().CallCount("BakiyeDuzenle"), 0);
+
+    // Yes: the line's values go out, the list is loaded again, no message follows.
+    S().ClearCalls();
+    Kutular->Answer({mrYes});
+    f->B1Click();
+    QCOMPARE(Kutular->Count(), 2);
+    const auto c = S().CallsOf("BakiyeDuzenle");
+    QCOMPARE(int(c.size()), 1);
+    QVERIFY(c[0].Params[0].Json.find("\"FCARINO\":12") != std::string::npos);
+    QCOMPARE(c[0].Params[1].Value.toInt(), 7);    // stokno
+    QCOMPARE(c[0].Params[2].Value.toInt(), 41);   // sepetsirano
+    QCOMPARE(c[0].Params[3].Value.toInt(), 501);  // siparissirano
+    QCOMPARE(c[0].Params[4].Value.toDouble(), 12.5);
+    QCOMPARE(c[0].Params[5].Value.toDouble(), 4.0);
+    QCOMPARE(c[0].Params[6].Value.toString(), QStringLiteral("8680001"));
+    QCOMPARE(S().CallCount("BakiyelerVer2"), 1);
+    QVERIFY(!f->bagim->Connected());
+
+    // No focused row: nothing at all.
+    Yukle(f.get(), {});
+    const int kutu = Kutular->Count();
+    f->B1Click();
+    f->B2Click();
+    f->F1Click();
+    QCOMPARE(Kutular->Count(), kutu);
+}
+
+void TstBakiyeSiparisler::bakiyeDegistir()
+{
+    auto f = Form(1);
+    f->show();
+    Yukle(f.get(), {Satir{}});
+    S().SetCanned("BakiyeDegistir", [](TCall& c) { c.ResultInt(0); });  // the result is not looked at
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    Tbakiyedegistir* gorulen = nullptr;
+    f->ModalGoster = [&](QDialog* d) {
+        gorulen = qobject_cast<Tbakiyedegistir*>(d);
+        if (!gorulen) return int(QDialog::Rejected);
+        [&] { QCOMPARE(gorulen->adet->Value(), 1); }();
+        gorulen->adet->SetValue(3);
+        return int(QDialog::Accepted);
+    };
+    Kutular->Answer({mrYes});
+    f->B2Click();
+    QVERIFY(gorulen);
+    QCOMPARE(Kutular->Texts(),
+             (QStringList{"Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?", "Bakiye Değiştirildi !"}));
+    QCOMPARE(Kutu(Kutular->Entries().at(0)), QStringLiteral("3:Soru:0,1,:0"));
+    QCOMPARE(Kutu(Kutular->Entries().at(1)), QStringLiteral("2:Bilgi:2,:2"));
+    const auto c = S().CallsOf("BakiyeDegistir");
+    QCOMPARE(int(c.size()), 1);
+    QCOMPARE(c[0].Params[1].Value.toInt(), 7);
+    QCOMPARE(c[0].Params[2].Value.toInt(), 41);
+    QCOMPARE(c[0].Params[3].Value.toInt(), 501);
+    QCOMPARE(c[0].Params[4].Value.toDouble(), 3.0);  // the new quantity as both
+    QCOMPARE(c[0].Params[5].Value.toDouble(), 3.0);
+    QCOMPARE(c[0].Params[6].Value.toString(), QStringLiteral("8680001"));
+    QCOMPARE(S().CallCount("BakiyelerVer2"), 2);
+
+    // Cancelling the dialog, or No to the question, sends nothing.
+    S().ClearCalls();
+    f->ModalGoster = [](QDialog*) { return int(QDialog::Rejected); };
+    Kutular->Answer({mrYes});
+    f->B2Click();
+    Kutular->Answer({mrNo});
+    f->B2Click();
+    QCOMPARE(S().CallCount("BakiyeDegistir"), 0);
+}
+
+void TstBakiyeSiparisler::bakiyeDegistirDiyalogu_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<bool>("elimizdeGorunur");
+    QTest::newRow("tip 0") << 0 << false;
+    QTest::newRow("tip 1") << 1 << true;
+    QTest::newRow("tip 3") << 3 << true;
+}
+
+void TstBakiyeSiparisler::bakiyeDegistirDiyalogu()
+{
+    QFETCH(int, tip);
+    QFETCH(bool, elimizdeGorunur);
+    auto f = Form(tip);
+    f->show();
+    Yukle(f.get(), {Satir{}});
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    f->ModalGoster = [&](QDialog* d) {
+        auto* b = qobject_cast<Tbakiyedegistir*>(d);
+        d->show();
+        [&] {
+            QVERIFY(b);
+            QCOMPARE(b->windowTitle(), QStringLiteral("Bakiye Değiştir"));
+            QCOMPARE(b->barkod->text(), QStringLiteral("8680001"));
+            QCOMPARE(b->adi->text(), QStringLiteral("ÖN FREN BALATASI"));
+            QCOMPARE(b->finishkod->text(), QStringLiteral("FN-1"));
+            QCOMPARE(b->marka->text(), QStringLiteral("RENAULT"));
+            QCOMPARE(b->model->text(), QStringLiteral("CLIO"));
+            QCOMPARE(b->alinansiparis->text(), QStringLiteral("12,5"));
+            QCOMPARE(b->teslimedilen->text(), QStringLiteral("8,5"));
+            QCOMPARE(b->eskibakiye->text(), QStringLiteral("4"));
+            QCOMPARE(b->elimizde->text(), QStringLiteral("37"));
+            QCOMPARE(b->elimizde->isVisible(), elimizdeGorunur);
+            QCOMPARE(b->adet->MinValue(), 1);
+            QCOMPARE(b->adet->MaxValue(), 1000);
+            QCOMPARE(b->adet->Value(), 1);
+            QVERIFY(b->adet->hasFocus() || QApplication::focusWidget() == nullptr);
+            // Enter confirms and never reaches the box.
+            int key = Qt::Key_Return;
+            b->adetKeyDown(key, Qt::NoModifier);
+            QCOMPARE(key, 0);
+            QCOMPARE(b->result(), int(QDialog::Accepted));
+        }();
+        return int(QDialog::Rejected);
+    };
+    Kutular->Answer({mrYes});
+    f->B2Click();
+    QCOMPARE(S().CallCount("BakiyeDegistir"), 0);
+}
+
+void TstBakiyeSiparisler::fiyatDegistir()
+{
+    // The item is there for customer type 2 only (the openers show it); the command itself
+    // sends the stock number 0 and the ordered quantity as both quantity and balance.
+    auto f = Form(2);
+    f->show();
+    Yukle(f.get(), {Satir{}});
+    S().SetCanned("BakiyeFiyatDegistir", [](TCall& c) { c.ResultInt(1); });
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    f->ModalGoster = [&](QDialog* d) {
+        auto* p = qobject_cast<Tfiyatdegistir*>(d);
+        if (!p) return int(QDialog::Rejected);
+        [&] {
+            QCOMPARE(p->_fiyat->Value(), 80.0);
+            QCOMPARE(p->_iskonto->Value(), 15.0);
+            QCOMPARE(p->LBLNET->text(), QString());  // not computed on opening
+        }();
+        p->_fiyat->SetValue(70.0);
+        p->_iskonto->SetValue(5.0);
+        return int(QDialog::Accepted);
+    };
+    f->F1Click();
+    const auto c = S().CallsOf("BakiyeFiyatDegistir");
+    QCOMPARE(int(c.size()), 1);
+    QVERIFY(c[0].Params[0].Json.find("\"FCARINO\":12") != std::string::npos);
+    QCOMPARE(c[0].Params[1].Value.toInt(), 0);
+    QCOMPARE(c[0].Params[2].Value.toInt(), 41);
+    QCOMPARE(c[0].Params[3].Value.toInt(), 501);
+    QCOMPARE(c[0].Params[4].Value.toDouble(), 12.5);
+    QCOMPARE(c[0].Params[5].Value.toDouble(), 12.5);
+    QCOMPARE(c[0].Params[6].Value.toString(), QStringLiteral("8680001"));
+    QCOMPARE(c[0].Params[7].Value.toDouble(), 70.0);
+    QCOMPARE(c[0].Params[8].Value.toDouble(), 5.0);
+    QCOMPARE(Kutular->Count(), 1);
+    const auto e = Kutular->Entries().at(0);
+    QCOMPARE(e.Box.Text, QStringLiteral("Fiyat Değiştirildi !"));
+    QCOMPARE(e.Box.Title, QStringLiteral("Bilgi"));
+    QCOMPARE(e.Box.Type, mtInformation);
+    QCOMPARE(int(e.Box.Origin), int(TMessageBox::TOrigin::PlainMessage));
+    QCOMPARE(S().CallCount("BakiyelerVer2"), 2);
+}
+
+void TstBakiyeSiparisler::fiyatHesapla_data()
+{
+    QTest::addColumn<QString>("fiyat");
+    QTest::addColumn<QString>("indirim");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("kdvli");
+    QTest::newRow("yuzde 15") << "100" << "15" << "85,00" << "102,00";
+    QTest::newRow("indirimsiz, iki tam hane") << "5" << "0" << "05,00" << "06,00";
+    QTest::newRow("okunamayan indirim") << "5" << "abc" << "05,00" << "06,00";
+    QTest::newRow("okunamayan fiyat") << "x" << "10" << "00,00" << "00,00";
+    QTest::newRow("binlik") << "1234,5" << "" << "1.234,50" << "1.481,40";
+}
+
+void TstBakiyeSiparisler::fiyatHesapla()
+{
+    QFETCH(QString, fiyat);
+    QFETCH(QString, indirim);
+    Tfiyatdegistir d(nullptr);
+    d.show();
+    d._fiyat->setFocus();
+    d._fiyat->selectAll();
+    QTest::keyClicks(d._fiyat, fiyat);
+    d._iskonto->setFocus();
+    d._iskonto->selectAll();
+    QTest::keyClick(d._iskonto, Qt::Key_Delete);
+    QTest::keyClicks(d._iskonto, indirim);
+    QTEST(d.LBLNET->text(), "net");
+    QTEST(d.LABELKDV->text(), "kdvli");
+}
+
+void TstBakiyeSiparisler::bozukSatirHicbirSeyGondermez_data()
+{
+    QTest::addColumn<QVariant>("stokharno");
+    QTest::addColumn<QVariant>("miktar");
+    QTest::newRow("bos satir numarasi") << QVariant() << QVariant(12.5);
+    QTest::newRow("metin satir numarasi") << QVariant(QStringLiteral("abc")) << QVariant(12.5);
+    QTest::newRow("bos miktar") << QVariant(501) << QVariant();
+}
+
+void TstBakiyeSiparisler::bozukSatirHicbirSeyGondermez()
+{
+    QFETCH(QVariant, stokharno);
+    QFETCH(QVariant, miktar);
+    auto f = Form(2);
+    f->show();
+    Satir s;
+    s.stokharno = stokharno;
+    s.miktar = miktar;
+    const dbx::TDBXTable t = Bakiyeler({s}, true);
+    S().SetCanned("BakiyelerVer2", [t](TCall& c) { c.ResultTable(t); });
+    f->BakiyeAlalim();
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    f->ModalGoster = [](QDialog*) { return int(QDialog::Accepted); };
+    Kutular->Answer({mrYes, mrYes});
+    for (QAction* a : {f->B1, f->B2, f->F1}) a->trigger();  // through their guards, as a click runs them
+    QCOMPARE(S().CallCount("BakiyeDuzenle") + S().CallCount("BakiyeDegistir") + S().CallCount("BakiyeFiyatDegistir"), 0);
+    // Each command ended in the default error display before asking anything.
+    const auto e = Kutular->Entries();
+    QCOMPARE(int(e.size()), 3);
+    for (const auto& k : e) QCOMPARE(int(k.Box.Origin), int(TMessageBox::TOrigin::ErrorDisplay));
+}
+
+void TstBakiyeSiparisler::sunucuHatasiListeyiKorur()
+{
+    auto f = Form();
+    f->show();
+    Yukle(f.get(), {Satir{}, Satir{}});
+    const QString genel = f->geneltoplaml->text();
+    S().SetFault("BakiyelerVer2", {standin::TFault::Kind::Error});
+    QVERIFY_THROWS_EXCEPTION(Exception, f->BakiyeAlalim());
+    QCOMPARE(f->bakiyesepet->RecordCount(), 2);
+    QCOMPARE(f->geneltoplaml->text(), genel);
+    QVERIFY(!f->bagim->Connected());
+    S().ClearFault("BakiyelerVer2");
+
+    // A change whose call fails shows no success message and keeps the list.
+    S().SetFault("BakiyeDegistir", {standin::TFault::Kind::Error});
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    f->ModalGoster = [](QDialog*) { return int(QDialog::Accepted); };
+    Kutular->Answer({mrYes});
+    f->B2->trigger();
+    QVERIFY(!Kutular->Texts().contains(QStringLiteral("Bakiye Değiştirildi !")));
+    QCOMPARE(int(Kutular->Entries().back().Box.Origin), int(TMessageBox::TOrigin::ErrorDisplay));
+    QVERIFY(!f->bagim->Connected());
+
+    // A closed server: the error reaches the display, the list stays.
+    Srv->S->Server().SetRefuseConnections(true);
+    QVERIFY_THROWS_EXCEPTION(Exception, f->BakiyeAlalim());
+    Srv->S->Server().SetRefuseConnections(false);
+    QCOMPARE(f->bakiyesepet->RecordCount(), 2);
+}
+
+// ---- openers ---------------------------------------------------------------------------------------
+
+void TstBakiyeSiparisler::acanlar_data()
+{
+    QTest::addColumn<bool>("sekme");
+    QTest::addColumn<int>("tip");
+    // ILKFIYAT, ELDEKI, ALINANSIPARIS, VERILENSIPARIS, DURUM, F1 ("1" shown)
+    QTest::addColumn<QString>("gorunen");
+    QTest::newRow("sekme tip 1") << true << 1 << "0 1 1 1 1 0";
+    QTest::newRow("sekme tip 2") << true << 2 << "1 1 1 1 1 1";
+    QTest::newRow("sekme tip 3") << true << 3 << "0 0 0 0 0 0";
+    QTest::newRow("sekme tip 4") << true << 4 << "0 0 0 0 1 0";
+    QTest::newRow("modal tip 1") << false << 1 << "0 1 0 0 1 0";
+    QTest::newRow("modal tip 2") << false << 2 << "1 1 0 0 1 1";
+    QTest::newRow("modal tip 3") << false << 3 << "0 0 0 0 0 0";
+}
+
+void TstBakiyeSiparisler::acanlar()
+{
+    QFETCH(bool, sekme);
+    QFETCH(int, tip);
+    QFETCH(QString, gorunen);
+    S().SetCanned("BakiyelerVer2", [](TCall& c) { c.ResultTable(Bakiyeler({Satir{}})); });
+    auto F = std::make_unique<TForm1>();
+    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
+    F->sbilgi = Bilgi.get();
+    Bilgi->SetMusteriTipi(tip);
+    Bilgi->SetCARINO(44);
+    QString durum;
+    Tbakiyesiparisler* f = nullptr;
+    const auto oku = [&](Tbakiyesiparisler* b) {
+        QStringList l;
+        for (const char* a : {"ILKFIYAT", "ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS", "DURUM"}) {
+            TGridColumn* c = b->Kolon(a);
+            l << QString::number(int(c->Visible() && c->Chooser()));
+        }
+        l << QString::number(int(b->F1->isVisible()));
+        durum = l.join(QLatin1Char(' '));
+    };
+    if (sekme) {
+        F->show();
+        F->sPageControl1->SetActivePage(F->sTabbakiyeler);
+        f = F->benimbakiyesiparisler;
+        QVERIFY(f);
+        oku(f);
+        QVERIFY(!f->Button1->isVisible());
+        QVERIFY(!f->isWindow());
+        QCOMPARE(f->bilgi, Bilgi.get());
+        QCOMPARE(f->bagim, F->bagc);
+        QCOMPARE(f->bakiyesepet->RecordCount(), 1);
+    } else {
+        bool gosterildi = false;
+        F->ModalGoster = [&](QDialog* d) {
+            auto* b = qobject_cast<Tbakiyesiparisler*>(d);
+            if (b) {
+                oku(b);
+                gosterildi = b->bakiyesepet->RecordCount() == 1 && b->bilgi == Bilgi.get() && b->parent() == F.get();
+            }
+            return int(QDialog::Rejected);
+        };
+        F->SiparisBakiyeleriGoster();
+        QVERIFY(gosterildi);
+    }
+    QCOMPARE(durum, gorunen);
+    QCOMPARE(S().CallsOf("BakiyelerVer2").back().Params[0].Value.toInt(), 44);
+    F->sbilgi = nullptr;
+}
+
+void TstBakiyeSiparisler::sekmeHerGosterimdeYeniForm()
+{
+    S().SetCanned("BakiyelerVer2", [](TCall& c) { c.ResultTable(Bakiyeler({Satir{}})); });
+    auto F = std::make_unique<TForm1>();
+    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
+    F->sbilgi = Bilgi.get();
+    F->show();
+    F->sPageControl1->SetActivePage(F->sTabbakiyeler);
+    QPointer<Tbakiyesiparisler> ilk = F->benimbakiyesiparisler;
+    QVERIFY(ilk);
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    QVERIFY(!F->benimbakiyesiparisler);
+    QTRY_VERIFY(!ilk);
+    F->sPageControl1->SetActivePage(F->sTabbakiyeler);
+    QVERIFY(F->benimbakiyesiparisler);
+    QCOMPARE(S().CallCount("BakiyelerVer2"), 2);
+
+    // A failed load leaves the form in the tab with its columns and no rows; the error shows.
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    S().SetFault("BakiyelerVer2", {standin::TFault::Kind::Error, 0, QStringLiteral("Bakiye hatası")});
+    F->sPageControl1->SetActivePage(F->sTabbakiyeler);
+    QVERIFY(F->benimbakiyesiparisler);
+    QVERIFY(F->benimbakiyesiparisler->isVisible());
+    QCOMPARE(F->benimbakiyesiparisler->cxGrid2->RecordCountInView(), 0);
+    QVERIFY(Kutular->Texts().contains(QStringLiteral("Bakiye hatası")));
+    F->sbilgi = nullptr;
+}
+
+void TstBakiyeSiparisler::ekranGoruntuleri()
+{
+    auto f = Form(2);
+    f->F1->setVisible(true);
+    f->Kolon("ILKFIYAT")->SetShown(true);
+    f->resize(1284, 636);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    Satir a, b, c;
+    b.tutar = 250.0;
+    b.idno = 901;
+    c.tutar = 42.75;
+    c.indirim = 0.0;
+    Yukle(f.get(), {a, b, c});
+    f->cxGridDBTableView1->SetFocusedRowIndex(1);
+    QTRY_COMPARE(f->_sipdurun->text(), QStringLiteral("Hazırlanıyor 901"));
+    QVERIFY(f->grab().save(ArtifactDir() + QStringLiteral("/bakiye_siparisler.png")));
+
+    Tbakiyedegistir d(f.get());
+    d.barkod->setText(QStringLiteral("8680001"));
+    d.adi->setText(QStringLiteral("ÖN FREN BALATASI"));
+    d.alinansiparis->setText(QStringLiteral("12,5"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.grab().save(ArtifactDir() + QStringLiteral("/bakiye_degistir.png")));
+
+    Tfiyatdegistir p(f.get());
+    p._fiyat->SetValue(100);
+    p._iskonto->SetValue(15);
+    p.FiyatHesapla();
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY(p.grab().save(ArtifactDir() + QStringLiteral("/fiyat_degistir.png")));
+}
+
+QTEST_MAIN(TstBakiyeSiparisler)
+#include "tst_bakiyesiparisler.moc"

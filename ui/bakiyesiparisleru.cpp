@@ -1,0 +1,550 @@
+// Order balances.
+//
+// Decisions taken here:
+// - A number read from the focused row (line numbers, quantities) that the cell does not
+//   hold (a null, a text) raises a conversion error before anything is asked or sent: the
+//   default error display shows it and no balance is changed with a made-up 0.
+// - A load copies the server's table with the grid's view detached from the dataset's
+//   changes, closes the connection and only then lets the view follow again; the footer of
+//   the line the view then focuses is fetched on a closed connection, never inside the load.
+// - Whatever fails inside a server operation, the proxy is released and the connection
+//   closed before the error reaches the default error display.
+#include "ui/bakiyesiparisleru.h"
+
+#include "ui_bakiyesiparisleru.h"
+
+#include "ui/bakiyedegistiru.h"
+#include "ui/fiyatdegistiru.h"
+#include "ui/hucredegeri.h"
+#include "ui/unit1_resimler.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/data/displayformat.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/guard.h"
+#include "platform/gui/messagedialog.h"
+#include "platform/rtl/formatfloat.h"
+#include "platform/widgets/currencyedit.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/grid/gridexport.h"
+#include "platform/widgets/imagelist.h"
+#include "platform/widgets/spinedit.h"
+#include "server/baglantiu.h"
+#include "server/proxim.h"
+#include "server/utils.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTutar = QStringLiteral("#,###,##0.00");
+const QString kGenelToplam = QStringLiteral("#,###,##00.00");
+const QString kOnEk = QStringLiteral("cxGridDBTableView1");
+
+// Closes the connection when the operation is left, also by an error.
+struct TKapat {
+    TSQLConnection* con;
+    ~TKapat()
+    {
+        try {
+            con->Close();
+        } catch (...) {
+        }
+    }
+};
+
+// The dataset's views follow it again when the load is left, also by an error.
+struct TKontrolAc {
+    TClientDataSet* ds;
+    ~TKontrolAc() { ds->EnableControls(); }
+};
+
+std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
+{
+    auto k = std::make_unique<TSonucBilgisi>();
+    k->Kopyala(*s);
+    return k;
+}
+
+QPixmap Bos()
+{
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    return p;
+}
+
+QPixmap DurumResmi(int durum)
+{
+    QPixmap p = Bos();
+    QPainter c(&p);
+    c.setRenderHint(QPainter::Antialiasing);
+    c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
+    return p;
+}
+
+}  // namespace
+
+Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyesiparisler)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    _sipdurun = ui->_sipdurun;
+    _teslimcinsi = ui->_teslimcinsi;
+    _kargocinsi = ui->_kargocinsi;
+    _kargo = ui->_kargo;
+    _veren = ui->_veren;
+    _sizin = ui->_sizin;
+    _bizim = ui->_bizim;
+    aratoplaml = ui->aratoplaml;
+    indiriml = ui->indiriml;
+    nettutarl = ui->nettutarl;
+    vergil = ui->vergil;
+    geneltoplaml = ui->geneltoplaml;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    SaveDialog1Filter = QStringLiteral("Excel (*.xls*)");
+
+    asagi = std::make_unique<TSiparisDipAyrinti>();  // FormCreate
+
+    // imagedurum: 0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde, 8 Telefon
+    // Açınız; 3, 6, 7 and 9 stand for no value.
+    imagedurum = std::make_unique<TImageList>(24, 24);
+    {
+        const std::pair<int, int> durumlar[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};
+        QList<QPixmap> resimler(10, Bos());
+        for (auto [sira, durum] : durumlar) resimler[sira] = DurumResmi(durum);
+        for (const QPixmap& p : resimler) imagedurum->Add(p);
+    }
+
+    bakiyesepet = new TClientDataSet(this);
+    bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));
+    cxGrid2 = new DataGrid(this);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGridDBTableView1 = cxGrid2;
+    ui->anaLayout->insertWidget(0, cxGrid2, 1);
+    KolonlariOlustur();
+    cxGrid2->SetDataSet(bakiyesepet);
+
+    // Legend bar.
+    QFont efsane(QStringLiteral("MS Sans Serif"));
+    efsane.setPixelSize(11);
+    efsane.setBold(true);
+    ui->Panel2->setFont(efsane);
+    ui->Panel2->setStyleSheet(QStringLiteral("QLabel { color: #434C58; }"));
+    struct { int durum; const char* metin; } efsaneler[] = {
+        {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
+        {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
+    int sira = 0;
+    for (const auto& e : efsaneler) {
+        auto* ikon = new QLabel(ui->Panel2);
+        ikon->setObjectName(QStringLiteral("durumikon%1").arg(sira));
+        ikon->setPixmap(zui::DurumIkonu(e.durum));
+        auto* yazi = new QLabel(QString::fromUtf8(e.metin), ui->Panel2);
+        yazi->setObjectName(QStringLiteral("durumyazi%1").arg(sira++));
+        ui->efsaneLayout->addWidget(ikon);
+        ui->efsaneLayout->addWidget(yazi);
+    }
+    ui->efsaneLayout->addStretch(1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyeyi Sil"));
+    B1->setObjectName(QStringLiteral("B1"));
+    PopupMenu1->addSeparator();
+    B2 = PopupMenu1->addAction(QStringLiteral("Bakiye Değiştir"));
+    B2->setObjectName(QStringLiteral("B2"));
+    PopupMenu1->addSeparator();
+    F1 = PopupMenu1->addAction(QStringLiteral("Fiyat Değiştir"));
+    F1->setObjectName(QStringLiteral("F1"));
+    F1->setVisible(false);
+    cxGrid2->SetPopupMenu(PopupMenu1);
+
+    EkranGenisligi = [] {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().width() : 1920;
+    };
+    EkranYuksekligi = [] {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().height() : 1080;
+    };
+    ModalGoster = [](QDialog* d) { return d->exec(); };
+    ExcelDosyaAdiSor = [this] { return QFileDialog::getSaveFileName(this, QString(), QString(), SaveDialog1Filter); };
+
+    connect(Button1, &QPushButton::clicked, this, gui::Guarded([this](bool) { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, gui::Guarded([this](bool) { Button2Click(); }));
+    connect(B1, &QAction::triggered, this, gui::Guarded([this](bool) { B1Click(); }));
+    connect(B2, &QAction::triggered, this, gui::Guarded([this](bool) { B2Click(); }));
+    connect(F1, &QAction::triggered, this, gui::Guarded([this](bool) { F1Click(); }));
+    connect(cxGrid2, &DataGrid::FocusedRecordChanged, this,
+            gui::Guarded([this](int, int) { cxGridDBTableView1FocusedRecordChanged(); }));
+    cxGrid2->installEventFilter(this);
+    resize(1284, 636);
+}
+
+Tbakiyesiparisler::~Tbakiyesiparisler()
+{
+    cxGrid2->removeEventFilter(this);
+    delete ui;
+}
+
+void Tbakiyesiparisler::KolonlariOlustur()
+{
+    using K = TColumnKind;
+    struct S {
+        const char* alan;
+        const char* baslik;
+        int tag;
+        bool gorunur;
+        bool secilir;
+        int genislik;
+        K tur;
+    };
+    constexpr int D = -1;  // the grid's default width
+    // field, caption, Tag, shown at start, offered in the column chooser, width, kind
+    static const S tablo[] = {
+        {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true, 84, K::Text},
+        {"SIRANO", "", 0, false, false, 84, K::Number},
+        {"SIPARISNO", "Sipariş No", 0, false, false, 84, K::Text},
+        {"TARIH", "Tarih", 1, false, true, 84, K::Text},
+        {"AKTAR", "", 0, false, false, 84, K::Text},
+        {"STOKNO", "", 0, false, false, 84, K::Number},
+        {"BARKOD", "Barkod", 2, true, true, 196, K::Text},
+        {"FINISHKOD", "FinishKod", 2, true, true, 169, K::Text},
+        {"OEMNO", "OEMNo", 2, true, true, 178, K::Text},
+        {"STOKADI", "Stok Açıklama", 3, true, true, 291, K::Text},
+        {"MIKTAR", "Miktar", 1, true, true, 84, K::Number},
+        {"BIRIMFIYAT", "Birim Fiyat", 1, true, true, 84, K::Number},
+        {"ILKFIYAT", "İlk Fiyat", 1, false, false, D, K::Number},
+        {"TUTAR", "Tutar", 1, true, true, 84, K::Number},
+        {"INDIRIMYAZI", "İn.Oranı%", 2, true, true, D, K::Label},
+        {"INDIRIMORANI1", "İn.Oranı%", 1, false, true, 84, K::Number},
+        {"INDIRIMORANI2", "", 1, false, true, 84, K::Number},
+        {"INDIRIMORANI3", "", 1, false, true, 84, K::Number},
+        {"INDIRIMORANI4", "", 1, false, true, D, K::Number},
+        {"INDIRIMTUTAR", "İndirim Tutar", 1, false, false, 84, K::Number},
+        {"NETBIRIMFIYAT", "Net Fiyat", 1, true, true, 84, K::Number},
+        {"KDV", "", 1, true, true, 84, K::Number},
+        {"VERGITUTARI", "Vergi Tutarı", 1, true, true, 84, K::Number},
+        {"NETTUTAR", "Net Tutar", 1, true, true, 84, K::Number},
+        {"KUR", "Kur", 1, false, true, 44, K::Text},
+        {"KURTL", "", 1, false, false, 84, K::Number},
+        {"VERENIDNO", "", 1, false, false, 84, K::Number},
+        {"SAAT", "Saat", 1, false, true, 84, K::Text},
+        {"TESLIMID", "", 1, false, false, 84, K::Number},
+        {"KARGOID", "", 1, false, false, 84, K::Number},
+        {"ACIKLAMA", "Açıklama", 1, false, true, 84, K::Text},
+        {"IDNO", "", 1, false, false, 84, K::Number},
+        {"VERENSIRANO", "", 1, false, false, 84, K::Number},
+        {"VEREN", "Veren", 1, true, true, 133, K::Text},
+        {"CARIKOD", "Cari Kod", 1, false, false, 204, K::Text},
+        {"CARIADI", "Cari Adı", 1, false, false, 404, K::Text},
+        {"OEM1", "", 1, false, true, 244, K::Text},
+        {"OEM3", "", 1, false, true, 244, K::Text},
+        {"OEM2", "", 1, false, true, 244, K::Text},
+        {"OEM4", "", 1, false, true, 244, K::Text},
+        {"STOK_STOKNO", "", 1, false, false, 84, K::Number},
+        {"URETICIKODU", "", 1, false, false, 404, K::Text},
+        {"DIGERADI", "", 1, false, true, 404, K::Text},
+        {"DPKOD", "", 1, false, true, 404, K::Text},
+        {"MARKA", "Marka", 1, false, true, 404, K::Text},
+        {"MODEL", "Model", 1, false, true, 404, K::Text},
+        {"ANAGRUP", "Ana Grup", 1, false, true, 404, K::Text},
+        {"OZELKOD", "Özel Kod", 1, false, true, 204, K::Text},
+        {"PKOD", "", 1, false, true, 404, K::Text},
+        {"TESLIM", "", 0, false, false, 354, K::Text},
+        {"KARGO", "", 0, false, false, 354, K::Text},
+        {"TESLIMEDILEN", "Teslim Edilen", 1, true, true, 74, K::Number},
+        {"KALAN", "Kalan Bakiye", 1, true, true, 74, K::Number},
+        {"IDNO", "", 0, false, false, D, K::Number},
+        {"STOKHAR_NO", "", 0, false, false, D, K::Number},
+        {"ELDEKI", "Eldeki", 1, false, false, D, K::Number},
+        {"DURUM", "Durum", 1, true, true, D, K::PictureByValue},
+        {"ALINANSIPARIS", "", 1, false, false, D, K::Number},
+        {"VERILENSIPARIS", "", 1, false, false, D, K::Number},
+    };
+    std::vector<TGridColumnDef> defs;
+    QSet<QString> adlar;
+    for (const S& s : tablo) {
+        QString ad = kOnEk + QString::fromLatin1(s.alan);
+        if (adlar.contains(ad)) ad += QLatin1Char('1');  // the second IDNO column
+        adlar.insert(ad);
+        TGridColumnDef d{.Name = ad, .Field = QString::fromLatin1(s.alan), .Caption = QString::fromUtf8(s.baslik),
+                         .Visible = s.gorunur, .Chooser = s.secilir, .Width = s.genislik, .Tag = s.tag, .Kind = s.tur};
+        if (s.tur == K::PictureByValue) {
+            d.Images = imagedurum.get();
+            d.ImageMap = {{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0}, {QStringLiteral("2"), 8},
+                          {QStringLiteral("3"), 2}, {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
+        }
+        defs.push_back(std::move(d));
+    }
+    cxGrid2->AddColumns(defs);
+
+    TGridOptions o = cxGrid2->Options();
+    o.ReadOnly = true;
+    o.IncSearch = true;
+    o.QuickCustomization = true;
+    o.FocusRect = false;
+    o.GroupByBox = false;
+    o.FilterButtons = true;
+    o.HeaderHeight = 40;
+    o.RowHeight = 40;
+    o.Footer = true;
+    cxGrid2->SetOptions(o);
+    cxGrid2->SetFooterSummaries({TGridSummary{.Column = kOnEk + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
+                                 TGridSummary{.Column = kOnEk + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
+                                 TGridSummary{.Column = kOnEk + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});
+}
+
+TGridColumn* Tbakiyesiparisler::Kolon(const char* alan) const
+{
+    return cxGrid2->ColumnByName(kOnEk + QString::fromLatin1(alan));
+}
+
+QVariant Tbakiyesiparisler::Odakta(const char* alan) const
+{
+    return cxGridDBTableView1->FocusedValue(QString::fromLatin1(alan));
+}
+
+// ---- load and totals ---------------------------------------------------------------------------
+
+void Tbakiyesiparisler::BakiyeAlalim()
+{
+    bagim->Open();
+    {
+        TKapat kapat{bagim};
+        TServerMethods1Client px(bagim->DBXConnection());
+        TDBXReader* okuyucu = px.BakiyelerVer2(bilgi->CARINO());
+        bakiyesepet->DisableControls();
+        TKontrolAc ac{bakiyesepet};
+        bakiyesepet->CopyFromReader(okuyucu);
+        FloatAlanBicimle(bakiyesepet);
+    }
+    ToplamHesapla();
+}
+
+void Tbakiyesiparisler::ToplamHesapla()
+{
+    double toplam = 0, indirim = 0;
+    if (bakiyesepet->Active()) {
+        bakiyesepet->DisableControls();
+        TKontrolAc ac{bakiyesepet};
+        TField* tutar = bakiyesepet->FieldByName(QStringLiteral("TUTAR"));
+        TField* ind = bakiyesepet->FieldByName(QStringLiteral("INDIRIMTUTAR"));
+        for (bakiyesepet->First(); !bakiyesepet->Eof(); bakiyesepet->Next()) {
+            toplam = Yuvarla(toplam + tutar->AsFloat());
+            indirim = Yuvarla(indirim + ind->AsFloat());
+        }
+    }
+    const double net = Yuvarla(toplam - indirim);
+    aratoplaml->setText(FormatFloat(kTutar, toplam));
+    indiriml->setText(FormatFloat(kTutar, indirim));
+    // A flat 20 %, whatever rates the lines carry.
+    const double vergi = Yuvarla(net * 1.2) - net;
+    vergil->setText(FormatFloat(kTutar, vergi));
+    const double genel = Yuvarla(net + vergi);
+    nettutarl->setText(FormatFloat(kTutar, net));
+    geneltoplaml->setText(FormatFloat(kGenelToplam, genel));
+    DipBilgileriYaz();
+}
+
+void Tbakiyesiparisler::DipBilgileriYaz()
+{
+    _sipdurun->setText(asagi->Durumu());
+    _teslimcinsi->setText(asagi->TeslimCinsi());
+    _kargocinsi->setText(asagi->KargoCinsi());
+    _kargo->setText(asagi->Kargo());
+    _veren->setText(asagi->Veren());
+    _sizin->setPlainText(asagi->SizinMesaj());
+    _bizim->setPlainText(asagi->BizimMesaj());
+}
+
+void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
+{
+    if (cxGridDBTableView1->FocusedRecord() < 0) return;
+    const int idno = zui::HucreTamSayi(Odakta("IDNO"), QStringLiteral("IDNO"));
+    SiparisDipAl(asagi.get(), idno);
+    DipBilgileriYaz();
+}
+
+void Tbakiyesiparisler::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
+{
+    bagim->Open();
+    TKapat kapat{bagim};
+    TServerMethods1Client px(bagim->DBXConnection());
+    TSiparisDipAyrinti* d = px.SiparisAytintisiDip(0, siranosu);
+    if (d) ayrinti->Kopyala(*d);
+}
+
+// ---- layout -----------------------------------------------------------------------------------
+
+void Tbakiyesiparisler::Goster()
+{
+    move(50, y());
+    resize(EkranGenisligi() - 100, EkranYuksekligi() - 150);
+}
+
+void Tbakiyesiparisler::KolonAyarla()
+{
+    if (EkranGenisligi() > 1152) {
+        cxGridDBTableView1->BeginUpdate();
+        cxGridDBTableView1->ApplyTagWidths(cxGrid2->width());  // a Tag sum of 0 changes nothing
+        cxGridDBTableView1->EndUpdate();
+    } else {
+        cxGridDBTableView1->BestFit();
+    }
+}
+
+void Tbakiyesiparisler::cxGrid2Resize()
+{
+    KolonAyarla();
+}
+
+bool Tbakiyesiparisler::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cxGrid2 && e->type() == QEvent::Resize) gui::Guard([this] { cxGrid2Resize(); });
+    return QDialog::eventFilter(watched, e);
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+void Tbakiyesiparisler::Button1Click()
+{
+    close();
+}
+
+void Tbakiyesiparisler::Button2Click()
+{
+    const QString ad = ExcelDosyaAdiSor();
+    if (ad.isEmpty()) return;
+    // The export writes the legacy workbook: the name gets the extension "xls".
+    QFileInfo fi(ad);
+    const QString dosya = fi.suffix().isEmpty()
+                              ? ad + QStringLiteral(".xls")
+                              : fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".xls");
+    ExportGridToExcel(*cxGrid2, dosya);
+}
+
+// ---- changes ------------------------------------------------------------------------------------
+
+void Tbakiyesiparisler::B1Click()
+{
+    if (cxGridDBTableView1->FocusedRecord() < 0) return;
+    const int stokno = zui::HucreTamSayi(Odakta("STOK_STOKNO"), QStringLiteral("STOK_STOKNO"));
+    const int sirano = zui::HucreTamSayi(Odakta("SIRANO"), QStringLiteral("SIRANO"));
+    const int stokharno = zui::HucreTamSayi(Odakta("STOKHAR_NO"), QStringLiteral("STOKHAR_NO"));
+    const double miktar = zui::HucreSayi(Odakta("MIKTAR"), QStringLiteral("MIKTAR"));
+    const double kalan = zui::HucreSayi(Odakta("KALAN"), QStringLiteral("KALAN"));
+    const QString barkod = zui::HucreYazi(Odakta("BARKOD"));
+    if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mtConfirmation, mbYesNo, mbNo) != mrYes)
+        return;
+    BakiyeSil(stokno, sirano, stokharno, bilgi->CARINO(), barkod, miktar, kalan);
+}
+
+void Tbakiyesiparisler::BakiyeSil(int stokno, int sepetsirano, int siparissirano, int, const QString& barkod,
+                                  double miktar, double bakiye)
+{
+    bagim->Open();
+    {
+        TKapat kapat{bagim};
+        auto kopya = Kopya(bilgi);
+        TServerMethods1Client px(bagim->DBXConnection());
+        px.BakiyeDuzenle(kopya.release(), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+    }
+    BakiyeAlalim();
+}
+
+void Tbakiyesiparisler::B2Click()
+{
+    if (cxGridDBTableView1->FocusedRecord() < 0) return;
+    const int stokno = zui::HucreTamSayi(Odakta("STOK_STOKNO"), QStringLiteral("STOK_STOKNO"));
+    const int sirano = zui::HucreTamSayi(Odakta("SIRANO"), QStringLiteral("SIRANO"));
+    const int stokharno = zui::HucreTamSayi(Odakta("STOKHAR_NO"), QStringLiteral("STOKHAR_NO"));
+    const double miktar = zui::HucreSayi(Odakta("MIKTAR"), QStringLiteral("MIKTAR"));
+    const double kalan = zui::HucreSayi(Odakta("KALAN"), QStringLiteral("KALAN"));
+    const QString barkod = zui::HucreYazi(Odakta("BARKOD"));
+    const QString aciklama = zui::HucreYazi(Odakta("ACIKLAMA"));
+    const QString finishkod = zui::HucreYazi(Odakta("FINISHKOD"));
+    const QString marka = zui::HucreYazi(Odakta("MARKA"));
+    const QString model = zui::HucreYazi(Odakta("MODEL"));
+    const double teslim = zui::HucreSayi(Odakta("TESLIMEDILEN"), QStringLiteral("TESLIMEDILEN"));
+    const QString eldeki = zui::HucreYazi(Odakta("ELDEKI"));
+    if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"), mtConfirmation, mbYesNo, mbYes)
+        != mrYes)
+        return;
+    std::unique_ptr<Tbakiyedegistir> d(new Tbakiyedegistir(this));
+    d->barkod->setText(barkod);
+    d->adi->setText(aciklama);
+    d->finishkod->setText(finishkod);
+    d->marka->setText(marka);
+    d->model->setText(model);
+    d->alinansiparis->setText(ZFloatToStr(miktar));
+    d->teslimedilen->setText(ZFloatToStr(teslim));
+    d->elimizde->setText(eldeki);
+    if (bilgi->MusteriTipi() == 0) d->elimizde->setVisible(false);
+    d->eskibakiye->setText(ZFloatToStr(kalan));
+    if (ModalGoster(d.get()) != QDialog::Accepted) return;
+    const double yeni = d->adet->Value();
+    BakiyeGuncelle(stokno, sirano, stokharno, bilgi->CARINO(), barkod, yeni, yeni);
+    MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, mbOKOnly, mbOK);
+}
+
+void Tbakiyesiparisler::BakiyeGuncelle(int stokno, int sepetsirano, int siparissirano, int, const QString& barkod,
+                                       double miktar, double bakiye)
+{
+    bagim->Open();
+    {
+        TKapat kapat{bagim};
+        auto kopya = Kopya(bilgi);
+        TServerMethods1Client px(bagim->DBXConnection());
+        px.BakiyeDegistir(kopya.release(), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+    }
+    BakiyeAlalim();
+}
+
+void Tbakiyesiparisler::F1Click()
+{
+    if (cxGridDBTableView1->FocusedRecord() < 0) return;
+    const double miktar = zui::HucreSayi(Odakta("MIKTAR"), QStringLiteral("MIKTAR"));
+    const double ind1 = zui::HucreSayi(Odakta("INDIRIMORANI1"), QStringLiteral("INDIRIMORANI1"));
+    const double fiyat = zui::HucreSayi(Odakta("BIRIMFIYAT"), QStringLiteral("BIRIMFIYAT"));
+    const int sirano = zui::HucreTamSayi(Odakta("SIRANO"), QStringLiteral("SIRANO"));
+    const int stokharno = zui::HucreTamSayi(Odakta("STOKHAR_NO"), QStringLiteral("STOKHAR_NO"));
+    const QString barkod = zui::HucreYazi(Odakta("BARKOD"));
+    std::unique_ptr<Tfiyatdegistir> d(new Tfiyatdegistir(this));
+    d->_fiyat->SetValue(fiyat);
+    d->_iskonto->SetValue(ind1);
+    if (ModalGoster(d.get()) != QDialog::Accepted) return;
+    const double indirim = d->_iskonto->Value();
+    const double yeniFiyat = d->_fiyat->Value();
+    FiyatGuncelle(0, sirano, stokharno, bilgi->CARINO(), barkod, miktar, miktar, yeniFiyat, indirim);
+    TMessageBox kutu = CreatePlainMessage(QStringLiteral("Fiyat Değiştirildi !"));
+    kutu.Title = QStringLiteral("Bilgi");
+    kutu.Type = mtInformation;
+    ShowMessageBox(kutu);
+}
+
+void Tbakiyesiparisler::FiyatGuncelle(int stokno, int sepetsirano, int siparissirano, int, const QString& barkod,
+                                      double miktar, double bakiye, double fiyat, double indirim)
+{
+    bagim->Open();
+    {
+        TKapat kapat{bagim};
+        auto kopya = Kopya(bilgi);
+        TServerMethods1Client px(bagim->DBXConnection());
+        px.BakiyeFiyatDegistir(kopya.release(), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod, fiyat,
+                               indirim);
+    }
+    BakiyeAlalim();
+}

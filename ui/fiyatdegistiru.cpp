@@ -1,0 +1,75 @@
+#include "ui/fiyatdegistiru.h"
+
+#include "ui_fiyatdegistiru.h"
+
+#include "platform/gui/guard.h"
+#include "platform/rtl/formatfloat.h"
+#include "platform/widgets/currencyedit.h"
+
+#include <cmath>
+
+namespace {
+const QString kIkiHane = QStringLiteral("#,###,##00.00");
+
+// The box's value as typed so far (the box reads what is typed as it changes); 0 for a
+// text that holds no number.
+double Oku(const CurrencyEdit* e)
+{
+    const double d = e->Value();
+    return std::isfinite(d) ? d : 0;
+}
+}  // namespace
+
+Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tfiyatdegistir)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::Tool, true);
+    _fiyat = ui->_fiyat;
+    _iskonto = ui->_iskonto;
+    LBLNET = ui->LBLNET;
+    LABELKDV = ui->LABELKDV;
+    Button1 = ui->Button1;
+    Button2 = ui->Button2;
+    QFont kalin(QStringLiteral("Tahoma"));
+    kalin.setPixelSize(20);
+    kalin.setBold(true);
+    for (QLabel* l : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) l->setFont(kalin);
+    const QString bicim = QStringLiteral(",0.00 TL;-,0.00 TL");
+    _fiyat->SetDisplayFormat(bicim);
+    _iskonto->SetDisplayFormat(bicim);
+    _iskonto->SetMaxValue(100);
+    connect(_fiyat, &CurrencyEdit::KeyUp, this, [this](int& key, Qt::KeyboardModifiers m) {
+        gui::Guard([&] { _fiyatKeyUp(key, m); });
+    });
+    connect(_iskonto, &CurrencyEdit::KeyUp, this, [this](int& key, Qt::KeyboardModifiers m) {
+        gui::Guard([&] { _iskontoKeyUp(key, m); });
+    });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Tfiyatdegistir::~Tfiyatdegistir()
+{
+    delete ui;
+}
+
+void Tfiyatdegistir::_fiyatKeyUp(int&, Qt::KeyboardModifiers)
+{
+    FiyatHesapla();
+}
+
+void Tfiyatdegistir::_iskontoKeyUp(int&, Qt::KeyboardModifiers)
+{
+    FiyatHesapla();
+}
+
+void Tfiyatdegistir::FiyatHesapla()
+{
+    const double fiyat = Oku(_fiyat);
+    const double indirim = Oku(_iskonto);
+    double net = fiyat;
+    if (indirim > 0) net = fiyat - indirim * fiyat / 100;
+    LBLNET->setText(FormatFloat(kIkiHane, net));
+    LABELKDV->setText(FormatFloat(kIkiHane, net * 1.2));
+}

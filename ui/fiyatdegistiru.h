@@ -1,0 +1,29 @@
+#pragma once
+// "Fiyat Değiştir": a new unit price and discount for one open order line, with the net
+// price and the price with 20 % VAT worked out on every key release. It never calls the
+// server: the balances form reads the two boxes after OK.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class CurrencyEdit;
+namespace Ui { class Tfiyatdegistir; }
+
+class Tfiyatdegistir : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfiyatdegistir(QWidget* AOwner);
+    ~Tfiyatdegistir() override;
+
+    Ui::Tfiyatdegistir* ui;
+    CurrencyEdit* _fiyat;
+    CurrencyEdit* _iskonto;
+    QLabel* LBLNET;
+    QLabel* LABELKDV;
+    QPushButton* Button1;  // "Değiştir"
+    QPushButton* Button2;  // "Vazgeç"
+
+    void _fiyatKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void _iskontoKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void FiyatHesapla();
+};

@@ -1,0 +1,231 @@
+// Reports.
+//
+// Decisions taken here:
+// - The two lists are opened empty with their declared fields when the dialog is made, so
+//   that both grids show their columns before the first "Göster".
+// - Whatever fails after the connection is open, the proxy is released and the clone
+//   closed before the error reaches the default error display.
+#include "ui/raporformu.h"
+
+#include "ui_raporformu.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/guard.h"
+#include "platform/rtl/datetime.h"
+#include "platform/widgets/datepicker.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+#include "server/proxim.h"
+#include "server/utils.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using FT = dbx::TFieldType;
+
+struct TKapat {
+    TSQLConnection* con;
+    ~TKapat()
+    {
+        try {
+            con->Close();
+        } catch (...) {
+        }
+    }
+};
+
+struct TKontrolAc {
+    TClientDataSet* ds;
+    ~TKontrolAc() { ds->EnableControls(); }
+};
+
+// The look of the grids' "VS2010" skin.
+TGridStyles Vs2010()
+{
+    TGridStyles s;
+    s.Background = QColor(0xFF, 0xFF, 0xFF);
+    s.EvenRow = QColor(0xFF, 0xFF, 0xFF);
+    s.OddRow = QColor(0xF4, 0xF6, 0xFA);
+    s.Selection = QColor(0xFF, 0xF2, 0x9D);
+    s.Header = QColor(0x4D, 0x60, 0x82);
+    s.HeaderText = Qt::white;
+    s.GridLine = QColor(0xD5, 0xDC, 0xE8);
+    s.GroupRow = QColor(0xCF, 0xD6, 0xE5);
+    s.Footer = QColor(0xE0, 0xE6, 0xF0);
+    s.Indicator = QColor(0x29, 0x39, 0x55);
+    return s;
+}
+
+TTabSheet* Sayfa(TPageControl* pc, const char* ad, const QString& baslik)
+{
+    auto* t = new TTabSheet(pc);
+    t->setObjectName(QString::fromLatin1(ad));
+    t->SetCaption(baslik);
+    t->setLayout(new QVBoxLayout);
+    t->layout()->setContentsMargins(0, 0, 0, 0);
+    return t;
+}
+
+}  // namespace
+
+Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
+{
+    Ui::Traporform ui;
+    ui.setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    tarih1 = ui.tarih1;
+    tarih2 = ui.tarih2;
+    Button1 = ui.Button1;
+
+    PageControl1 = new TPageControl(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->SetTabHeight(28);
+    tabsiparis = Sayfa(PageControl1, "tabsiparis", QStringLiteral("Alınan Siparişler"));
+    tabstok = Sayfa(PageControl1, "tabstok", QStringLiteral("Satılan Stoklar"));
+    ui.anaLayout->addWidget(PageControl1, 1);
+
+    siparis = new TClientDataSet(this);
+    siparis->setObjectName(QStringLiteral("siparis"));
+    struct A {
+        const char* ad;
+        FT tip;
+        int boy;
+    };
+    for (const A& a : {A{"SATICIADI", FT::String, 50}, A{"IDNO", FT::Float, 0}, A{"CARINO", FT::Integer, 0},
+                       A{"TARIH", FT::DateTime, 0}, A{"KUR", FT::String, 5}, A{"KURTL", FT::Float, 0},
+                       A{"VERENIDNO", FT::Integer, 0}, A{"KARGO", FT::String, 50}, A{"TESLIM", FT::String, 50},
+                       A{"VEREN", FT::String, 50}, A{"CARIKOD", FT::String, 25}, A{"CARIADI", FT::String, 100},
+                       A{"DURUM", FT::String, 100}, A{"KARGOADI", FT::String, 50}, A{"VERGI", FT::Float, 0},
+                       A{"NETTUTAR", FT::Float, 0}, A{"TUTAR", FT::Float, 0}})
+        siparis->AddFieldDef(QString::fromLatin1(a.ad), a.tip, a.boy);
+    stok = new TClientDataSet(this);
+    stok->setObjectName(QStringLiteral("stok"));
+    for (const A& a : {A{"BARKOD", FT::String, 50}, A{"KOD", FT::String, 50}, A{"ADI", FT::String, 100},
+                       A{"DEPARTMAN", FT::String, 50}, A{"MIKTAR", FT::Float, 0}, A{"NETTUTAR", FT::Float, 0},
+                       A{"TLVERGI", FT::Float, 0}, A{"TUTAR", FT::Float, 0}})
+        stok->AddFieldDef(QString::fromLatin1(a.ad), a.tip, a.boy);
+    siparis->Open();
+    stok->Open();
+
+    TGridOptions o;
+    o.ReadOnly = true;
+    o.QuickCustomization = true;
+    o.GroupByBox = true;
+    o.Footer = true;
+    o.GroupFooters = true;
+    o.FilterButtons = true;
+    o.RowHeight = 24;
+    o.HeaderHeight = 28;
+
+    cxGrid1 = new DataGrid(tabsiparis);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1DBTableView1 = cxGrid1;
+    tabsiparis->layout()->addWidget(cxGrid1);
+    const QString p1 = QStringLiteral("cxGrid1DBTableView1");
+    const auto k1 = [&](const char* alan, int w, bool gorunur = true) {
+        return TGridColumnDef{.Name = p1 + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
+                              .Visible = gorunur, .Width = w};
+    };
+    cxGrid1->AddColumns({k1("SATICIADI", 68, false), k1("TARIH", 60), k1("IDNO", 42, false), k1("VERGI", 120),
+                         k1("NETTUTAR", 114), k1("TUTAR", 114), k1("CARINO", 46, false), k1("KUR", 28, false),
+                         k1("KURTL", 41, false), k1("VERENIDNO", 69, false), k1("KARGO", 90), k1("TESLIM", 52),
+                         k1("VEREN", 130), k1("CARIKOD", 136), k1("CARIADI", 415), k1("DURUM", 119),
+                         k1("KARGOADI", 158)});
+    for (const char* n : {"VERGI", "NETTUTAR", "TUTAR"})
+        if (TGridColumn* c = cxGrid1->ColumnByName(p1 + QString::fromLatin1(n))) c->SetCaption(QString());
+    TGridOptions o1 = o;
+    o1.IndicatorWidth = 12;
+    cxGrid1->SetOptions(o1);
+    const std::vector<TGridSummary> toplamlar1 = {
+        TGridSummary{.Column = p1 + QStringLiteral("TUTAR"), .Kind = TSummaryKind::Sum},
+        TGridSummary{.Column = p1 + QStringLiteral("TARIH"), .Kind = TSummaryKind::Count}};
+    cxGrid1->SetFooterSummaries(toplamlar1);
+    cxGrid1->SetGroupSummaries(toplamlar1);
+    cxGrid1->SetDataSet(siparis);
+    cxGrid1->SortBy(p1 + QStringLiteral("SATICIADI"), Qt::AscendingOrder);
+    cxGrid1->SetGroupColumn(p1 + QStringLiteral("SATICIADI"));
+
+    cxGrid2 = new DataGrid(tabstok);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGridDBTableView1 = cxGrid2;
+    tabstok->layout()->addWidget(cxGrid2);
+    const QString p2 = QStringLiteral("cxGridDBTableView1");
+    const auto k2 = [&](const char* alan, int w) {
+        return TGridColumnDef{.Name = p2 + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan), .Width = w};
+    };
+    cxGrid2->AddColumns({k2("BARKOD", 200), k2("KOD", 133), k2("ADI", 317), k2("DEPARTMAN", 94), k2("MIKTAR", 86),
+                         k2("NETTUTAR", 120), k2("TLVERGI", 113), k2("TUTAR", 150)});
+    cxGrid2->SetOptions(o);
+    std::vector<TGridSummary> toplamlar2;
+    for (const char* n : {"MIKTAR", "NETTUTAR", "TLVERGI", "TUTAR"})
+        toplamlar2.push_back(TGridSummary{.Column = p2 + QString::fromLatin1(n), .Kind = TSummaryKind::Sum});
+    cxGrid2->SetFooterSummaries(toplamlar2);
+    cxGrid2->SetDataSet(stok);
+
+    PageControl1->SetActivePage(tabsiparis);
+    connect(Button1, &QPushButton::clicked, this, gui::Guarded([this](bool) { Button1Click(); }));
+    FormCreate();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+Traporform::~Traporform() = default;
+
+void Traporform::FormCreate()
+{
+    const TDateTime bugun = rtl::DateToDateTime(QDate::currentDate());
+    tarih1->SetDate(bugun);
+    tarih2->SetDate(bugun);
+    cxGrid1->SetStyles(Vs2010());
+    cxGrid2->SetStyles(Vs2010());
+}
+
+void Traporform::Button1Click()
+{
+    if (PageControl1->ActivePage() == tabsiparis)
+        AlinanSiparislerAl();
+    else if (PageControl1->ActivePage() == tabstok)
+        SatilanStoklarAl();
+}
+
+void Traporform::AlinanSiparislerAl()
+{
+    bag->Close();
+    if (!BaglantiKur(bag.get(), 0)) return;
+    TKapat kapat{bag.get()};
+    auto kopya = std::make_unique<TSonucBilgisi>();
+    kopya->Kopyala(*sbilgi);
+    TServerMethods1Client px(bag->DBXConnection());
+    TDBXReader* r = px.RaporAlinanSiparisler(kopya.release(), tarih1->Date(), tarih2->Date());
+    {
+        siparis->DisableControls();
+        TKontrolAc ac{siparis};
+        siparis->CopyFromReader(r);
+        FloatAlanBicimle(siparis);
+    }
+    cxGrid1DBTableView1->FullCollapse();
+}
+
+void Traporform::SatilanStoklarAl()
+{
+    bag->Close();
+    if (!BaglantiKur(bag.get(), 0)) return;
+    TKapat kapat{bag.get()};
+    auto kopya = std::make_unique<TSonucBilgisi>();
+    kopya->Kopyala(*sbilgi);
+    TServerMethods1Client px(bag->DBXConnection());
+    TDBXReader* r = px.RaporEnCokSatilanStoklar(kopya.release(), tarih1->Date(), tarih2->Date());
+    {
+        stok->DisableControls();
+        TKontrolAc ac{stok};
+        stok->CopyFromReader(r);
+        FloatAlanBicimle(stok);
+        stok->First();
+    }
+    cxGridDBTableView1->FullCollapse();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// "Tarih Seç": one date or two for a report. The caller may hide the second label and
+// picker; "Seç" confirms, closing the window cancels (there is no cancel button).
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class DatePicker;
+namespace Ui { class Ttarihsec; }
+
+class Ttarihsec : public QDialog {
+    Q_OBJECT
+public:
+    explicit Ttarihsec(QWidget* AOwner);
+    ~Ttarihsec() override;
+
+    Ui::Ttarihsec* ui;
+    QLabel* Label1;
+    DatePicker* DateTimePicker1;
+    QLabel* Label2;
+    DatePicker* DateTimePicker2;
+    QPushButton* Button1;  // "Seç"
+
+    void FormCreate();
+    void Button1Click();
+};
