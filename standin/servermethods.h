@@ -36,13 +36,33 @@ public:
     };
 
 private:
+    // The registration of each area's methods (standin/methods/<area>.cpp).
+    void GirisKaydet(TStandinServer& srv);
+    void KatalogKaydet(TStandinServer& srv);
+    void SepetKaydet(TStandinServer& srv);
+    void SiparisKaydet_(TStandinServer& srv);
+    void CariKaydet(TStandinServer& srv);
+    void RaporKaydet(TStandinServer& srv);
+    void DuyuruKaydet(TStandinServer& srv);
+    void PostaKaydet(TStandinServer& srv);
+    // A handler answering the table that fn reads.
+    THandler TabloDondur(std::function<dbx::TDBXTable(TCall&, Session&)> fn);
+    // A handler answering that this server cannot give the method's meaning.
+    static THandler Desteklenmiyor(const char* neden);
+
     Kullanici KullaniciBul(Session& s, const TSonucBilgisi* b) const;
     // SQL condition on the account alias C: the accounts this user works for.
-    QString CariKosulu(const Kullanici& k) const;
+    // (Its values are bound: the condition's text holds only placeholders.)
+    struct TKosul {
+        QString Sql;
+        Binds Degerler;
+    };
+    TKosul CariKosulu(const Kullanici& k) const;
     bool Erisebilir(Session& s, const Kullanici& k, int carino) const;
 
-    dbx::TDBXTable StokAra(Session& s, const QString& kod, const QString& ekKosul = {}, int limit = 1000) const;
-    dbx::TDBXTable StokListe(Session& s, const QString& kosul, int limit) const;
+    dbx::TDBXTable StokAra(Session& s, const QString& kod, const QString& ekKosul = {}, const Binds& ekDegerler = {},
+                           int limit = 1000) const;
+    dbx::TDBXTable StokListe(Session& s, const QString& kosul, const Binds& degerler, int limit) const;
     dbx::TDBXTable Sepet(Session& s, int carino) const;
     dbx::TDBXTable Siparisler(Session& s, int carino) const;
     dbx::TDBXTable SiparisSatirlari(Session& s, const QString& kosul, const Binds& binds) const;

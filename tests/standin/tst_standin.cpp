@@ -209,6 +209,15 @@ private Q_SLOTS:
         QCOMPARE(F(k, r, "FIYAT"), 199.9);
         QCOMPARE(F(k, r, "ESKIFIYAT"), 250.0);
         QCOMPARE(c->KampanyaliVer2(4, 4).Table().RowCount(), 0);
+        // Group filters are values, not statement text: a quote finds nothing and breaks nothing.
+        const dbx::TDBXTable g = c->StokAraGetirQVT(QStringLiteral("BALATA"), QStringLiteral("FREN' OR '1'='1"), QString(),
+                                                    QString(), false, false, false, false, b.get())
+                                     .Table();
+        QCOMPARE(g.RowCount(), 0);
+        QVERIFY(c->StokAraGetirQVT(QStringLiteral("BALATA"), QString(), QString(), QString(), false, false, false, false, b.get())
+                    .Table()
+                    .RowCount()
+                > 0);
     }
 
     // Price 100, quantity 3, discounts 10, 5, 0, 0, VAT 20: by hand 300 gross, 270 after 10 %,
