@@ -2,7 +2,7 @@
 //   BM_DecodePacket        JSON table of the wire -> record table (what the transport does)
 //   BM_AssignAndFirstPaint Data := packet on a dataset bound to a shown grid, first screen painted
 //   BM_ScrollToEnd         page by page from the first to the last row, each page painted
-//   BM_BestFit             best fit of the 40 columns over every row
+//   BM_BestFit             best fit of the 40 columns (the rows on screen and an even sample)
 //   BM_LoadMemory          resident memory that one load adds, against the packet's size
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/dbxwire.h"

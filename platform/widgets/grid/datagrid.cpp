@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCache>
+#include <QHash>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMimeData>
@@ -1210,13 +1211,52 @@ bool DataGrid::ApplyTagWidths(int gridWidth)
     return true;
 }
 
+namespace {
+// Columns whose width comes from their texts.
+bool MeasuresTexts(const TGridColumn& c)
+{
+    return c.Visible() && c.Kind() != TColumnKind::CheckBox && c.Kind() != TColumnKind::PictureByValue &&
+           c.Kind() != TColumnKind::PictureBytes;
+}
+}  // namespace
+
+int DataGrid::BestFitRows() const
+{
+    int columns = 0;
+    for (const auto& c : FColumns)
+        if (MeasuresTexts(*c)) ++columns;
+    return std::max(1, kBestFitCells / std::max(columns, 1));
+}
+
+std::vector<int> DataGrid::BestFitSample() const
+{
+    const std::vector<int> records = FRowModel->Records();
+    const size_t budget = size_t(BestFitRows());
+    if (records.size() <= budget) return records;
+    // The rows on screen first (up to half the sample): what the user sees must fit.
+    std::vector<int> sample;
+    sample.reserve(budget);
+    const int first = FView->rowAt(0), last = FView->rowAt(FView->viewport()->height() - 1);
+    if (first >= 0) {
+        const int end = last < 0 ? ViewRowCount() - 1 : last;
+        for (int r = first; r <= end && sample.size() < budget / 2; ++r)
+            if (const int rec = RecordOfViewRow(r); rec >= 0) sample.push_back(rec);
+    }
+    // Then an even spread over the whole list, from its first row to its last.
+    const size_t spread = budget - sample.size();
+    const size_t n = records.size();
+    for (size_t i = 0; i < spread; ++i) sample.push_back(records[spread > 1 ? i * (n - 1) / (spread - 1) : 0]);
+    return sample;
+}
+
 void DataGrid::BestFit()
 {
     const QFontMetrics fm(FView->font());
     QFont hf = FStyles.HeaderFont;
     if (FStyles.HeaderFontPixels > 0) hf.setPixelSize(FStyles.HeaderFontPixels);
     const QFontMetrics hfm(hf);
-    const std::vector<int> records = FRowModel->Records();
+    const std::vector<int> records = BestFitSample();
+    QHash<QString, int> measured;  // lists repeat their texts (units, brands, zero amounts)
     for (const auto& c : FColumns) {
         if (!c->Visible()) continue;
         int w = c->HideHeaderCaption() ? 0 : hfm.horizontalAdvance(c->Caption()) + 2 * kPad + 2;
@@ -1228,31 +1268,15 @@ void DataGrid::BestFit()
             break;
         case TColumnKind::PictureBytes: w = std::max(w, 64); break;
         default: {
-            // The widest text is among the longest ones: measure only those, so that a best
-            // fit over tens of thousands of rows stays quick.
-            constexpr size_t kMeasured = 200;
-            std::vector<std::pair<qsizetype, QString>> texts;
-            texts.reserve(std::min(records.size(), kMeasured * 2));
-            qsizetype shortest = 0;
+            int widest = 0;
             for (int r : records) {
-                QString t = RecordText(r, c.get());
-                if (t.isEmpty() || (texts.size() >= kMeasured * 2 && t.size() <= shortest)) continue;
-                texts.emplace_back(t.size(), std::move(t));
-                if (texts.size() >= kMeasured * 4) {
-                    std::nth_element(texts.begin(), texts.begin() + kMeasured * 2, texts.end(),
-                                     [](const auto& a, const auto& b) { return a.first > b.first; });
-                    texts.resize(kMeasured * 2);
-                    shortest = std::min_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-                                   return a.first < b.first;
-                               })->first;
-                }
+                const QString t = RecordText(r, c.get());
+                if (t.isEmpty()) continue;
+                auto it = measured.constFind(t);
+                if (it == measured.constEnd()) it = measured.insert(t, fm.horizontalAdvance(t));
+                widest = std::max(widest, *it);
             }
-            if (texts.size() > kMeasured) {
-                std::nth_element(texts.begin(), texts.begin() + kMeasured, texts.end(),
-                                 [](const auto& a, const auto& b) { return a.first > b.first; });
-                texts.resize(kMeasured);
-            }
-            for (const auto& t : texts) w = std::max(w, fm.horizontalAdvance(t.second) + 2 * kPad + 2);
+            if (widest > 0) w = std::max(w, widest + 2 * kPad + 2);
         }
         }
         c->FWidth = std::max(w, c->MinWidth());

@@ -228,7 +228,14 @@ public:
     // Every visible column gets Tag x Trunc((gridWidth - 30) / sum of visible Tags).
     // Returns false (and changes nothing) when the Tags of the visible columns sum to 0.
     bool ApplyTagWidths(int gridWidth);
-    void BestFit();  // best fit of every visible column over all rows
+    // Best fit of every visible column: its caption and the texts of its rows. A list of up to
+    // BestFitRows() rows is measured whole; a longer one by the rows on screen plus an even
+    // spread over the list (its first and last rows among them), so that a best fit costs
+    // the same for any number of rows.
+    void BestFit();
+    // The rows a best fit measures at most: kBestFitCells shared by the visible text columns.
+    int BestFitRows() const;
+    static constexpr int kBestFitCells = 4000;
 
     // ---- summaries
     void SetFooterSummaries(const std::vector<TGridSummary>& s);
@@ -326,6 +333,7 @@ private:
     void OnRecordCursorMoved(int record);
     const TGridSummary* FindSummary(const std::vector<TGridSummary>& list, const TGridColumn* c) const;
     TClientDataSet* Source() const;  // the bound dataset or the unbound rows
+    std::vector<int> BestFitSample() const;  // the records a best fit measures
     void EnsureUnboundStructure();
 
     std::vector<std::unique_ptr<TGridColumn>> FColumns;

@@ -74,6 +74,35 @@ int CountColour(const QImage& img, QColor c)
     return n;
 }
 
+// One text column "ADI" over the given texts, in a grid with no filter buttons.
+void LoadTexts(TClientDataSet& ds, const QStringList& texts)
+{
+    dbx::TDBXTable t;
+    t.AddColumn("ADI", dbx::TFieldType::String, 100);
+    for (const QString& s : texts) t.SetString(t.AppendRow(), 0, s);
+    ds.SetData(dbx::TDataPacket(std::move(t)));
+}
+
+void TextColumn(DataGrid& g)
+{
+    TGridOptions o;
+    o.FilterButtons = false;
+    g.SetOptions(o);
+    g.AddColumns({{.Name = "ADI", .Field = "ADI", .Caption = "A", .Width = 10}});
+}
+
+// The best-fit width of a list holding nothing but `text`.
+int FittedWidthOf(const QString& text)
+{
+    TClientDataSet ds;
+    LoadTexts(ds, {text});
+    DataGrid g;
+    TextColumn(g);
+    g.SetDataSet(&ds);
+    g.BestFit();
+    return g.ColumnByName("ADI")->Width();
+}
+
 QPixmap Solid(QColor c, int w, int h)
 {
     QPixmap p(w, h);
@@ -173,6 +202,75 @@ private slots:
         QVERIFY2(g.ColumnByName("colStokadi")->Width() >= longest, qPrintable(QString::number(g.ColumnByName("colStokadi")->Width())));
         QVERIFY(g.ColumnByName("colStokadi")->Width() < longest + 40);
         QVERIFY(g.ColumnByName("colSirano")->Width() < 100);  // caption "SIRANO" and a filter button
+    }
+
+    // A list that fits the best fit's sample is measured whole: the column takes the width of
+    // its widest text wherever that row stands, even among many longer but narrower texts.
+    void bestFitMeasuresEveryRowOfAListThatFits_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("widestAt");
+        const int n = DataGrid::kBestFitCells;  // one text column: the whole budget in rows
+        QTest::newRow("first of a full sample") << n << 0;
+        QTest::newRow("middle of a full sample") << n << n / 2 + 1;
+        QTest::newRow("last of a full sample") << n << n - 1;
+        QTest::newRow("short list") << 3 << 1;
+    }
+
+    void bestFitMeasuresEveryRowOfAListThatFits()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, widestAt);
+        const QString wide = QStringLiteral("WWWWWWWWWW");
+        QStringList texts;
+        for (int i = 0; i < rows; ++i) texts << QStringLiteral("l").repeated(20 + i % 7);
+        texts[widestAt] = wide;
+        TClientDataSet ds;
+        LoadTexts(ds, texts);
+        DataGrid g;
+        TextColumn(g);
+        g.SetDataSet(&ds);
+        QCOMPARE(g.BestFitRows(), DataGrid::kBestFitCells);
+        g.BestFit();
+        const int fitted = g.ColumnByName("ADI")->Width();
+        QVERIFY(fitted >= QFontMetrics(g.View()->font()).horizontalAdvance(wide));
+        QCOMPARE(fitted, FittedWidthOf(wide));
+    }
+
+    // A longer list is measured by the rows on screen and an even spread over it (its first
+    // and last rows among them), so a best fit costs the same for any length.
+    void bestFitOfALongListMeasuresTheScreenAndASpread_data()
+    {
+        QTest::addColumn<int>("widestAt");
+        QTest::addColumn<int>("onScreen");
+        const int n = 40 * DataGrid::kBestFitCells;
+        QTest::newRow("on screen") << n / 2 + 7 << n / 2;
+        QTest::newRow("last row") << n - 1 << 0;
+        QTest::newRow("first row, screen elsewhere") << 0 << n / 3;
+    }
+
+    void bestFitOfALongListMeasuresTheScreenAndASpread()
+    {
+        QFETCH(int, widestAt);
+        QFETCH(int, onScreen);
+        const QString wide = QStringLiteral("WWWWWWWWWW");
+        QStringList texts;
+        for (int i = 0; i < 40 * DataGrid::kBestFitCells; ++i) texts << QStringLiteral("l").repeated(20 + i % 7);
+        texts[widestAt] = wide;
+        TClientDataSet ds;
+        LoadTexts(ds, texts);
+        DataGrid g;
+        TextColumn(g);
+        TGridOptions o = g.Options();
+        o.RowHeight = 20;
+        g.SetOptions(o);
+        g.SetDataSet(&ds);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.View()->scrollTo(g.View()->model()->index(onScreen, 0), QAbstractItemView::PositionAtTop);
+        g.BestFit();
+        QCOMPARE(g.ColumnByName("ADI")->Width(), FittedWidthOf(wide));
     }
 
     void footerSummariesOnTheFixture()
