@@ -2,12 +2,50 @@
 // ("Başka Cari Seç").
 #include "ui/Unit1.h"
 
-// Until the reports dialog and the customer selection exist, both items do nothing.
-void TForm1::R1Click() {}
+#include "ui/raporformu.h"
+#include "ui/seccariu.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
+
+void TForm1::R1Click()
+{
+    std::unique_ptr<Traporform> d(new Traporform(this));
+    d->bag = std::unique_ptr<TSQLConnection>(bagc->CloneConnection());
+    d->sbilgi = sbilgi;
+    ModalGoster(d.get());
+}
 
 void TForm1::musteritusClick()
 {
     BaskaCariSec();
 }
 
-void TForm1::BaskaCariSec() {}
+void TForm1::BaskaCariSec()
+{
+    {
+        std::unique_ptr<Tseccari> d(new Tseccari(this));
+        d->bag = bagc;
+        d->bilgim = sbilgi;
+        d->SepetSayisiYaz();
+        d->TusSonuclari();
+        ModalGoster(d.get());  // whatever the result: closing keeps the account
+    }
+    kullanicilbl->setText(sbilgi->ADI());
+    cariadilbl->setText(sbilgi->CariAdi());
+    saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon()
+                       + QStringLiteral(" email: ") + sbilgi->SaticiMail());
+    SepetAl();
+    if (stok->Active()) stok->EmptyDataSet();
+    sstoklistesi->SetCaption(QStringLiteral("0=Stok Listesi"));
+    if (sPageControl1->ActivePage() != sstoklistesi) sPageControl1->SetActivePage(sstoklistesi);
+    araedit->selectAll();
+    araedit->setFocus();
+}

@@ -195,6 +195,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
 
 Tbakiyesiparisler::~Tbakiyesiparisler()
 {
+    // The grid may still report focus changes while it goes; no footer is fetched then.
+    cxGrid2->disconnect(this);
     cxGrid2->removeEventFilter(this);
     delete ui;
 }

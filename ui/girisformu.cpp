@@ -258,8 +258,20 @@ void Tgirisform::Kontroller(bool basarili) {
             gui::ShowException(std::current_exception());
         }
         if (Bilgim->AKTIF() == 1) {
-            if (Bilgim->MusteriTipi() == 1 || Bilgim->MusteriTipi() == 2)
-                CariSecimiYap();
+            if (Bilgim->MusteriTipi() == 1 || Bilgim->MusteriTipi() == 2) {
+                // The account choice's counters are read before it is shown; when that
+                // fails the error is shown and the login can be tried again, instead of
+                // leaving the form with its button disabled.
+                try {
+                    CariSecimiYap();
+                } catch (...) {
+                    gui::ShowException(std::current_exception());
+                    ui->Button1->setEnabled(true);
+                    ui->adi->selectAll();
+                    ui->adi->setFocus();
+                    return;
+                }
+            }
             accept();
             return;
         }
