@@ -82,7 +82,7 @@ struct Kurulum {
         Form = std::make_unique<TForm1>();
         Form->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
         Form->bagc->Params()[QStringLiteral("Port")] = QString::number(Server.Port());
-        Form->sbilgi = new TSonucBilgisi();
+        Form->sbilgi = std::make_unique<TSonucBilgisi>();
         Form->sbilgi->SetCARINO(3);
         Form->sbilgi->SetMusteriTipi(3);
         Form->resize(1350, 760);

@@ -59,12 +59,18 @@ void BM_StandinYuk(benchmark::State& state)
                     const int carino = 1 + i % 60;  // the manager may work for every account
                     b->SetCARINO(carino);
                     for (int k = 0; !stop.load(std::memory_order_relaxed); ++k) {
+                        auto kopya = std::make_unique<TSonucBilgisi>();  // the call takes its record
+                        kopya->Kopyala(*b);
                         auto t0 = Clock::now();
-                        const dbx::TDataPacket found = p.StokAraGetir(QString::fromLatin1(kAramalar[(i + k) % 10]), b.get());
+                        const dbx::TDataPacket found =
+                            p.StokAraGetir(QString::fromLatin1(kAramalar[(i + k) % 10]), std::move(kopya));
                         auto t1 = Clock::now();
                         mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                         const int stokno = 1 + (i * 7919 + k * 31) % 20000;
-                        if (p.SepetEkle2(b.get(), carino, stokno, QString(), QString(), 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1)
+                        auto kopya2 = std::make_unique<TSonucBilgisi>();
+                        kopya2->Kopyala(*b);
+                        t1 = Clock::now();
+                        if (p.SepetEkle2(std::move(kopya2), carino, stokno, QString(), QString(), 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1)
                             failures++;
                         auto t2 = Clock::now();
                         mine.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());

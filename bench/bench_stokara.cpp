@@ -86,7 +86,7 @@ void BM_StokAraGetir_CallToTable(benchmark::State& state)
     for (auto _ : state) {
         {
             TServerMethods1Client p(con.DBXConnection());
-            dbx::TDataPacket packet = p.StokAraGetir(QStringLiteral("FREN"), new TSonucBilgisi);
+            dbx::TDataPacket packet = p.StokAraGetir(QStringLiteral("FREN"), std::make_unique<TSonucBilgisi>());
             table = packet.TakeTable();  // what the client dataset takes over
         }
         if (table.RowCount() != kRows) state.SkipWithError("wrong row count");

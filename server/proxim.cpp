@@ -23,6 +23,12 @@ TInArg<T> InArg(T v)
     return TInArg<T>{v};
 }
 inline TInArg<const QString&> InArg(const QString& v) { return TInArg<const QString&>{v}; }
+// A record handed to the call: sent from here; the caller's parameter frees it afterwards.
+template <class T>
+TInArg<T*> InArg(const std::unique_ptr<T>& v)
+{
+    return TInArg<T*>{v.get()};
+}
 template <class T>
 TOutArg<T> OutArg(T& v)
 {
@@ -68,7 +74,7 @@ TServerMethods1Client::~TServerMethods1Client()
 }
 
 template <class A>
-void TServerMethods1Client::WriteArg(TDBXCommand* command, int ordinal, A& arg, std::vector<TObject*>& pending)
+void TServerMethods1Client::WriteArg(TDBXCommand* command, int ordinal, A& arg)
 {
     if constexpr (IsIn<A>::value) {
         using T = std::remove_cv_t<std::remove_reference_t<typename IsIn<A>::Type>>;
@@ -95,10 +101,6 @@ void TServerMethods1Client::WriteArg(TDBXCommand* command, int ordinal, A& arg, 
             FMarshal = new TJSONMarshal;
             std::string json = FMarshal->Marshal(obj);
             v.SetJSONValue(std::move(json));
-            if (FInstanceOwner) {
-                pending.erase(std::remove(pending.begin(), pending.end(), obj), pending.end());
-                delete obj;
-            }
         } else {
             static_assert(sizeof(T) == 0, "argument kind without a setter");
         }
@@ -158,30 +160,6 @@ R TServerMethods1Client::ReadResult(TDBXCommand* command, int ordinal)
 template <class R, class... A>
 R TServerMethods1Client::Run(TDBXCommand*& command, const char* method, A&&... args)
 {
-    // Object arguments belong to the proxy from the call on: whatever fails before one of
-    // them is sent, it is freed all the same.
-    std::vector<TObject*> pending;
-    if (FInstanceOwner) {
-        auto collect = [&](auto& a) {
-            using X = std::remove_reference_t<decltype(a)>;
-            if constexpr (IsIn<X>::value) {
-                using T = std::remove_cv_t<std::remove_reference_t<typename IsIn<X>::Type>>;
-                if constexpr (IsObjectPtr<T>)
-                    if (a.Value) pending.push_back(a.Value);
-            }
-        };
-        (collect(args), ...);
-    }
-    struct PendingGuard {
-        std::vector<TObject*>& Items;
-        ~PendingGuard()
-        {
-            std::sort(Items.begin(), Items.end());
-            Items.erase(std::unique(Items.begin(), Items.end()), Items.end());
-            for (TObject* o : Items) delete o;
-        }
-    } guard{pending};
-
     if (!command) {
         command = FDBXConnection->CreateCommand();
         command->CommandType = QStringLiteral("DataSnap.ServerMethod");
@@ -190,7 +168,7 @@ R TServerMethods1Client::Run(TDBXCommand*& command, const char* method, A&&... a
     }
     {
         int ordinal = 0;
-        (WriteArg(command, ordinal++, args, pending), ...);
+        (WriteArg(command, ordinal++, args), ...);
     }
     command->ExecuteUpdate();
     int ordinal = 0;

@@ -10,7 +10,8 @@
 //   REAL            double                double&
 //   FLAG            bool                  bool&
 //   CALLBACK        TDBXCallback*         -
-//   a record class  TSonucBilgisi* ...    -        (TObject* for any object)
+//   a record class  std::unique_ptr<TSonucBilgisi> ...      (std::unique_ptr<TObject>
+//                                                           for any object)
 //
 // and the result: VOID void, TEXT QString, INT int, REAL double, FLAG bool,
 // READER TDBXReader*, PACKET dbx::TDataPacket, STREAM TStream*, JSONARRAY TJSONArray*,
@@ -18,14 +19,14 @@
 //
 //   TSonucBilgisi* BuyukGetir(const QString& idsi);
 //   TStream* ResimVer5(int stokno, qint64& boy);
-//   dbx::TDataPacket StokAraGetir(const QString& kod, TSonucBilgisi* bilgi);
+//   dbx::TDataPacket StokAraGetir(const QString& kod, std::unique_ptr<TSonucBilgisi> bilgi);
 //
-// Ownership (with the instance-owner flag, the one-argument constructor): every object
-// argument is freed by the proxy once sent, whatever happens afterwards; readers,
-// streams, JSON arrays and records returned stay the proxy's until the same method is
-// called again on this proxy, the connection is closed or the proxy is freed. Data
-// packets and plain values are the caller's. With the flag false the caller keeps its
-// arguments and owns everything returned.
+// Ownership: a record argument is handed to the call (its type says so) and freed when
+// the call is over, whatever happened; an empty one is sent as null. With the
+// instance-owner flag (the one-argument constructor) readers, streams, JSON arrays and
+// records returned stay the proxy's until the same method is called again on this proxy,
+// the connection is closed or the proxy is freed; with the flag false the caller owns
+// everything returned. Data packets and plain values are always the caller's.
 #include "platform/dbx/dbxcommand.h"
 #include "platform/dbx/dbxconnection.h"
 #include "platform/dbx/dsadminclient.h"
@@ -35,13 +36,15 @@
 
 #include <QString>
 
+#include <memory>
+
 #define ZC_TIN_TEXT const QString&
 #define ZC_TIN_INT int
 #define ZC_TIN_REAL double
 #define ZC_TIN_FLAG bool
 #define ZC_TIN_CALLBACK TDBXCallback*
-#define ZC_TIN_TObject TObject*
-#define ZC_TIN_TSonucBilgisi TSonucBilgisi*
+#define ZC_TIN_TObject std::unique_ptr<TObject>
+#define ZC_TIN_TSonucBilgisi std::unique_ptr<TSonucBilgisi>
 #define ZC_TOUT_TEXT QString&
 #define ZC_TOUT_INT int&
 #define ZC_TOUT_SIZE qint64&
@@ -84,7 +87,7 @@ private:
     template <class R, class... A>
     R Run(TDBXCommand*& command, const char* method, A&&... args);
     template <class A>
-    void WriteArg(TDBXCommand* command, int ordinal, A& arg, std::vector<TObject*>& pending);
+    void WriteArg(TDBXCommand* command, int ordinal, A& arg);
     template <class A>
     void ReadArg(TDBXCommand* command, int ordinal, A& arg);
     template <class R>

@@ -6,6 +6,7 @@
 #include "platform/dbx/dbxreader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
+#include "platform/rtl/log.h"
 #include "platform/widgets/radiogroup.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
@@ -64,21 +65,12 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TS
 
     Label3->setText(mesaj);
     Label2->setText(BaslikYazisi(sbilgi->ADI(), sbilgi->CariAdi(), toplam));
-    try {
-        TeslimKargoTurleriAl();
-    } catch (...) {
-        // A server error while filling the lists leaves the constructor: the destructor
-        // will not run, so the form's own parts are freed here.
-        delete ui;
-        ui = nullptr;
-        throw;
-    }
+    // A server error while filling the lists leaves the constructor; the form's own parts
+    // are members and go with it.
+    TeslimKargoTurleriAl();
 }
 
-TONAYSIP::~TONAYSIP()
-{
-    delete ui;
-}
+TONAYSIP::~TONAYSIP() = default;
 
 QString TONAYSIP::BaslikYazisi(const QString& kullanici, const QString& cari, const QString& toplam)
 {
@@ -149,6 +141,7 @@ void TONAYSIP::kargocomboChange()
         else
             uyarikargo->clear();
     } catch (...) {
+        rtl::LogSwallowed("TONAYSIP::kargocomboChange");
         uyarikargo->clear();
     }
 }

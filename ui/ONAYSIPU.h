@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -30,7 +32,7 @@ public:
         return new TONAYSIP(AOwner, _c, mesaj, _sbilgi, _toplam);
     }
 
-    Ui::TONAYSIP* ui;
+    std::unique_ptr<Ui::TONAYSIP> ui;
 
     int td = 0;  // chosen delivery kind (after OK)
     int kt = 0;  // chosen cargo kind (after OK)

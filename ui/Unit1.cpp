@@ -75,9 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     BaglaBakiyeCari();  // balances tab, reports, another account (Unit1_bakiye.cpp, Unit1_cari.cpp)
 }
 
-TForm1::~TForm1() {
-    delete ui;
-}
+TForm1::~TForm1() = default;
 
 // ---- the frame -----------------------------------------------------------------------------
 
@@ -198,7 +196,7 @@ void TForm1::Olustur() {
     SaveDialog1Filter = QStringLiteral("Excel (*.xls*)");
 
     // The main connection with its design parameters; the host is set at start-up.
-    bagc = new TSQLConnection();
+    bagc = std::make_unique<TSQLConnection>();
     bagc->ConnectionName = QStringLiteral("DataSnapCONNECTION");
     bagc->DriverName = QStringLiteral("DataSnap");
     bagc->LoginPrompt = false;
@@ -360,7 +358,7 @@ void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral("Zelvo Group B2B Programı"));
     SetMessageFontSize(15);
 
-    sbilgi = new TSonucBilgisi();
+    sbilgi = std::make_unique<TSonucBilgisi>();
     sbilgi->SetBilgiSayarAdi(BilgisayarAdiAl());
     sbilgi->SetBilgisayarKullanici(BilgisayarKullaniciAl());
     sbilgi->SetIcip(IcipAl());
@@ -382,8 +380,8 @@ void TForm1::GirisYap() {
     FGirisTamam = false;
     // Owned here, but a window of its own on the taskbar while the main window is hidden.
     std::unique_ptr<Tgirisform> giris(new Tgirisform(nullptr));
-    giris->bagim = bagc;
-    giris->Bilgim = sbilgi;
+    giris->bagim = bagc.get();
+    giris->Bilgim = sbilgi.get();
     if (giris->exec() != QDialog::Accepted) {
         gui::ProcessEnd(0);
         return;
@@ -415,28 +413,6 @@ void TForm1::MusteriTipiUygula(int tip) {
             c->SetShown(false);
         R1->setVisible(false);
     }
-}
-
-void TForm1::BaslangicIsiniBaslat() {
-    AsyncGorev([this] {
-        AnaBilgiAl();
-        KayanYaziAl();
-        BannerREsimAl();
-        BannerREsimAlUst();
-        BannerREsimAlAlt();
-        // The opening advertisements' count is fetched here, before the badges; their
-        // viewer is the completion.
-        BalonYaz();
-    }).Await(this, [] {});
-}
-
-void TForm1::AnaBilgiAl() {
-    gui::Synchronize([this] {
-        kullanicilbl->setText(sbilgi->ADI());
-        cariadilbl->setText(sbilgi->CariAdi());
-        saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon()
-                           + QStringLiteral(" email: ") + sbilgi->SaticiMail());
-    });
 }
 
 // ---- closing -------------------------------------------------------------------------------

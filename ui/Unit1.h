@@ -52,13 +52,15 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    Ui::TForm1* ui;
+    std::unique_ptr<Ui::TForm1> ui;
 
     // ---- own fields ---------------------------------------------------------------------
-    TSonucBilgisi* sbilgi = nullptr;   // login record; lives as long as the process
+    // The window owns its login record and its main connection; dialogs and background
+    // work get the raw pointer (.get()) or a copy / a clone, never ownership.
+    std::unique_ptr<TSonucBilgisi> sbilgi;  // login record (made at start-up)
     int _acilisadet = 0;               // opening advertisements the server reported
     Tbakiyesiparisler* benimbakiyesiparisler = nullptr;
-    TSQLConnection* bagc = nullptr;    // the main connection
+    std::unique_ptr<TSQLConnection> bagc;  // the main connection
 
     // ---- header ---------------------------------------------------------------------------
     QLabel* Image1 = nullptr;          // logo
@@ -188,7 +190,6 @@ public:
 
 private:
     void GirisYap();
-    void AnaBilgiAl();
     void Olustur();
     void MenuleriOlustur();
     void SekmeleriOlustur();
@@ -198,11 +199,17 @@ private:
 public:
     void RealTimeMarquee1DrawItem(int index, QImage& bitmap);
 private:
-    void KayanYaziAl();
-    void BannerREsimAl();
-    void BannerREsimAlUst();
-    void BannerREsimAlAlt();
-    void BalonYaz();
+    // The start-up job's hold on the window (Unit1_baslangic.cpp). The steps run on a pool
+    // thread and never read the window's members there: each clone of the main connection,
+    // the login copy and every change of a control are handed over to the main thread, and
+    // once the window is gone a hand-over does nothing and the job ends.
+    struct TBaslangicIsi;
+    static void AnaBilgiAl(TBaslangicIsi& is);
+    static void KayanYaziAl(TBaslangicIsi& is);
+    static void BannerREsimAl(TBaslangicIsi& is);
+    static void BannerREsimAlUst(TBaslangicIsi& is);
+    static void BannerREsimAlAlt(TBaslangicIsi& is);
+    static void BalonYaz(TBaslangicIsi& is);
 
     // ---- handlers of the tab and dialog roads ------------------------------------------------
     // (each area adds its section here)
@@ -318,8 +325,9 @@ private:
     void HepsiniIsaretle(int secim);
     // The basket's fetch: opens `con` (messages on), SepetVer2; nothing when it cannot open.
     static std::optional<dbx::TDataPacket> SepetGetir(TSQLConnection* con, int carino);
-    // The overdue-payment warning (plain thread): owns `con`, writes the label on the main thread.
-    static void CariBakiyeUyariBak(TSQLConnection* con, int carino, QPointer<QLabel> etiket);
+    // The overdue-payment warning's work part: opens `con` (no messages) and asks for the
+    // text (empty after a server error); none when the connection cannot be made.
+    static std::optional<QString> CariBakiyeUyariBak(TSQLConnection* con, int carino);
     int FSepetYukleniyor = 0;  // basket loads running
 
     // ---- order balances, reports and customer selection (Unit1_bakiye.cpp, Unit1_cari.cpp) -----

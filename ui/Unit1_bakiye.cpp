@@ -54,8 +54,8 @@ void TForm1::sTabbakiyelerShow()
     if (benimbakiyesiparisler) sTabbakiyelerHide();
     auto* f = new Tbakiyesiparisler(sTabbakiyeler);
     benimbakiyesiparisler = f;
-    f->bagim = bagc;
-    f->bilgi = sbilgi;
+    f->bagim = bagc.get();
+    f->bilgi = sbilgi.get();
     TipeGoreAyarla(f, sbilgi->MusteriTipi(), true);
     f->setWindowFlags(Qt::Widget);  // borderless, inside the tab
     f->setWindowState(Qt::WindowNoState);
@@ -83,8 +83,8 @@ void TForm1::sTabbakiyelerHide()
 void TForm1::SiparisBakiyeleriGoster()
 {
     std::unique_ptr<Tbakiyesiparisler> f(new Tbakiyesiparisler(this));
-    f->bagim = bagc;
-    f->bilgi = sbilgi;
+    f->bagim = bagc.get();
+    f->bilgi = sbilgi.get();
     TipeGoreAyarla(f.get(), sbilgi->MusteriTipi(), false);
     f->BakiyeAlalim();
     f->Goster();

@@ -1,6 +1,7 @@
-// Start-up loads of the main window: the news line, the three banners and the tab badges.
-// Each loader runs on the start-up job's pool thread with its own clone of the main
-// connection and hands every change of a control to the main thread.
+// Start-up loads of the main window: the header, the news line, the three banners and the
+// tab badges. Each loader runs on the start-up job's pool thread with its own clone of the
+// main connection (made on the main thread) and hands every change of a control to the
+// main thread through the job's hold on the window, which finds a closed window gone.
 #include "Unit1.h"
 
 #include "unit1_yardimci.h"
@@ -9,36 +10,79 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/mainthread.h"
+#include "platform/rtl/log.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
 
 #include <QBuffer>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QTextDocument>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
-namespace {
+struct TForm1::TBaslangicIsi {
+    QPointer<TForm1> Pencere;  // read on the main thread only
 
-// A clone of the main connection opened with BaglantiKur (its final message on);
-// nullptr when it could not be opened.
-std::unique_ptr<TSQLConnection> KlonAc(TSQLConnection* bagc) {
-    std::unique_ptr<TSQLConnection> klon(bagc->CloneConnection());
-    if (!BaglantiKur(klon.get(), 1))
-        return nullptr;
-    return klon;
+    // Runs fn with the window on the main thread and waits for it; false (fn not run) when
+    // the window is gone.
+    bool Ekrana(const std::function<void(TForm1&)>& fn) {
+        bool oldu = false;
+        gui::Synchronize([&] {
+            if (!Pencere)
+                return;
+            fn(*Pencere);
+            oldu = true;
+        });
+        return oldu;
+    }
+
+    // A clone of the main connection, made on the main thread at the step's start and
+    // opened here with BaglantiKur (its final message on); nullptr when the window is gone
+    // or the connection could not be opened.
+    std::unique_ptr<TSQLConnection> KlonAc() {
+        std::unique_ptr<TSQLConnection> klon;
+        if (!Ekrana([&](TForm1& f) { klon = f.bagc->CloneConnection(); }))
+            return nullptr;
+        if (!BaglantiKur(klon.get(), 1))
+            return nullptr;
+        return klon;
+    }
+};
+
+void TForm1::BaslangicIsiniBaslat() {
+    auto is = std::make_shared<TBaslangicIsi>();
+    is->Pencere = this;
+    AsyncGorev([is] {
+        // The opening advertisements' count is fetched in the last step, before the badges;
+        // their viewer is the completion.
+        for (auto adim : {&AnaBilgiAl, &KayanYaziAl, &BannerREsimAl, &BannerREsimAlUst, &BannerREsimAlAlt, &BalonYaz}) {
+            if (!is->Ekrana([](TForm1&) {}))
+                return;  // the window has closed: the job ends here
+            adim(*is);
+        }
+    }).Await(this, [] {});
 }
 
-}  // namespace
+void TForm1::AnaBilgiAl(TBaslangicIsi& is) {
+    is.Ekrana([](TForm1& f) {
+        f.kullanicilbl->setText(f.sbilgi->ADI());
+        f.cariadilbl->setText(f.sbilgi->CariAdi());
+        f.saticilbl->setText(f.sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + f.sbilgi->SaticiTelefon()
+                             + QStringLiteral(" email: ") + f.sbilgi->SaticiMail());
+    });
+}
 
-void TForm1::KayanYaziAl() {
-    auto klon = KlonAc(bagc);
+void TForm1::KayanYaziAl(TBaslangicIsi& is) {
+    auto klon = is.KlonAc();
     if (!klon)
         return;
     QString metin;
@@ -48,20 +92,20 @@ void TForm1::KayanYaziAl() {
     }
     klon->Close();
     klon.reset();
-    gui::Synchronize([&] {
-        kayanyazi->Stop();
-        kayanyazi->Clear();
+    is.Ekrana([&](TForm1& f) {
+        f.kayanyazi->Stop();
+        f.kayanyazi->Clear();
         if (!zui::Kirp(metin).isEmpty()) {
             // Markup is rendered; a plain text is shown exactly as it came (a "<" or "&"
             // in it must not be taken for markup).
-            kayanyazi->AddItem(metin, Qt::mightBeRichText(metin) ? TMarqueeItemStyle::Html : TMarqueeItemStyle::Text);
+            f.kayanyazi->AddItem(metin, Qt::mightBeRichText(metin) ? TMarqueeItemStyle::Html : TMarqueeItemStyle::Text);
         }
-        kayanyazi->Start();
+        f.kayanyazi->Start();
     });
 }
 
-void TForm1::BannerREsimAl() {
-    auto klon = KlonAc(bagc);
+void TForm1::BannerREsimAl(TBaslangicIsi& is) {
+    auto klon = is.KlonAc();
     if (!klon)
         return;
     try {
@@ -70,15 +114,16 @@ void TForm1::BannerREsimAl() {
         TStream* akim = proxy.BannerResimVer(boy);
         QByteArray kopya;
         if (boy != 0 && AkimKopyala(akim, boy, kopya))
-            gui::Synchronize([&] { RxGIFAnimator1->LoadFromBytes(kopya); });
+            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator1->LoadFromBytes(kopya); });
     } catch (...) {
         // A banner that cannot be fetched or read leaves the header as it is.
+        rtl::LogSwallowed("BannerREsimAl");
     }
     klon->Close();
 }
 
-void TForm1::BannerREsimAlUst() {
-    auto klon = KlonAc(bagc);
+void TForm1::BannerREsimAlUst(TBaslangicIsi& is) {
+    auto klon = is.KlonAc();
     if (!klon)
         return;
     try {
@@ -87,21 +132,22 @@ void TForm1::BannerREsimAlUst() {
         TStream* akim = proxy.BannerResimVer2(boy);
         QByteArray kopya;
         if (boy == 0) {
-            gui::Synchronize([&] {
-                RxGIFAnimator2->Clear();
-                RxGIFAnimator2->setFixedHeight(0);
+            is.Ekrana([](TForm1& f) {
+                f.RxGIFAnimator2->Clear();
+                f.RxGIFAnimator2->setFixedHeight(0);
             });
         } else if (AkimKopyala(akim, boy, kopya)) {
             // The banner takes the picture's height (auto-size), the window's width.
-            gui::Synchronize([&] { RxGIFAnimator2->LoadFromBytes(kopya); });
+            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator2->LoadFromBytes(kopya); });
         }
     } catch (...) {
+        rtl::LogSwallowed("BannerREsimAlUst");
     }
     klon->Close();
 }
 
-void TForm1::BannerREsimAlAlt() {
-    auto klon = KlonAc(bagc);
+void TForm1::BannerREsimAlAlt(TBaslangicIsi& is) {
+    auto klon = is.KlonAc();
     if (!klon)
         return;
     try {
@@ -110,39 +156,41 @@ void TForm1::BannerREsimAlAlt() {
         TStream* akim = proxy.BannerResimVer3(boy);
         QByteArray kopya;
         if (boy == 0) {
-            gui::Synchronize([&] { Panel5->setFixedHeight(40); });
+            is.Ekrana([](TForm1& f) { f.Panel5->setFixedHeight(40); });
         } else if (AkimKopyala(akim, boy, kopya)) {
-            gui::Synchronize([&] {
+            is.Ekrana([&](TForm1& f) {
                 if (kopya.size() < 11)
                     return;
                 QImage bmp;
                 if (!bmp.loadFromData(kopya, "BMP") || bmp.isNull())
                     throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
-                Image3Bitmap = bmp;
-                Image3->setPixmap(QPixmap::fromImage(bmp));
-                RealTimeMarquee1->Invalidate();
-                RealTimeMarquee1->setVisible(true);
-                RealTimeMarquee1->Start();
-                RealTimeMarquee1->setFixedHeight(bmp.height());
-                Panel5->setFixedHeight(bmp.height() + 40);
+                f.Image3Bitmap = bmp;
+                f.Image3->setPixmap(QPixmap::fromImage(bmp));
+                f.RealTimeMarquee1->Invalidate();
+                f.RealTimeMarquee1->setVisible(true);
+                f.RealTimeMarquee1->Start();
+                f.RealTimeMarquee1->setFixedHeight(bmp.height());
+                f.Panel5->setFixedHeight(bmp.height() + 40);
             });
         }
     } catch (...) {
+        rtl::LogSwallowed("BannerREsimAlAlt");
     }
     klon->Close();
 }
 
 void TForm1::RealTimeMarquee1DrawItem(int, QImage& bitmap) { bitmap = Image3Bitmap.copy(); }
 
-void TForm1::BalonYaz() {
+void TForm1::BalonYaz(TBaslangicIsi& is) {
     auto kopya = std::make_unique<TSonucBilgisi>();
-    kopya->Kopyala(*sbilgi);
-    auto klon = KlonAc(bagc);
+    if (!is.Ekrana([&](TForm1& f) { kopya->Kopyala(*f.sbilgi); }))
+        return;
+    auto klon = is.KlonAc();
     if (!klon)
         return;  // the copy is freed here
     {
         TServerMethods1Client proxy(klon->DBXConnection());
-        TDBXReader* okuyucu = proxy.BalonGetir(kopya.release());
+        TDBXReader* okuyucu = proxy.BalonGetir(std::move(kopya));
         while (okuyucu && okuyucu->Next()) {
             const int sepetSayi = okuyucu->GetInt32(0);
             const int yeniSayi = okuyucu->GetInt32(1);
@@ -151,12 +199,12 @@ void TForm1::BalonYaz() {
             // A whole number of balances; a fraction is cut off.
             const double bakiye = okuyucu->GetDouble(4);
             const long long bakiyeSayi = std::isfinite(bakiye) && std::fabs(bakiye) < 9.0e18 ? (long long)std::trunc(bakiye) : 0;
-            gui::Synchronize([&] {
-                ssepet->SetCaption(QString::number(sepetSayi) + QStringLiteral("=Sepet"));
-                syeniler->SetCaption(QString::number(yeniSayi) + QStringLiteral("=Yeni Stoklar"));
-                skampanyali->SetCaption(QString::number(kampSayi) + QStringLiteral("=Kampanyalı"));
-                sTabSheetduyuru->SetCaption(QString::number(duyuruSayi) + QStringLiteral("=Duyurular"));
-                sTabbakiyeler->SetCaption(QString::number(bakiyeSayi) + QStringLiteral("=Bakiyeler"));
+            is.Ekrana([&](TForm1& f) {
+                f.ssepet->SetCaption(QString::number(sepetSayi) + QStringLiteral("=Sepet"));
+                f.syeniler->SetCaption(QString::number(yeniSayi) + QStringLiteral("=Yeni Stoklar"));
+                f.skampanyali->SetCaption(QString::number(kampSayi) + QStringLiteral("=Kampanyalı"));
+                f.sTabSheetduyuru->SetCaption(QString::number(duyuruSayi) + QStringLiteral("=Duyurular"));
+                f.sTabbakiyeler->SetCaption(QString::number(bakiyeSayi) + QStringLiteral("=Bakiyeler"));
             });
         }
     }

@@ -18,8 +18,8 @@
 void TForm1::R1Click()
 {
     std::unique_ptr<Traporform> d(new Traporform(this));
-    d->bag = std::unique_ptr<TSQLConnection>(bagc->CloneConnection());
-    d->sbilgi = sbilgi;
+    d->bag = bagc->CloneConnection();
+    d->sbilgi = sbilgi.get();
     ModalGoster(d.get());
 }
 
@@ -32,8 +32,8 @@ void TForm1::BaskaCariSec()
 {
     {
         std::unique_ptr<Tseccari> d(new Tseccari(this));
-        d->bag = bagc;
-        d->bilgim = sbilgi;
+        d->bag = bagc.get();
+        d->bilgim = sbilgi.get();
         d->SepetSayisiYaz();
         d->TusSonuclari();
         ModalGoster(d.get());  // whatever the result: closing keeps the account

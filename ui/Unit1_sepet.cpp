@@ -19,6 +19,7 @@
 #include "platform/gui/mainthread.h"
 #include "platform/rtl/floattext.h"
 #include "platform/rtl/formatfloat.h"
+#include "platform/rtl/log.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -30,6 +31,7 @@
 #include "server/proxim.h"
 #include "server/utils.h"
 #include "ui/ONAYSIPU.h"
+#include "ui/kolontablosu.h"
 #include "ui/stokayarintiU.h"
 
 #include <QAction>
@@ -98,83 +100,78 @@ QFont Yazi(const QString& family, int pixels, bool bold)
 
 // ---- columns of the basket ------------------------------------------------------------------------
 
+namespace {
+
+using K = TColumnKind;
+using D = TGridColumnDef;
+
+// One row per column in the grid's order: name, field, caption, shown, offered in the
+// header menu, width (-1: the grid's), Tag (width weight), kind, then the extras.
+const std::vector<TGridColumnDef> kSepetKolonlari{
+    D{.Name = "cxGridDBTableView1SEC", .Field = "SEC", .Caption = "Seç", .Chooser = false, .Width = 74, .Tag = 1, .Kind = K::CheckBox},
+    D{.Name = "cxGridDBTableView1VERILISTARIHI", .Field = "VERILISTARIHI", .Caption = "Sipariş Tarihi", .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView1BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 196, .Tag = 2},
+    D{.Name = "cxGridDBTableView1FINISHKOD", .Field = "FINISHKOD", .Caption = "FinishKod", .Width = 169, .Tag = 2},
+    D{.Name = "cxGridDBTableView1OEMNO", .Field = "OEMNO", .Caption = "OEMNo", .Width = 178, .Tag = 2},
+    D{.Name = "cxGridDBTableView1STOKADI", .Field = "STOKADI", .Caption = "Stok Açıklama", .Width = 291, .Tag = 3},
+    D{.Name = "cxGridDBTableView1MIKTAR", .Field = "MIKTAR", .Caption = "Miktar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1BIRIMFIYAT", .Field = "BIRIMFIYAT", .Caption = "Birim Fiyat", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1TUTAR", .Field = "TUTAR", .Caption = "Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "İndirim Oran", .Tag = 2, .Kind = K::Label},
+    D{.Name = "cxGridDBTableView1NETBIRIMFIYAT", .Field = "NETBIRIMFIYAT", .Caption = "Net Fiyat", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KDV", .Field = "KDV", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERGITUTARI", .Field = "VERGITUTARI", .Caption = "Vergi Tutarı", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Width = 74, .Tag = 1, .Kind = K::PictureByValue,
+      .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+    // hidden, offered in the header menu
+    D{.Name = "cxGridDBTableView1SIPARISNO", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1TARIH", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KUR", .Field = "KUR", .Caption = "Kur", .Visible = false, .Width = 44, .Tag = 1},
+    D{.Name = "cxGridDBTableView1SAAT", .Field = "SAAT", .Caption = "Saat", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ACIKLAMA", .Field = "ACIKLAMA", .Caption = "Açıklama", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM1", .Field = "OEM1", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM2", .Field = "OEM2", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM3", .Field = "OEM3", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM4", .Field = "OEM4", .Visible = false, .Width = 244, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DIGERADI", .Field = "DIGERADI", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DPKOD", .Field = "DPKOD", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MARKA", .Field = "MARKA", .Caption = "Marka", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MODEL", .Field = "MODEL", .Caption = "Model", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1PKOD", .Field = "PKOD", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI4", .Field = "INDIRIMORANI4", .Visible = false, .Tag = 0},
+    // hidden, not offered
+    D{.Name = "cxGridDBTableView1SIRANO", .Field = "SIRANO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1CARINO", .Field = "CARINO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1AKTAR", .Field = "AKTAR", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1STOKNO", .Field = "STOKNO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI1", .Field = "INDIRIMORANI1", .Caption = "İndirim Oranı %", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI2", .Field = "INDIRIMORANI2", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI3", .Field = "INDIRIMORANI3", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMTUTAR", .Field = "INDIRIMTUTAR", .Caption = "İndirim Tutar", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KURTL", .Field = "KURTL", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERENIDNO", .Field = "VERENIDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIMID", .Field = "TESLIMID", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KARGOID", .Field = "KARGOID", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1IDNO", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERENSIRANO", .Field = "VERENSIRANO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIKOD", .Field = "CARIKOD", .Caption = "Cari Kod", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIADI", .Field = "CARIADI", .Caption = "Cari Adı", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOK_STOKNO", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1URETICIKODU", .Field = "URETICIKODU", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KALAN", .Field = "KALAN", .Caption = "Kalan", .Visible = false, .Chooser = false, .Width = 74, .Tag = 1, .Kind = K::Number},
+};
+
+}  // namespace
+
 void TForm1::SepetKolonlariOlustur()
 {
-    using K = TColumnKind;
+    zui::KolonTablosuUygula(cxGrid2, kSepetKolonlari, {{"DURUM", imagedurum.get()}});
     const QString p = QStringLiteral("cxGridDBTableView1");
     auto n = [&](const char* x) { return p + QString::fromLatin1(x); };
-    const auto kolon = [&](const char* alan, const QString& baslik, int tag, int width, K kind = K::Text) {
-        return TGridColumnDef{.Name = n(alan), .Field = QString::fromLatin1(alan), .Caption = baslik,
-                              .Width = width, .Tag = tag, .Kind = kind};
-    };
-    const auto gizli = [&](const char* alan, const QString& baslik, int tag, bool secilir, int width = -1) {
-        return TGridColumnDef{.Name = n(alan), .Field = QString::fromLatin1(alan), .Caption = baslik,
-                              .Visible = false, .Chooser = secilir, .Width = width, .Tag = tag};
-    };
-    TGridColumnDef sec = kolon("SEC", QStringLiteral("Seç"), 1, 74, K::CheckBox);
-    sec.Chooser = false;
-    TGridColumnDef durum = kolon("DURUM", QStringLiteral("Durum"), 1, 74, K::PictureByValue);
-    durum.Images = imagedurum.get();
-    durum.ImageMap = {{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0}, {QStringLiteral("2"), 8},
-                      {QStringLiteral("3"), 2}, {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
-    TGridColumnDef kalan = gizli("KALAN", QStringLiteral("Kalan"), 1, false, 74);
-    kalan.Kind = K::Number;
-    cxGrid2->AddColumns(std::vector<TGridColumnDef>{
-        sec,
-        kolon("VERILISTARIHI", QStringLiteral("Sipariş Tarihi"), 1, 84),
-        kolon("BARKOD", QStringLiteral("Barkod"), 2, 196),
-        kolon("FINISHKOD", QStringLiteral("FinishKod"), 2, 169),
-        kolon("OEMNO", QStringLiteral("OEMNo"), 2, 178),
-        kolon("STOKADI", QStringLiteral("Stok Açıklama"), 3, 291),
-        kolon("MIKTAR", QStringLiteral("Miktar"), 1, 84, K::Number),
-        kolon("BIRIMFIYAT", QStringLiteral("Birim Fiyat"), 1, 84, K::Number),
-        kolon("TUTAR", QStringLiteral("Tutar"), 1, 84, K::Number),
-        kolon("INDIRIMYAZI", QStringLiteral("İndirim Oran"), 2, -1, K::Label),
-        kolon("NETBIRIMFIYAT", QStringLiteral("Net Fiyat"), 1, 84, K::Number),
-        kolon("KDV", QString(), 1, 84, K::Number),
-        kolon("VERGITUTARI", QStringLiteral("Vergi Tutarı"), 1, 84, K::Number),
-        kolon("NETTUTAR", QStringLiteral("Net Tutar"), 1, 84, K::Number),
-        kolon("VEREN", QStringLiteral("Veren"), 1, 133),
-        durum,
-        // hidden, offered in the header menu
-        gizli("SIPARISNO", QStringLiteral("Sipariş No"), 0, true),
-        gizli("TARIH", QStringLiteral("Tarih"), 1, true),
-        gizli("KUR", QStringLiteral("Kur"), 1, true, 44),
-        gizli("SAAT", QStringLiteral("Saat"), 1, true),
-        gizli("ACIKLAMA", QStringLiteral("Açıklama"), 1, true),
-        gizli("OEM1", QString(), 1, true),
-        gizli("OEM2", QString(), 1, true),
-        gizli("OEM3", QString(), 1, true),
-        gizli("OEM4", QString(), 1, true, 244),
-        gizli("DIGERADI", QString(), 1, true),
-        gizli("DPKOD", QString(), 1, true),
-        gizli("MARKA", QStringLiteral("Marka"), 1, true),
-        gizli("MODEL", QStringLiteral("Model"), 1, true),
-        gizli("ANAGRUP", QStringLiteral("Ana Grup"), 1, true),
-        gizli("OZELKOD", QStringLiteral("Özel Kod"), 1, true),
-        gizli("PKOD", QString(), 1, true),
-        gizli("INDIRIMORANI4", QString(), 0, true),
-        // hidden, not offered
-        gizli("SIRANO", QString(), 0, false),
-        gizli("CARINO", QString(), 0, false),
-        gizli("AKTAR", QString(), 0, false),
-        gizli("STOKNO", QString(), 0, false),
-        gizli("INDIRIMORANI1", QStringLiteral("İndirim Oranı %"), 1, false),
-        gizli("INDIRIMORANI2", QString(), 1, false),
-        gizli("INDIRIMORANI3", QString(), 1, false),
-        gizli("INDIRIMTUTAR", QStringLiteral("İndirim Tutar"), 1, false),
-        gizli("KURTL", QString(), 1, false),
-        gizli("VERENIDNO", QString(), 1, false),
-        gizli("TESLIMID", QString(), 1, false),
-        gizli("KARGOID", QString(), 1, false),
-        gizli("IDNO", QString(), 1, false),
-        gizli("VERENSIRANO", QString(), 1, false),
-        gizli("CARIKOD", QStringLiteral("Cari Kod"), 1, false),
-        gizli("CARIADI", QStringLiteral("Cari Adı"), 1, false),
-        gizli("STOK_STOKNO", QString(), 1, false),
-        gizli("URETICIKODU", QString(), 1, false),
-        kalan,
-    });
     cxGridDBTableView1KALAN = cxGrid2->ColumnByName(n("KALAN"));
     cxGridDBTableView1DURUM = cxGrid2->ColumnByName(n("DURUM"));
 
@@ -419,13 +416,13 @@ void TForm1::SepetSatirDegistir(int sirano)
 void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat, double ind1, double ind2,
                             double ind3, double ind4)
 {
-    auto kopya = Kopya(sbilgi);
-    if (!BaglantiKur(bagc, 1)) return;
-    TKapat kapat{bagc};
+    auto kopya = Kopya(sbilgi.get());
+    if (!BaglantiKur(bagc.get(), 1)) return;
+    TKapat kapat{bagc.get()};
     int cevap = 0;
     {
         TServerMethods1Client px(bagc->DBXConnection());
-        cevap = px.SepetEkle2(kopya.release(), sbilgi->CARINO(), Alan(dataset, "STOK_STOKNO")->AsInteger(),
+        cevap = px.SepetEkle2(std::move(kopya), sbilgi->CARINO(), Alan(dataset, "STOK_STOKNO")->AsInteger(),
                               Metin(dataset, "BARKOD"), Metin(dataset, "ADI"), miktar,
                               double(Alan(dataset, "KDV")->AsInteger()), fiyat, ind1, sbilgi->Sirano(),
                               Alan(dataset, "K")->AsInteger(), ind2, ind3, ind4);
@@ -437,13 +434,13 @@ void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat
 void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double ind1, double ind2, double ind3,
                                 double ind4)
 {
-    auto kopya = Kopya(sbilgi);
-    if (!BaglantiKur(bagc, 1)) return;
-    TKapat kapat{bagc};
+    auto kopya = Kopya(sbilgi.get());
+    if (!BaglantiKur(bagc.get(), 1)) return;
+    TKapat kapat{bagc.get()};
     int cevap = 0;
     {
         TServerMethods1Client px(bagc->DBXConnection());
-        cevap = px.SepetGuncelle2(kopya.release(), sbilgi->CARINO(), 0, Metin(sepet, "BARKOD"),
+        cevap = px.SepetGuncelle2(std::move(kopya), sbilgi->CARINO(), 0, Metin(sepet, "BARKOD"),
                                   Metin(sepet, "STOKADI"), miktar, double(Alan(sepet, "KDV")->AsInteger()), fiyat,
                                   ind1, sbilgi->Sirano(), sirano, ind2, ind3, ind4);
     }
@@ -453,8 +450,8 @@ void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double 
 
 void TForm1::ResimAl(int stokno, QLabel* image)
 {
-    if (!BaglantiKur(bagc, 1)) return;
-    TKapat kapat{bagc};
+    if (!BaglantiKur(bagc.get(), 1)) return;
+    TKapat kapat{bagc.get()};
     try {
         TServerMethods1Client px(bagc->DBXConnection());
         qint64 boy = 0;
@@ -505,13 +502,15 @@ void TForm1::ssepetShow()
     cxGridDBTableView1->SetDataSet(nullptr);
     cxGridDBTableView1->BeginUpdate();
 
-    // The overdue-payment warning, on a thread of its own.
-    TSQLConnection* uyariCon = bagc->CloneConnection();
+    // The overdue-payment warning, a task of its own beside the basket's load; its
+    // completion belongs to the warning label.
+    std::shared_ptr<TSQLConnection> uyariCon(bagc->CloneConnection());
     const int carino = sbilgi->CARINO();
-    QPointer<QLabel> etiket(lbluyarbakiye);
-    QThread* t = QThread::create([uyariCon, carino, etiket] { CariBakiyeUyariBak(uyariCon, carino, etiket); });
-    connect(t, &QThread::finished, t, &QObject::deleteLater);
-    t->start();
+    auto uyari = std::make_shared<std::optional<QString>>();
+    AsyncGorev([uyariCon, carino, uyari] { *uyari = CariBakiyeUyariBak(uyariCon.get(), carino); })
+        .Await(lbluyarbakiye, [this, uyari] {
+            if (*uyari) lbluyarbakiye->setText(**uyari);
+        });
 
     auto paket = std::make_shared<std::optional<dbx::TDataPacket>>();
     std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
@@ -530,25 +529,24 @@ void TForm1::ssepetShow()
     });
 }
 
-void TForm1::CariBakiyeUyariBak(TSQLConnection* con, int carino, QPointer<QLabel> etiket)
+std::optional<QString> TForm1::CariBakiyeUyariBak(TSQLConnection* con, int carino)
 {
-    std::unique_ptr<TSQLConnection> sahip(con);
     QString uyari;
     try {
-        if (!BaglantiKur(con, 0)) return;
+        if (!BaglantiKur(con, 0)) return std::nullopt;
         try {
             TServerMethods1Client px(con->DBXConnection());
             uyari = px.CariVadeGunGecmismiBul(carino);
         } catch (...) {
+            rtl::LogSwallowed("CariBakiyeUyariBak (CariVadeGunGecmismiBul)");
             uyari.clear();
         }
         con->Close();
     } catch (...) {
-        return;
+        rtl::LogSwallowed("CariBakiyeUyariBak");
+        return std::nullopt;
     }
-    gui::Queue([etiket, uyari] {
-        if (etiket) etiket->setText(uyari);
-    });
+    return uyari;
 }
 
 void TForm1::SepetToplamHesapla()
@@ -583,6 +581,7 @@ bool TForm1::SepetSecimKaydet(int sirano, int secim)
         TServerMethods1Client px(con->DBXConnection());
         px.SepetSecimGuncelle(sirano, secim);
     } catch (...) {
+        rtl::LogSwallowed("SepetSecimKaydet");
         return false;
     }
     con->Close();
@@ -652,12 +651,12 @@ void TForm1::SatrSil1Click()
     sepet->Locate(QStringLiteral("SIRANO"), sirano);
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     const QString aciklama = Metin(sepet, "BARKOD") + QLatin1Char('-') + Metin(sepet, "STOKADI");
-    auto kopya = Kopya(sbilgi);
-    if (!BaglantiKur(bagc, 1)) return;
+    auto kopya = Kopya(sbilgi.get());
+    if (!BaglantiKur(bagc.get(), 1)) return;
     {
-        TKapat kapat{bagc};
+        TKapat kapat{bagc.get()};
         TServerMethods1Client px(bagc->DBXConnection());
-        px.SepetSatirSil(kopya.release(), sirano, aciklama);
+        px.SepetSatirSil(std::move(kopya), sirano, aciklama);
     }
     SepetAl();
     MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK);
@@ -668,12 +667,12 @@ void TForm1::HepsiniSil1Click()
     if (!sepet->Active() || sepet->RecordCount() == 0) return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
-    auto kopya = Kopya(sbilgi);
-    if (!BaglantiKur(bagc, 1)) return;
+    auto kopya = Kopya(sbilgi.get());
+    if (!BaglantiKur(bagc.get(), 1)) return;
     {
-        TKapat kapat{bagc};
+        TKapat kapat{bagc.get()};
         TServerMethods1Client px(bagc->DBXConnection());
-        px.SepetHepsiniSil(kopya.release());
+        px.SepetHepsiniSil(std::move(kopya));
         MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
     }
     SepetAl();
@@ -709,7 +708,7 @@ void TForm1::Button1Click()
         MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK);
         return;
     }
-    std::unique_ptr<TONAYSIP> d(new TONAYSIP(this, bagc, lbluyarbakiye->text(), sbilgi, geneltoplaml->text()));
+    std::unique_ptr<TONAYSIP> d(new TONAYSIP(this, bagc.get(), lbluyarbakiye->text(), sbilgi.get(), geneltoplaml->text()));
     if (ModalGoster(d.get()) != QDialog::Accepted) return;
     if (SiparisGonder(d->KN, d->kt, d->td, d->aciklamagir->toPlainText())) {
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
@@ -721,13 +720,13 @@ void TForm1::Button1Click()
 
 bool TForm1::SiparisGonder(int KN, int kt, int td, const QString& aciklama)
 {
-    auto kopya = Kopya(sbilgi);
-    if (!BaglantiKur(bagc, 1)) return false;
-    TKapat kapat{bagc};
+    auto kopya = Kopya(sbilgi.get());
+    if (!BaglantiKur(bagc.get(), 1)) return false;
+    TKapat kapat{bagc.get()};
     bool sonuc = false;
     {
         TServerMethods1Client px(bagc->DBXConnection());
-        sonuc = px.SiparisKaydet(kopya.release(), sbilgi->CARINO(), td, kt, aciklama, sbilgi->Sirano(), KN);
+        sonuc = px.SiparisKaydet(std::move(kopya), sbilgi->CARINO(), td, kt, aciklama, sbilgi->Sirano(), KN);
     }
     bagc->Close();
     return sonuc;

@@ -28,6 +28,7 @@
 #include "platform/rtl/formatfloat.h"
 #include "platform/rtl/log.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "ui/kolontablosu.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/tabcontrol.h"
@@ -139,12 +140,6 @@ QPixmap BayrakResmi(bool evet)
 }
 
 // Values of the stock states and the picture of `imagedurum` each shows.
-std::map<QString, int> DurumResimleri()
-{
-    return {{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0}, {QStringLiteral("2"), 8},
-            {QStringLiteral("3"), 2}, {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
-}
-
 double SayiOku(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return 0;
@@ -160,6 +155,130 @@ QFont Yazi(const QString& family, int pixels, bool bold = false)
     f.setBold(bold);
     return f;
 }
+
+// ---- column tables ---------------------------------------------------------------------------
+// One row per column in the grid's order: name, field, caption, shown, offered in the
+// header menu, width (-1: the grid's), Tag (width weight), kind, then the extras.
+
+using K = TColumnKind;
+using D = TGridColumnDef;
+
+// Stock state -> picture of imagedurum.
+const std::map<QString, int> kDurumResmi{{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}};
+// "1": the picture-available sign.
+const std::map<QString, int> kResimVar{{"1", 0}};
+// Flags: 1 the raised flag, 0 the lowered one.
+const std::map<QString, int> kBayrak{{"1", 1}, {"0", 0}};
+
+const std::vector<TGridColumnDef> kStokKolonlari{
+    D{.Name = "cxGrid1DBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kDurumResmi},
+    D{.Name = "cxGrid1DBTableView1DEPO2", .Field = "DEPO2", .Caption = "DEPO", .Visible = false, .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"VAR", 0}}},
+    D{.Name = "cxGrid1DBTableView1OEM1", .Field = "OEM1", .Caption = "Oem1", .Visible = false, .Width = 136, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1OEM2", .Field = "OEM2", .Caption = "Oem2", .Visible = false, .Width = 125, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1OEM3", .Field = "OEM3", .Caption = "Oem3", .Visible = false, .Width = 139, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 199, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1ADI", .Field = "ADI", .Caption = "Açıklama", .Width = 291, .Tag = 3},
+    D{.Name = "cxGrid1DBTableView1OEM4", .Field = "OEM4", .Caption = "Oem4", .Visible = false, .Width = 244, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1STOK_STOKNO", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Filterable = false, .Focusable = false},
+    D{.Name = "cxGrid1DBTableView1FINISHKOD", .Field = "FINISHKOD", .Caption = "Finish Kod", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1URETICIKODU", .Field = "URETICIKODU", .Caption = "Üretici Kod", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1RESIM", .Field = "RESIM", .Caption = "Resim", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kResimVar},
+    D{.Name = "cxGrid1DBTableView1BARKOD_BARKODNO", .Field = "BARKOD_BARKODNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .MinWidth = 84, .FixedWidth = true},
+    D{.Name = "cxGrid1DBTableView1DIGERADI", .Field = "DIGERADI", .Caption = "Diğer Adı", .Visible = false, .Width = 404, .Tag = 3},
+    D{.Name = "cxGrid1DBTableView1DPKOD", .Field = "DPKOD", .Visible = false, .Chooser = false, .Width = 404, .Tag = 2, .MinWidth = 404, .FixedWidth = true},
+    D{.Name = "cxGrid1DBTableView1OEMNO", .Field = "OEMNO", .Caption = "Oem No", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1BIRIM", .Field = "BIRIM", .Caption = "Birim", .Visible = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1MARKA", .Field = "MARKA", .Caption = "Marka", .Width = 404, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1MODEL", .Field = "MODEL", .Caption = "Model", .Width = 404, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1ANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1OZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Width = 204, .Tag = 2},
+    D{.Name = "cxGrid1DBTableView1KALAN", .Field = "KALAN", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number, .MinWidth = 84, .FixedWidth = true},
+    D{.Name = "cxGrid1DBTableView1PKOD", .Field = "PKOD", .Visible = false, .Chooser = false, .Width = 404, .Tag = 1, .HideHeaderCaption = true},
+    D{.Name = "cxGrid1DBTableView1KDV", .Field = "KDV", .Visible = false, .Chooser = true, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1ALINANSIPARIS", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1VERILENSIPARIS", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1LISTEFIYAT1", .Field = "LISTEFIYAT1", .Caption = "Liste Fiyatı", .Visible = false, .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1KAMPFIYAT", .Field = "KAMPFIYAT", .Caption = "Kampanyalı Fiyat", .Visible = false, .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1FIYAT", .Field = "FIYAT", .Caption = "Liste Fiyatı", .Visible = false, .Width = 84, .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1Y", .Field = "Y", .Caption = "Yeni", .Width = 84, .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kBayrak, .DefaultImage = 0},
+    D{.Name = "cxGrid1DBTableView1K", .Field = "K", .Caption = "Kampanyalı", .Width = 84, .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kBayrak},
+    D{.Name = "cxGrid1DBTableView1INDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "İndirim Oran", .Tag = 2, .Kind = K::Label},
+    D{.Name = "cxGrid1DBTableView1NETFIYAT", .Field = "NETFIYAT", .Caption = "Net Fiyatı", .Visible = false, .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1KDVDAHIL", .Field = "KDVDAHIL", .Caption = "KDV Dahil Fiyat", .Tag = 3, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1FiyatBilgisi", .Caption = "Fiyat Bilgisi", .Tag = 2},  // drawn by its hook
+};
+
+// The customer-type matrix knows KALAN, ALINANSIPARIS and VERILENSIPARIS by their own names.
+const std::vector<TGridColumnDef> kYeniKolonlari{
+    D{.Name = "cxGridDBTableView5OEM1", .Field = "OEM1", .Caption = "Oem1", .Visible = false, .Width = 136, .Tag = 2},
+    D{.Name = "cxGridDBTableView5OEM2", .Field = "OEM2", .Caption = "Oem2", .Visible = false, .Width = 125, .Tag = 2},
+    D{.Name = "cxGridDBTableView5OEM3", .Field = "OEM3", .Caption = "Oem3", .Visible = false, .Width = 139, .Tag = 2},
+    D{.Name = "cxGridDBTableView5BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 199, .Tag = 2},
+    D{.Name = "cxGridDBTableView5ADI", .Field = "ADI", .Caption = "Açıklama", .Width = 291, .Tag = 3},
+    D{.Name = "cxGridDBTableView5OEM4", .Field = "OEM4", .Caption = "Oem4", .Visible = false, .Width = 244, .Tag = 2},
+    D{.Name = "cxGridDBTableView5STOK_STOKNO", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Filterable = false, .Focusable = false},
+    D{.Name = "cxGridDBTableView5FINISHKOD", .Field = "FINISHKOD", .Caption = "Finish Kod", .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableView5URETICIKODU", .Field = "URETICIKODU", .Caption = "Üretici Kod", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableView5BARKOD_BARKODNO", .Field = "BARKOD_BARKODNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .MinWidth = 84, .FixedWidth = true},
+    D{.Name = "cxGridDBTableView5DIGERADI", .Field = "DIGERADI", .Caption = "Diğer Adı", .Visible = false, .Width = 404, .Tag = 3},
+    D{.Name = "cxGridDBTableView5DPKOD", .Field = "DPKOD", .Visible = false, .Chooser = false, .Width = 404, .Tag = 2, .MinWidth = 404, .FixedWidth = true},
+    D{.Name = "cxGridDBTableView5OEMNO", .Field = "OEMNO", .Caption = "Oem No", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableView5BIRIM", .Field = "BIRIM", .Caption = "Birim", .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView5MARKA", .Field = "MARKA", .Caption = "Marka", .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableView5MODEL", .Field = "MODEL", .Caption = "Model", .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableView5ANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableView5OZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Width = 204, .Tag = 2},
+    D{.Name = "cxGridDBColumn19", .Field = "KALAN", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number, .MinWidth = 84, .FixedWidth = true},
+    D{.Name = "cxGridDBTableView5PKOD", .Field = "PKOD", .Visible = false, .Chooser = false, .Width = 404, .Tag = 1, .HideHeaderCaption = true},
+    D{.Name = "cxGridDBTableView5KDV", .Field = "KDV", .Visible = false, .Chooser = true, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBColumn22", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBColumn23", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView5FIYAT", .Field = "FIYAT", .Caption = "Liste Fiyatı2", .Visible = false, .Width = 84, .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView5K", .Field = "K", .Caption = "Kampanyalı", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"1", 1}}},
+    D{.Name = "cxGridDBTableView5LISTEFIYAT1", .Field = "LISTEFIYAT1", .Caption = "Liste Fiyatı", .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView5KAMPFIYAT", .Field = "KAMPFIYAT", .Caption = "Kampanyalı Fiyatı", .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView5INDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "Indirim Oran", .Tag = 2, .Kind = K::Label},
+    D{.Name = "cxGridDBTableView5INDIRIM", .Field = "INDIRIM", .Caption = "İndirim Oran", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView5NETFIYAT", .Field = "NETFIYAT", .Caption = "Net Fiyatı", .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView5KDVDAHIL", .Field = "KDVDAHIL", .Caption = "KDV Dahil Fiyat", .Tag = 2, .Kind = K::Number},
+};
+
+// The old list price and the discount text are not word-wrapped.
+const std::vector<TGridColumnDef> kKampanyaKolonlari{
+    D{.Name = "cxGridDBTableViewkampanyaliOEM1", .Field = "OEM1", .Caption = "Oem1", .Visible = false, .Width = 136, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliOEM2", .Field = "OEM2", .Caption = "Oem2", .Visible = false, .Width = 125, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliOEM3", .Field = "OEM3", .Caption = "Oem3", .Visible = false, .Width = 139, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliBARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 199, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliADI", .Field = "ADI", .Caption = "Açıklama", .Width = 291, .Tag = 3},
+    D{.Name = "cxGridDBTableViewkampanyaliOEM4", .Field = "OEM4", .Caption = "Oem4", .Visible = false, .Width = 244, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliSTOK_STOKNO", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableViewkampanyaliRESIM", .Field = "RESIM", .Caption = "Resim", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kResimVar},
+    D{.Name = "cxGridDBTableViewkampanyaliFINISHKOD", .Field = "FINISHKOD", .Caption = "Finish Kod", .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliURETICIKODU", .Field = "URETICIKODU", .Caption = "Üretici Kod", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliBARKOD_BARKODNO", .Field = "BARKOD_BARKODNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .MinWidth = 84},
+    D{.Name = "cxGridDBTableViewkampanyaliDIGERADI", .Field = "DIGERADI", .Caption = "Diğer Adı", .Visible = false, .Width = 404, .Tag = 3},
+    D{.Name = "cxGridDBTableViewkampanyaliDPKOD", .Field = "DPKOD", .Visible = false, .Chooser = false, .Width = 404, .Tag = 2, .MinWidth = 404},
+    D{.Name = "cxGridDBTableViewkampanyaliOEMNO", .Field = "OEMNO", .Caption = "Oem No", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliBIRIM", .Field = "BIRIM", .Caption = "Birim", .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableViewkampanyaliMARKA", .Field = "MARKA", .Caption = "Marka", .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliMODEL", .Field = "MODEL", .Caption = "Model", .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Width = 404, .Tag = 2},
+    D{.Name = "cxGridDBTableViewkampanyaliOZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Width = 204, .Tag = 2},
+    D{.Name = "cxGridDBColumnKALAN", .Field = "KALAN", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number, .MinWidth = 84},
+    D{.Name = "cxGridDBTableViewkampanyaliPKOD", .Field = "PKOD", .Visible = false, .Chooser = false, .Width = 404, .Tag = 1, .HideHeaderCaption = true},
+    D{.Name = "cxGridDBTableViewkampanyaliKDV", .Field = "KDV", .Visible = false, .Chooser = true, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBColumn49", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBColumn50", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableViewkampanyaliESKIFIYAT", .Field = "ESKIFIYAT", .Caption = "Liste Fiyatı", .Tag = 2, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableViewkampanyaliFIYAT", .Field = "FIYAT", .Caption = "Kampanyalı Fiyatı", .Width = 84, .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableViewkampanyaliY", .Field = "Y", .Caption = "Yeni", .Width = 84, .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kBayrak, .DefaultImage = 0},
+    D{.Name = "cxGridDBTableViewkampanyaliK", .Field = "K", .Caption = "Kampanyalı", .Width = 84, .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kBayrak},
+    D{.Name = "cxGridDBTableViewkampanyaliINDIRIM", .Field = "INDIRIM", .Caption = "İndirim Oran", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableViewkampanyaliINDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "İndirim Oran", .Tag = 2, .Kind = K::Label, .WordWrap = false},
+    D{.Name = "cxGridDBTableViewkampanyaliNETFIYAT", .Field = "NETFIYAT", .Caption = "Net Fiyatı", .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableViewkampanyaliKDVDAHIL", .Field = "KDVDAHIL", .Caption = "KDV Dahil Fiyat", .Tag = 2, .Kind = K::Number},
+    D{.Name = "cxGridDBTableViewkampanyaliDURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = kDurumResmi},
+};
 
 }  // namespace
 
@@ -182,106 +301,11 @@ void TForm1::StokKolonlariOlustur()
     cxImageList2->Add(BayrakResmi(false));
     cxImageList2->Add(BayrakResmi(true));
 
-    using K = TColumnKind;
-    const auto durum = [&](const QString& ad) {
-        TGridColumnDef d{.Name = ad, .Field = QStringLiteral("DURUM"), .Caption = QStringLiteral("Durum"), .Tag = 1,
-                         .Kind = K::PictureByValue};
-        d.Images = imagedurum.get();
-        d.ImageMap = DurumResimleri();
-        return d;
-    };
-    const auto resimKolonu = [&](const QString& ad, bool gorunur) {
-        TGridColumnDef d{.Name = ad, .Field = QStringLiteral("RESIM"), .Caption = QStringLiteral("Resim"),
-                         .Visible = gorunur, .Tag = 1, .Kind = K::PictureByValue};
-        d.Images = resim.get();
-        d.ImageMap = {{QStringLiteral("1"), 0}};
-        return d;
-    };
-    // Flags: 1 shows picture 1; 0 picture 0; any other value picture 0 (`digerleriSifir`) or none.
-    const auto bayrak = [&](const QString& ad, const char* alan, const QString& baslik, int width,
-                            bool digerleriSifir) {
-        TGridColumnDef d{.Name = ad, .Field = QString::fromLatin1(alan), .Caption = baslik, .Width = width, .Tag = 1,
-                         .Kind = K::PictureByValue};
-        d.Images = cxImageList2.get();
-        d.ImageMap = {{QStringLiteral("1"), 1}, {QStringLiteral("0"), 0}};
-        d.DefaultImage = digerleriSifir ? 0 : -1;
-        return d;
-    };
-    const auto metin = [](const QString& ad, const char* alan, const QString& baslik, bool gorunur, int width,
-                          int tag) {
-        return TGridColumnDef{.Name = ad, .Field = QString::fromLatin1(alan), .Caption = baslik, .Visible = gorunur,
-                              .Chooser = true, .Width = width, .Tag = tag};
-    };
-    // A column the user cannot show from the header menu.
-    const auto gizli = [](const QString& ad, const char* alan, int width, int tag, K kind = K::Text) {
-        return TGridColumnDef{.Name = ad, .Field = QString::fromLatin1(alan), .Visible = false, .Chooser = false,
-                              .Width = width, .Tag = tag, .Kind = kind};
-    };
-    const auto sabit = [](TGridColumnDef d, int min) {
-        d.MinWidth = min;
-        d.FixedWidth = true;
-        return d;
-    };
-    const auto ayar = [](TGridColumnDef d, auto fn) {
-        fn(d);
-        return d;
-    };
-
-    // ---- stock list
+    zui::KolonTablosuUygula(cxGrid1, kStokKolonlari,
+                            {{"DURUM", imagedurum.get()}, {"DEPO2", imagedurum.get()}, {"RESIM", resim.get()},
+                             {"Y", cxImageList2.get()}, {"K", cxImageList2.get()}});
     const QString s = QStringLiteral("cxGrid1DBTableView1");
     auto n = [&](const char* x) { return s + QString::fromLatin1(x); };
-    cxGrid1->AddColumns(std::vector<TGridColumnDef>{
-        durum(n("DURUM")),
-        ayar(TGridColumnDef{.Name = n("DEPO2"), .Field = QStringLiteral("DEPO2"), .Caption = QStringLiteral("DEPO"),
-                            .Visible = false, .Tag = 1, .Kind = K::PictureByValue},
-             [&](TGridColumnDef& d) {
-                 d.Images = imagedurum.get();
-                 d.ImageMap = {{QStringLiteral("VAR"), 0}};
-             }),
-        metin(n("OEM1"), "OEM1", QStringLiteral("Oem1"), false, 136, 2),
-        metin(n("OEM2"), "OEM2", QStringLiteral("Oem2"), false, 125, 2),
-        metin(n("OEM3"), "OEM3", QStringLiteral("Oem3"), false, 139, 2),
-        metin(n("BARKOD"), "BARKOD", QStringLiteral("Barkod"), true, 199, 2),
-        metin(n("ADI"), "ADI", QStringLiteral("Açıklama"), true, 291, 3),
-        metin(n("OEM4"), "OEM4", QStringLiteral("Oem4"), false, 244, 2),
-        ayar(gizli(n("STOK_STOKNO"), "STOK_STOKNO", 84, 1),
-             [](TGridColumnDef& d) {
-                 d.Focusable = false;
-                 d.Filterable = false;
-             }),
-        metin(n("FINISHKOD"), "FINISHKOD", QStringLiteral("Finish Kod"), false, 404, 2),
-        metin(n("URETICIKODU"), "URETICIKODU", QStringLiteral("Üretici Kod"), false, 404, 2),
-        resimKolonu(n("RESIM"), true),
-        sabit(gizli(n("BARKOD_BARKODNO"), "BARKOD_BARKODNO", 84, 1), 84),
-        metin(n("DIGERADI"), "DIGERADI", QStringLiteral("Diğer Adı"), false, 404, 3),
-        sabit(gizli(n("DPKOD"), "DPKOD", 404, 2), 404),
-        metin(n("OEMNO"), "OEMNO", QStringLiteral("Oem No"), false, 404, 2),
-        metin(n("BIRIM"), "BIRIM", QStringLiteral("Birim"), false, 84, 1),
-        metin(n("MARKA"), "MARKA", QStringLiteral("Marka"), true, 404, 2),
-        metin(n("MODEL"), "MODEL", QStringLiteral("Model"), true, 404, 2),
-        metin(n("ANAGRUP"), "ANAGRUP", QStringLiteral("Ana Grup"), false, 404, 2),
-        metin(n("OZELKOD"), "OZELKOD", QStringLiteral("Özel Kod"), true, 204, 2),
-        sabit(gizli(n("KALAN"), "KALAN", 84, 1, K::Number), 84),
-        ayar(gizli(n("PKOD"), "PKOD", 404, 1), [](TGridColumnDef& d) { d.HideHeaderCaption = true; }),
-        ayar(gizli(n("KDV"), "KDV", 84, 1, K::Number), [](TGridColumnDef& d) { d.Chooser = true; }),
-        gizli(n("ALINANSIPARIS"), "ALINANSIPARIS", 84, 1, K::Number),
-        gizli(n("VERILENSIPARIS"), "VERILENSIPARIS", 84, 1, K::Number),
-        ayar(metin(n("LISTEFIYAT1"), "LISTEFIYAT1", QStringLiteral("Liste Fiyatı"), false, -1, 2),
-             [](TGridColumnDef& d) { d.Kind = K::Number; }),
-        ayar(metin(n("KAMPFIYAT"), "KAMPFIYAT", QStringLiteral("Kampanyalı Fiyat"), false, -1, 2),
-             [](TGridColumnDef& d) { d.Kind = K::Number; }),
-        ayar(metin(n("FIYAT"), "FIYAT", QStringLiteral("Liste Fiyatı"), false, 84, 2),
-             [](TGridColumnDef& d) { d.Kind = K::Number; }),
-        bayrak(n("Y"), "Y", QStringLiteral("Yeni"), 84, true),
-        bayrak(n("K"), "K", QStringLiteral("Kampanyalı"), 84, false),
-        ayar(metin(n("INDIRIMYAZI"), "INDIRIMYAZI", QStringLiteral("İndirim Oran"), true, -1, 2),
-             [](TGridColumnDef& d) { d.Kind = K::Label; }),
-        ayar(metin(n("NETFIYAT"), "NETFIYAT", QStringLiteral("Net Fiyatı"), false, -1, 2),
-             [](TGridColumnDef& d) { d.Kind = K::Number; }),
-        ayar(metin(n("KDVDAHIL"), "KDVDAHIL", QStringLiteral("KDV Dahil Fiyat"), true, -1, 3),
-             [](TGridColumnDef& d) { d.Kind = K::Number; }),
-        TGridColumnDef{.Name = n("FiyatBilgisi"), .Caption = QStringLiteral("Fiyat Bilgisi"), .Tag = 2},
-    });
     cxGrid1DBTableView1KALAN = cxGrid1->ColumnByName(n("KALAN"));
     cxGrid1DBTableView1ALINANSIPARIS = cxGrid1->ColumnByName(n("ALINANSIPARIS"));
     cxGrid1DBTableView1VERILENSIPARIS = cxGrid1->ColumnByName(n("VERILENSIPARIS"));
@@ -305,84 +329,11 @@ void TForm1::StokKolonlariOlustur()
         cxGrid1->SetFooterSummaries({TGridSummary{.Column = n("OEM1"), .Kind = TSummaryKind::Count}});
     }
 
-    // ---- new items and campaign items: the shared part of both tables
-    const auto katalog = [&](const QString& p, bool kampanya) {
-        auto m = [&](const char* x) { return p + QString::fromLatin1(x); };
-        std::vector<TGridColumnDef> v{
-            metin(m("OEM1"), "OEM1", QStringLiteral("Oem1"), false, 136, 2),
-            metin(m("OEM2"), "OEM2", QStringLiteral("Oem2"), false, 125, 2),
-            metin(m("OEM3"), "OEM3", QStringLiteral("Oem3"), false, 139, 2),
-            metin(m("BARKOD"), "BARKOD", QStringLiteral("Barkod"), true, 199, 2),
-            metin(m("ADI"), "ADI", QStringLiteral("Açıklama"), true, 291, 3),
-            metin(m("OEM4"), "OEM4", QStringLiteral("Oem4"), false, 244, 2),
-            ayar(gizli(m("STOK_STOKNO"), "STOK_STOKNO", 84, 1),
-                 [&](TGridColumnDef& d) {
-                     if (!kampanya) {
-                         d.Focusable = false;
-                         d.Filterable = false;
-                     }
-                 }),
-        };
-        if (kampanya) v.push_back(resimKolonu(m("RESIM"), true));
-        const std::vector<TGridColumnDef> orta{
-            metin(m("FINISHKOD"), "FINISHKOD", QStringLiteral("Finish Kod"), true, 404, 2),
-            metin(m("URETICIKODU"), "URETICIKODU", QStringLiteral("Üretici Kod"), false, 404, 2),
-            kampanya ? ayar(gizli(m("BARKOD_BARKODNO"), "BARKOD_BARKODNO", 84, 1), [](TGridColumnDef& d) { d.MinWidth = 84; })
-                     : sabit(gizli(m("BARKOD_BARKODNO"), "BARKOD_BARKODNO", 84, 1), 84),
-            metin(m("DIGERADI"), "DIGERADI", QStringLiteral("Diğer Adı"), false, 404, 3),
-            kampanya ? ayar(gizli(m("DPKOD"), "DPKOD", 404, 2), [](TGridColumnDef& d) { d.MinWidth = 404; })
-                     : sabit(gizli(m("DPKOD"), "DPKOD", 404, 2), 404),
-            metin(m("OEMNO"), "OEMNO", QStringLiteral("Oem No"), false, 404, 2),
-            metin(m("BIRIM"), "BIRIM", QStringLiteral("Birim"), true, 84, 1),
-            metin(m("MARKA"), "MARKA", QStringLiteral("Marka"), true, 404, 2),
-            metin(m("MODEL"), "MODEL", QStringLiteral("Model"), true, 404, 2),
-            metin(m("ANAGRUP"), "ANAGRUP", QStringLiteral("Ana Grup"), false, 404, 2),
-            metin(m("OZELKOD"), "OZELKOD", QStringLiteral("Özel Kod"), false, 204, 2),
-            kampanya ? ayar(gizli(m("KALAN"), "KALAN", 84, 1, K::Number), [](TGridColumnDef& d) { d.MinWidth = 84; })
-                     : sabit(gizli(m("KALAN"), "KALAN", 84, 1, K::Number), 84),
-            ayar(gizli(m("PKOD"), "PKOD", 404, 1), [](TGridColumnDef& d) { d.HideHeaderCaption = true; }),
-            ayar(gizli(m("KDV"), "KDV", 84, 1, K::Number), [](TGridColumnDef& d) { d.Chooser = true; }),
-            gizli(m("ALINANSIPARIS"), "ALINANSIPARIS", 84, 1, K::Number),
-            gizli(m("VERILENSIPARIS"), "VERILENSIPARIS", 84, 1, K::Number),
-        };
-        v.insert(v.end(), orta.begin(), orta.end());
-        return v;
-    };
-    const auto sayi = [&](const QString& ad, const char* alan, const QString& baslik, bool gorunur, int width,
-                          int tag) {
-        return ayar(metin(ad, alan, baslik, gorunur, width, tag), [](TGridColumnDef& d) { d.Kind = K::Number; });
-    };
-    const auto etiket = [&](const QString& ad, const char* alan, const QString& baslik, int tag) {
-        return ayar(metin(ad, alan, baslik, true, -1, tag), [](TGridColumnDef& d) { d.Kind = K::Label; });
-    };
-
-    // new items: the flag, prices and discount columns follow the shared part
+    // ---- new items
     {
         const QString p = QStringLiteral("cxGridDBTableView5");
         auto m = [&](const char* x) { return p + QString::fromLatin1(x); };
-        std::vector<TGridColumnDef> v = katalog(p, false);
-        // The customer-type matrix knows three of them by their own names.
-        for (auto& d : v) {
-            if (d.Field == QLatin1String("KALAN")) d.Name = QStringLiteral("cxGridDBColumn19");
-            if (d.Field == QLatin1String("ALINANSIPARIS")) d.Name = QStringLiteral("cxGridDBColumn22");
-            if (d.Field == QLatin1String("VERILENSIPARIS")) d.Name = QStringLiteral("cxGridDBColumn23");
-        }
-        TGridColumnDef k = bayrak(m("K"), "K", QStringLiteral("Kampanyalı"), -1, false);
-        k.ImageMap = {{QStringLiteral("1"), 1}};
-        const std::vector<TGridColumnDef> son{
-            sayi(m("FIYAT"), "FIYAT", QStringLiteral("Liste Fiyatı2"), false, 84, 2),
-            k,
-            sayi(m("LISTEFIYAT1"), "LISTEFIYAT1", QStringLiteral("Liste Fiyatı"), true, -1, 2),
-            sayi(m("KAMPFIYAT"), "KAMPFIYAT", QStringLiteral("Kampanyalı Fiyatı"), true, -1, 2),
-            etiket(m("INDIRIMYAZI"), "INDIRIMYAZI", QStringLiteral("Indirim Oran"), 2),
-            gizli(m("INDIRIM"), "INDIRIM", -1, 1, K::Number),
-            sayi(m("NETFIYAT"), "NETFIYAT", QStringLiteral("Net Fiyatı"), true, -1, 2),
-            sayi(m("KDVDAHIL"), "KDVDAHIL", QStringLiteral("KDV Dahil Fiyat"), true, -1, 2),
-        };
-        v.insert(v.end(), son.begin(), son.end());
-        v.back().Caption = QStringLiteral("KDV Dahil Fiyat");
-        cxGrid6->AddColumns(v);
-        cxGrid6->ColumnByName(m("INDIRIM"))->SetCaption(QStringLiteral("İndirim Oran"));
+        zui::KolonTablosuUygula(cxGrid6, kYeniKolonlari, {{"K", cxImageList2.get()}});
         cxGridDBColumn19 = cxGrid6->ColumnByName(QStringLiteral("cxGridDBColumn19"));
         cxGridDBColumn22 = cxGrid6->ColumnByName(QStringLiteral("cxGridDBColumn22"));
         cxGridDBColumn23 = cxGrid6->ColumnByName(QStringLiteral("cxGridDBColumn23"));
@@ -402,32 +353,13 @@ void TForm1::StokKolonlariOlustur()
         cxGrid6->SetFooterSummaries({TGridSummary{.Column = m("OEM1"), .Kind = TSummaryKind::Count}});
     }
 
-    // campaign items
+    // ---- campaign items
     {
         const QString p = QStringLiteral("cxGridDBTableViewkampanyali");
         auto m = [&](const char* x) { return p + QString::fromLatin1(x); };
-        std::vector<TGridColumnDef> v = katalog(p, true);
-        for (auto& d : v) {
-            if (d.Field == QLatin1String("KALAN")) d.Name = QStringLiteral("cxGridDBColumnKALAN");
-            if (d.Field == QLatin1String("ALINANSIPARIS")) d.Name = QStringLiteral("cxGridDBColumn49");
-            if (d.Field == QLatin1String("VERILENSIPARIS")) d.Name = QStringLiteral("cxGridDBColumn50");
-        }
-        const std::vector<TGridColumnDef> son{
-            sayi(m("ESKIFIYAT"), "ESKIFIYAT", QStringLiteral("Liste Fiyatı"), true, -1, 2),
-            sayi(m("FIYAT"), "FIYAT", QStringLiteral("Kampanyalı Fiyatı"), true, 84, 2),
-            bayrak(m("Y"), "Y", QStringLiteral("Yeni"), 84, true),
-            bayrak(m("K"), "K", QStringLiteral("Kampanyalı"), 84, false),
-            ayar(gizli(m("INDIRIM"), "INDIRIM", -1, 1, K::Number),
-                 [](TGridColumnDef& d) { d.Caption = QStringLiteral("İndirim Oran"); }),
-            etiket(m("INDIRIMYAZI"), "INDIRIMYAZI", QStringLiteral("İndirim Oran"), 2),
-            sayi(m("NETFIYAT"), "NETFIYAT", QStringLiteral("Net Fiyatı"), true, -1, 2),
-            sayi(m("KDVDAHIL"), "KDVDAHIL", QStringLiteral("KDV Dahil Fiyat"), true, -1, 2),
-            durum(m("DURUM")),
-        };
-        v.insert(v.end(), son.begin(), son.end());
-        for (auto& d : v)  // text columns vertically centred and word-wrapped, the others not
-            if (d.Field == QLatin1String("ESKIFIYAT") || d.Field == QLatin1String("INDIRIMYAZI")) d.WordWrap = false;
-        cxkampanyali->AddColumns(v);
+        zui::KolonTablosuUygula(cxkampanyali, kKampanyaKolonlari,
+                                {{"DURUM", imagedurum.get()}, {"RESIM", resim.get()}, {"Y", cxImageList2.get()},
+                                 {"K", cxImageList2.get()}});
         cxGridDBColumnKALAN = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumnKALAN"));
         cxGridDBColumn49 = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumn49"));
         cxGridDBColumn50 = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumn50"));
@@ -579,7 +511,7 @@ std::optional<dbx::TDataPacket> TForm1::StokListesiAl(TSQLConnection* con, const
         TServerMethods1Client px(con->DBXConnection());
         auto kopya = std::make_unique<TSonucBilgisi>();
         kopya->Kopyala(bilgi);
-        dbx::TDataPacket p = px.StokAraGetir(aranan, kopya.release());
+        dbx::TDataPacket p = px.StokAraGetir(aranan, std::move(kopya));
         // A result without the second store's column is not a stock list.
         if (p.IsNull() || p.Table().IndexOf(QStringLiteral("DEPO2")) < 0) return std::nullopt;
         con->Close();

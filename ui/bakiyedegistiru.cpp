@@ -30,10 +30,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::
     adet->setFocus();
 }
 
-Tbakiyedegistir::~Tbakiyedegistir()
-{
-    delete ui;
-}
+Tbakiyedegistir::~Tbakiyedegistir() = default;
 
 void Tbakiyedegistir::adetKeyDown(int& Key, Qt::KeyboardModifiers)
 {

@@ -4,6 +4,8 @@
 // server: the balances form reads `adet` after OK.
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class SpinEdit;
@@ -15,7 +17,7 @@ public:
     explicit Tbakiyedegistir(QWidget* AOwner);
     ~Tbakiyedegistir() override;
 
-    Ui::Tbakiyedegistir* ui;
+    std::unique_ptr<Ui::Tbakiyedegistir> ui;
     QLabel* barkod;
     QLabel* adi;
     QLabel* finishkod;

@@ -198,7 +198,6 @@ Tbakiyesiparisler::~Tbakiyesiparisler()
     // The grid may still report focus changes while it goes; no footer is fetched then.
     cxGrid2->disconnect(this);
     cxGrid2->removeEventFilter(this);
-    delete ui;
 }
 
 void Tbakiyesiparisler::KolonlariOlustur()
@@ -462,7 +461,7 @@ void Tbakiyesiparisler::BakiyeSil(int stokno, int sepetsirano, int siparissirano
         TKapat kapat{bagim};
         auto kopya = Kopya(bilgi);
         TServerMethods1Client px(bagim->DBXConnection());
-        px.BakiyeDuzenle(kopya.release(), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+        px.BakiyeDuzenle(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
     }
     BakiyeAlalim();
 }
@@ -510,7 +509,7 @@ void Tbakiyesiparisler::BakiyeGuncelle(int stokno, int sepetsirano, int sipariss
         TKapat kapat{bagim};
         auto kopya = Kopya(bilgi);
         TServerMethods1Client px(bagim->DBXConnection());
-        px.BakiyeDegistir(kopya.release(), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+        px.BakiyeDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
     }
     BakiyeAlalim();
 }
@@ -545,7 +544,7 @@ void Tbakiyesiparisler::FiyatGuncelle(int stokno, int sepetsirano, int siparissi
         TKapat kapat{bagim};
         auto kopya = Kopya(bilgi);
         TServerMethods1Client px(bagim->DBXConnection());
-        px.BakiyeFiyatDegistir(kopya.release(), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod, fiyat,
+        px.BakiyeFiyatDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod, fiyat,
                                indirim);
     }
     BakiyeAlalim();

@@ -35,7 +35,7 @@ public:
     explicit Tbakiyesiparisler(QWidget* AOwner);
     ~Tbakiyesiparisler() override;
 
-    Ui::Tbakiyesiparisler* ui;
+    std::unique_ptr<Ui::Tbakiyesiparisler> ui;
 
     TSQLConnection* bagim = nullptr;  // the opener's connection; not owned
     TSonucBilgisi* bilgi = nullptr;   // whose balances (CARINO); not owned

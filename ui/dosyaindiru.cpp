@@ -99,7 +99,7 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::
     basladi = false;
 }
 
-Tdosyaindir::~Tdosyaindir() { delete ui; }
+Tdosyaindir::~Tdosyaindir() = default;
 
 void Tdosyaindir::SetVarsayilanAdres(const QString& adres) { VarsayilanAdres() = adres; }
 

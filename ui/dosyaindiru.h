@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace Ui { class Tdosyaindir; }
 
 class Tdosyaindir : public QDialog {
@@ -31,7 +33,7 @@ public:
     void NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount, bool& Abort);
     void NetHTTPClient1RequestError(const QString& AError);
 
-    Ui::Tdosyaindir* ui;
+    std::unique_ptr<Ui::Tdosyaindir> ui;
 
 protected:
     bool event(QEvent* e) override;

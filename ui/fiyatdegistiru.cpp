@@ -49,10 +49,7 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tf
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-Tfiyatdegistir::~Tfiyatdegistir()
-{
-    delete ui;
-}
+Tfiyatdegistir::~Tfiyatdegistir() = default;
 
 void Tfiyatdegistir::_fiyatKeyUp(int&, Qt::KeyboardModifiers)
 {

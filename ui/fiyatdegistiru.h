@@ -4,6 +4,8 @@
 // server: the balances form reads the two boxes after OK.
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class CurrencyEdit;
@@ -15,7 +17,7 @@ public:
     explicit Tfiyatdegistir(QWidget* AOwner);
     ~Tfiyatdegistir() override;
 
-    Ui::Tfiyatdegistir* ui;
+    std::unique_ptr<Ui::Tfiyatdegistir> ui;
     CurrencyEdit* _fiyat;
     CurrencyEdit* _iskonto;
     QLabel* LBLNET;

@@ -16,7 +16,7 @@ Tformistekyeni::Tformistekyeni(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tf
     connect(ui->Button1, &QPushButton::clicked, this, [this] { gui::Guard([this] { Button1Click(); }); });
 }
 
-Tformistekyeni::~Tformistekyeni() { delete ui; }
+Tformistekyeni::~Tformistekyeni() = default;
 
 void Tformistekyeni::Navigate(const QString& address) {
     FAdres = address;

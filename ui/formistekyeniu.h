@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace Ui { class Tformistekyeni; }
 
 class Tformistekyeni : public QDialog {
@@ -12,7 +14,7 @@ public:
     explicit Tformistekyeni(QWidget* AOwner);
     ~Tformistekyeni() override;
 
-    Ui::Tformistekyeni* ui;
+    std::unique_ptr<Ui::Tformistekyeni> ui;
     QWidget* sitem = nullptr;  // the web browser
 
     // Opens `address` in the browser exactly as given (nothing is encoded by the program).

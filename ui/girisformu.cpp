@@ -12,6 +12,7 @@
 #include "platform/gui/mainthread.h"
 #include "platform/gui/messagedialog.h"
 #include "platform/gui/processend.h"
+#include "platform/rtl/log.h"
 #include "platform/os/beep.h"
 #include "platform/widgets/busypicture.h"
 #include "server/baglantiu.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QValidator>
 
 #include <memory>
@@ -83,7 +85,7 @@ Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform
     ui->adi->setFocus();
 }
 
-Tgirisform::~Tgirisform() { delete ui; }
+Tgirisform::~Tgirisform() = default;
 
 QString Tgirisform::AyarDosyasiYolu() { return QDir(AyarKlasoruAl()).filePath(QStringLiteral("ayar.ini")); }
 
@@ -182,8 +184,12 @@ void Tgirisform::Button1Click() {
     ui->Button1->setText(QStringLiteral("Bağlanıyor..."));
     ui->Button1->setEnabled(false);
     auto adres = std::make_shared<QString>();
-    AsyncGorev([this, adres] {
-        gui::Synchronize([this] { MesgulGoster(true); });
+    // The hand-over asks on the main thread whether the form is still there.
+    AsyncGorev([form = QPointer<Tgirisform>(this), adres] {
+        gui::Synchronize([&form] {
+            if (form)
+                form->MesgulGoster(true);
+        });
         *adres = DisIpAl();
     }).Await(this, [this, adres] {
         ui->Button1->setText(QStringLiteral("Giriş!"));
@@ -200,37 +206,45 @@ void Tgirisform::Devamet(const QString& address) {
     }
     Bilgim->SetDisip(address);
     bagim->Params()[QStringLiteral("HostName")] = QStringLiteral(ZELVO_SERVER_HOST);
-    auto basarili = std::make_shared<bool>(false);
-    AsyncGorev([this, basarili] { *basarili = Baglan(); }).Await(this, [this, basarili] { Kontroller(*basarili); });
+    // The work gets its own clone and the identifier and hands back the account's record;
+    // the login record is written here, on the main thread, in the completion.
+    std::shared_ptr<TSQLConnection> klon(bagim->CloneConnection());
+    auto kayit = std::make_shared<std::unique_ptr<TSonucBilgisi>>();
+    AsyncGorev([klon, id = idsi, kayit] { *kayit = Baglan(klon.get(), id); }).Await(this, [this, kayit] {
+        if (*kayit)
+            Bilgim->Kopyala(**kayit);
+        Kontroller(*kayit != nullptr);
+    });
 }
 
-bool Tgirisform::Baglan() {
-    std::unique_ptr<TSQLConnection> klon(bagim->CloneConnection());
-    if (!BaglantiKur(klon.get(), 0))
-        return false;
-    bool alindi = false;
+std::unique_ptr<TSonucBilgisi> Tgirisform::Baglan(TSQLConnection* klon, const QString& idsi) {
+    if (!BaglantiKur(klon, 0))
+        return nullptr;
+    std::unique_ptr<TSonucBilgisi> bilgi;
     try {
         auto proxy = std::make_unique<TServerMethods1Client>(klon->DBXConnection());
         if (TSonucBilgisi* kayit = proxy->BuyukGetir(idsi)) {
-            Bilgim->Kopyala(*kayit);
-            alindi = true;
+            bilgi = std::make_unique<TSonucBilgisi>();
+            bilgi->Kopyala(*kayit);
         }
     } catch (...) {
-        alindi = false;
+        // The form's checks tell the user what is missing; the cause goes to the log.
+        rtl::LogSwallowed("Tgirisform::Baglan (BuyukGetir)");
+        bilgi.reset();
     }
     try {
         klon->Close();
     } catch (...) {
+        rtl::LogSwallowed("Tgirisform::Baglan (Close)");
     }
-    klon.reset();
-    if (!alindi)
-        return false;
-    Bilgim->SetBilgiSayarAdi(BilgisayarAdiAl());
-    Bilgim->SetBilgisayarKullanici(BilgisayarKullaniciAl());
-    Bilgim->SetIcip(IcipAl());
-    Bilgim->SetBILGISAYARID(BilgisayarIdAl());
-    Bilgim->SetDisip(DisIpAl());
-    return true;
+    if (!bilgi)
+        return nullptr;
+    bilgi->SetBilgiSayarAdi(BilgisayarAdiAl());
+    bilgi->SetBilgisayarKullanici(BilgisayarKullaniciAl());
+    bilgi->SetIcip(IcipAl());
+    bilgi->SetBILGISAYARID(BilgisayarIdAl());
+    bilgi->SetDisip(DisIpAl());
+    return bilgi;
 }
 
 void Tgirisform::Kontroller(bool basarili) {

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class BusyPicture;
 class TSQLConnection;
 class TSonucBilgisi;
@@ -18,7 +20,7 @@ public:
     explicit Tgirisform(QWidget* AOwner);
     ~Tgirisform() override;
 
-    Ui::Tgirisform* ui;
+    std::unique_ptr<Ui::Tgirisform> ui;
     BusyPicture* RxGIFAnimator1 = nullptr;  // busy picture (28 x 28)
 
     QString idsi;                      // machine identifier sent with BuyukGetir
@@ -46,12 +48,15 @@ private:
     void AyarOku();
     void AyarKaydet();
     void Devamet(const QString& address);
-    bool Baglan();
+    // The login's work part: opens `klon` (no messages) and fetches the workstation's
+    // account with this machine's identity filled in; none when the connection or the
+    // call failed or the server knows no account.
+    static std::unique_ptr<TSonucBilgisi> Baglan(TSQLConnection* klon, const QString& idsi);
     void Kontroller(bool basarili);
     void CariSecimiYap();
     void GuncellemeIndir();
     void IstekFormuAc(const QString& site);
-    QString DisIpAl();
+    static QString DisIpAl();
     void BosUyari(class QLineEdit* kutu, const QString& metin);
     void MesgulGoster(bool goster);
 };

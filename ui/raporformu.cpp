@@ -201,7 +201,7 @@ void Traporform::AlinanSiparislerAl()
     auto kopya = std::make_unique<TSonucBilgisi>();
     kopya->Kopyala(*sbilgi);
     TServerMethods1Client px(bag->DBXConnection());
-    TDBXReader* r = px.RaporAlinanSiparisler(kopya.release(), tarih1->Date(), tarih2->Date());
+    TDBXReader* r = px.RaporAlinanSiparisler(std::move(kopya), tarih1->Date(), tarih2->Date());
     {
         siparis->DisableControls();
         TKontrolAc ac{siparis};
@@ -219,7 +219,7 @@ void Traporform::SatilanStoklarAl()
     auto kopya = std::make_unique<TSonucBilgisi>();
     kopya->Kopyala(*sbilgi);
     TServerMethods1Client px(bag->DBXConnection());
-    TDBXReader* r = px.RaporEnCokSatilanStoklar(kopya.release(), tarih1->Date(), tarih2->Date());
+    TDBXReader* r = px.RaporEnCokSatilanStoklar(std::move(kopya), tarih1->Date(), tarih2->Date());
     {
         stok->DisableControls();
         TKontrolAc ac{stok};

@@ -332,7 +332,6 @@ Tseccari::~Tseccari()
     // The grid may still report focus changes while its children go; nothing here listens.
     cxGrid1->disconnect(this);
     NEdit1->removeEventFilter(this);
-    delete ui;
 }
 
 bool Tseccari::eventFilter(QObject* watched, QEvent* e)
@@ -367,7 +366,7 @@ void Tseccari::SepetSayisiYaz()
     bag->Open();
     TKapat kapat{bag};
     TServerMethods1Client px(bag->DBXConnection());
-    const int n = px.SepetSayisi(kopya.release());
+    const int n = px.SepetSayisi(std::move(kopya));
     sepettus->setText(n < 1 ? QString() : QString::number(n));
 }
 
@@ -379,7 +378,7 @@ void Tseccari::TusSonuclari()
         bag->Open();
         TKapat kapat{bag};
         TServerMethods1Client px(bag->DBXConnection());
-        if (TTusSonuclari* r = px.TusSonuclariVer(kopya.release())) t.Kopyala(*r);
+        if (TTusSonuclari* r = px.TusSonuclariVer(std::move(kopya))) t.Kopyala(*r);
     }
     alinditus->setText(QString::number(t.Alindi()));
     onaylanditus->setText(QString::number(t.Onaylandi()));
@@ -391,13 +390,13 @@ void Tseccari::TusSonuclari()
 
 // ---- lists ----------------------------------------------------------------------------------------
 
-void Tseccari::ListeYukle(const std::function<TDBXReader*(TServerMethods1Client&, TSonucBilgisi*)>& cagri)
+void Tseccari::ListeYukle(const std::function<TDBXReader*(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri)
 {
     {
         TKapat kapat{bag};
         auto kopya = Kopya(bilgim);
         TServerMethods1Client px(bag->DBXConnection());
-        TDBXReader* r = cagri(px, kopya.release());
+        TDBXReader* r = cagri(px, std::move(kopya));
         CARILER->DisableControls();
         TKontrolAc ac{CARILER};
         CARILER->CopyFromReader(r);
@@ -413,13 +412,13 @@ void Tseccari::CariAraListele()
 {
     bag->Open();
     const QString aranan = zui::Kirp(HarfDuzelt(NEdit1->text()));
-    ListeYukle([&](TServerMethods1Client& px, TSonucBilgisi* k) { return px.CariAra(k, aranan); });
+    ListeYukle([&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> k) { return px.CariAra(std::move(k), aranan); });
 }
 
 void Tseccari::SiparisListele(int n)
 {
     bag->Open();
-    ListeYukle([n](TServerMethods1Client& px, TSonucBilgisi* k) { return px.CariSepetVer(k, n); });
+    ListeYukle([n](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> k) { return px.CariSepetVer(std::move(k), n); });
 }
 
 void Tseccari::AramaKutusunaDon()

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -32,7 +33,7 @@ public:
     explicit Tseccari(QWidget* AOwner);
     ~Tseccari() override;
 
-    Ui::Tseccari* ui;
+    std::unique_ptr<Ui::Tseccari> ui;
 
     TSQLConnection* bag = nullptr;    // the main connection; not owned
     TSonucBilgisi* bilgim = nullptr;  // the main window's login record itself; not owned
@@ -91,7 +92,7 @@ private:
     void CariSec();
     void CariAraListele();
     void SiparisListele(int n);
-    void ListeYukle(const std::function<class TDBXReader*(class TServerMethods1Client&, TSonucBilgisi*)>& cagri);
+    void ListeYukle(const std::function<class TDBXReader*(class TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri);
     void AramaKutusunaDon();
 
 protected:

@@ -88,10 +88,7 @@ QPixmap Tstokayarinti::YerTutucu()
     return p;
 }
 
-Tstokayarinti::~Tstokayarinti()
-{
-    delete ui;
-}
+Tstokayarinti::~Tstokayarinti() = default;
 
 QString Tstokayarinti::ResimAdresi(int stokno)
 {

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -24,7 +26,7 @@ public:
     ~Tstokayarinti() override;
     static Tstokayarinti* Ac(QWidget* AOwner, int _stokno) { return new Tstokayarinti(AOwner, _stokno); }
 
-    Ui::Tstokayarinti* ui;
+    std::unique_ptr<Ui::Tstokayarinti> ui;
 
     int stokno = 0;
     double kdvoran = 0;  // VAT rate in percent, set by the opener before showing

@@ -27,10 +27,7 @@ Ttarihsec::Ttarihsec(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Ttarihsec)
     DateTimePicker1->setFocus();
 }
 
-Ttarihsec::~Ttarihsec()
-{
-    delete ui;
-}
+Ttarihsec::~Ttarihsec() = default;
 
 void Ttarihsec::FormCreate()
 {

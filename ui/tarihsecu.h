@@ -3,6 +3,8 @@
 // picker; "Seç" confirms, closing the window cancels (there is no cancel button).
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class DatePicker;
@@ -14,7 +16,7 @@ public:
     explicit Ttarihsec(QWidget* AOwner);
     ~Ttarihsec() override;
 
-    Ui::Ttarihsec* ui;
+    std::unique_ptr<Ui::Ttarihsec> ui;
     QLabel* Label1;
     DatePicker* DateTimePicker1;
     QLabel* Label2;

@@ -44,20 +44,13 @@ void TSQLConnection::Open()
 
 void TSQLConnection::Close() { FDBX->Close(); }
 
-TSQLConnection* TSQLConnection::CloneConnection()
+std::unique_ptr<TSQLConnection> TSQLConnection::CloneConnection()
 {
-    auto* c = new TSQLConnection;
+    auto c = std::make_unique<TSQLConnection>();
     c->ConnectionName = ConnectionName;
     c->DriverName = DriverName;
     c->LoginPrompt = false;
     c->FParams = FParams;
-    if (Connected()) {
-        try {
-            c->Open();
-        } catch (...) {
-            delete c;
-            throw;
-        }
-    }
+    if (Connected()) c->Open();
     return c;
 }

@@ -42,8 +42,8 @@ public:
     void SetConnected(bool on) { on ? Open() : Close(); }
 
     // A new connection with the same driver, name and parameters and the login prompt
-    // off, owned by nobody (the caller deletes it); opened when this one is open.
-    TSQLConnection* CloneConnection();
+    // off, owned by the caller; opened when this one is open.
+    std::unique_ptr<TSQLConnection> CloneConnection();
 
     // The DBX-level connection for proxies; nullptr while closed.
     TDBXConnection* DBXConnection() { return FDBX->IsOpen() ? FDBX.get() : nullptr; }

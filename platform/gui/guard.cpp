@@ -2,6 +2,7 @@
 
 #include "platform/gui/messagedialog.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/log.h"
 
 namespace gui {
 
@@ -27,7 +28,9 @@ void ShowException(std::exception_ptr error) noexcept
     try {
         ShowMessageBox(CreateErrorBox(ExceptionText(error)));
     } catch (...) {
-        // the display itself failed: nothing better is left to do
+        // the display itself failed: nothing better is left to do than the log
+        rtl::LogSwallowed("ShowException", std::current_exception());
+        rtl::LogSwallowed("ShowException (the error to show)", error);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/os/identity.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/log.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,12 +76,14 @@ QString MachineIdentifier(const std::function<QString()>& diskSerial,
     try {
         id = TrimControl(diskSerial());
     } catch (...) {
+        rtl::LogSwallowed("MachineIdentifier (disk serial)");
         id.clear();
     }
     if (id.isEmpty()) {
         try {
             id = TrimControl(adapterAddress());
         } catch (...) {
+            rtl::LogSwallowed("MachineIdentifier (adapter address)");
             id.clear();
         }
     }

@@ -321,7 +321,7 @@ QString FormatFloat(const QString& format, double value, const QString& decSep, 
     std::string intDigits, frac;
     Split(rounded, layout.MaxDecimals(), intDigits, frac);
     if (intDigits.empty() && layout.MinIntDigits() > 0)
-        intDigits = "0";
+        intDigits.push_back('0');  // (assigning "0" trips GCC 12's false -Wrestrict)
     if (static_cast<int>(intDigits.size()) < layout.MinIntDigits())
         intDigits.insert(0, static_cast<std::size_t>(layout.MinIntDigits()) - intDigits.size(), '0');
     while (static_cast<int>(frac.size()) > layout.MinDecimals() && frac.back() == '0')

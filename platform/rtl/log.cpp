@@ -11,21 +11,24 @@ void LogSwallowed(const char* where) noexcept
     LogSwallowed(where, std::current_exception());
 }
 
-void LogSwallowed(const char* where, std::exception_ptr error) noexcept
+void LogSwallowed(const char* where, std::exception_ptr error) noexcept { LogSwallowed(lcZelvo(), where, error); }
+
+void LogSwallowed(const QLoggingCategory& category, const char* where, std::exception_ptr error) noexcept
 {
     try {
+        if (!category.isWarningEnabled()) return;
         if (!error) {
-            qCWarning(lcZelvo, "%s: failure swallowed", where);
+            qCWarning(category, "%s: failure swallowed", where);
             return;
         }
         try {
             std::rethrow_exception(error);
         } catch (const Exception& e) {
-            qCWarning(lcZelvo).noquote() << where << ": swallowed" << e.ClassName() << ":" << e.Message();
+            qCWarning(category).noquote() << where << ": swallowed" << e.ClassName() << ":" << e.Message();
         } catch (const std::exception& e) {
-            qCWarning(lcZelvo, "%s: swallowed std::exception: %s", where, e.what());
+            qCWarning(category, "%s: swallowed std::exception: %s", where, e.what());
         } catch (...) {
-            qCWarning(lcZelvo, "%s: swallowed unknown exception", where);
+            qCWarning(category, "%s: swallowed unknown exception", where);
         }
     } catch (...) {
     }

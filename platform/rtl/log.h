@@ -13,5 +13,7 @@ namespace rtl {
 void LogSwallowed(const char* where) noexcept;
 // Logs a kept exception as swallowed at `where`.
 void LogSwallowed(const char* where, std::exception_ptr error) noexcept;
+// The same in another program's category (the stand-in server has its own).
+void LogSwallowed(const QLoggingCategory& category, const char* where, std::exception_ptr error) noexcept;
 
 }  // namespace rtl

@@ -1,4 +1,6 @@
 #include "standin/db/sqlitedb.h"
+#include "platform/rtl/log.h"
+#include "standin/core/standinlog.h"
 
 #include <sqlite3.h>
 
@@ -336,6 +338,7 @@ void Database::Rollback()
         FWriter->Exec("ROLLBACK");
     } catch (...) {
         // the transaction may already be gone (SQLite rolls back by itself on some errors)
+        rtl::LogSwallowed(lcStandin(), "Database::Rollback", std::current_exception());
     }
 }
 

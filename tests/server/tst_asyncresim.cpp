@@ -116,7 +116,7 @@ QImage Filled(int w, int h, QColor c)
 }
 
 // Waits until the control's client has finished `n` requests in all.
-bool WaitFinished(TAsyncResim& r, QSignalSpy& spy, int n)
+bool WaitFinished(TAsyncResim&, QSignalSpy& spy, int n)
 {
     return QTest::qWaitFor([&] { return spy.count() >= n; }, 10000);
 }

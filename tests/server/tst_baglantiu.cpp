@@ -125,34 +125,12 @@ void TstBaglantiu::loginRecordFromServerAnswer()
     QCOMPARE(rec->SaticiMail(), QString());
 }
 
-void TstBaglantiu::kopyala_data()
-{
-    QTest::addColumn<QString>("type");
-    QTest::newRow("TSonucBilgisi") << "baglantiu.TSonucBilgisi";
-    QTest::newRow("TSiparisDipAyrinti") << "baglantiu.TSiparisDipAyrinti";
-    QTest::newRow("TTusSonuclari") << "baglantiu.TTusSonuclari";
-}
+void TstBaglantiu::kopyala_data() { AddRecordRows("baglantiu", true); }
 
 void TstBaglantiu::kopyala()
 {
-    // Every field is taken from the source; the source stays as it was.
     QFETCH(QString, type);
-    const TClassInfo* cls = rtl::FindClass(type.toStdString());
-    auto source = cls->Create();
-    auto target = cls->Create();
-    auto before = cls->Create();
-    Fill(source.get(), 0);
-    Fill(before.get(), 0);
-    Fill(target.get(), 100);
-    if (auto* s = dynamic_cast<TSonucBilgisi*>(source.get()))
-        static_cast<TSonucBilgisi*>(target.get())->Kopyala(*s);
-    else if (auto* d = dynamic_cast<TSiparisDipAyrinti*>(source.get()))
-        static_cast<TSiparisDipAyrinti*>(target.get())->Kopyala(*d);
-    else if (auto* t = dynamic_cast<TTusSonuclari*>(source.get()))
-        static_cast<TTusSonuclari*>(target.get())->Kopyala(*t);
-    QCOMPARE(Differences(target.get(), source.get()), QStringList());
-    QCOMPARE(Differences(source.get(), before.get()), QStringList());
-    QCOMPARE(Write(target.get()), Write(source.get()));
+    CheckKopyala<TSonucBilgisi, TSiparisDipAyrinti, TTusSonuclari>(type);
 }
 
 void TstBaglantiu::kopyalaLoginFlagsAndIdentity()
@@ -185,22 +163,12 @@ void TstBaglantiu::kopyalaEmptyFooter()
     QCOMPARE(copy.SaticiNotu(), QString());
 }
 
-void TstBaglantiu::roundTrip_data()
-{
-    kopyala_data();
-}
+void TstBaglantiu::roundTrip_data() { AddRecordRows("baglantiu", false); }
 
 void TstBaglantiu::roundTrip()
 {
     QFETCH(QString, type);
-    const TClassInfo* cls = rtl::FindClass(type.toStdString());
-    auto original = cls->Create();
-    Fill(original.get(), 0);
-    const QString text = Write(original.get());
-    auto back = Read(text);
-    QCOMPARE(&back->ClassInfo(), cls);
-    QCOMPARE(Differences(back.get(), original.get()), QStringList());
-    QCOMPARE(Write(back.get()), text);
+    CheckRoundTrip(type);
 }
 
 QTEST_GUILESS_MAIN(TstBaglantiu)

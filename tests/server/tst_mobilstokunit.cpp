@@ -237,67 +237,20 @@ void TstMobilStokUnit::listRefusesItemOfAnotherClass()
     }
 }
 
-void TstMobilStokUnit::kopyala_data()
-{
-    QTest::addColumn<QString>("type");
-    QTest::newRow("TMobilStok") << "mobilstokunit.TMobilStok";
-    QTest::newRow("TMobilSepet") << "mobilstokunit.TMobilSepet";
-    QTest::newRow("TMobilCariBilgisi") << "mobilstokunit.TMobilCariBilgisi";
-}
+void TstMobilStokUnit::kopyala_data() { AddRecordRows("mobilstokunit", true); }
 
 void TstMobilStokUnit::kopyala()
 {
     QFETCH(QString, type);
-    const TClassInfo* cls = rtl::FindClass(type.toStdString());
-    auto source = cls->Create();
-    auto target = cls->Create();
-    auto before = cls->Create();
-    Fill(source.get(), 0);
-    Fill(before.get(), 0);
-    Fill(target.get(), 100);
-    if (auto* s = dynamic_cast<TMobilStok*>(source.get()))
-        static_cast<TMobilStok*>(target.get())->Kopyala(*s);
-    else if (auto* b = dynamic_cast<TMobilSepet*>(source.get()))
-        static_cast<TMobilSepet*>(target.get())->Kopyala(*b);
-    else if (auto* c = dynamic_cast<TMobilCariBilgisi*>(source.get()))
-        static_cast<TMobilCariBilgisi*>(target.get())->Kopyala(*c);
-    QCOMPARE(Differences(target.get(), source.get()), QStringList());
-    QCOMPARE(Differences(source.get(), before.get()), QStringList());
+    CheckKopyala<TMobilStok, TMobilSepet, TMobilCariBilgisi>(type);
 }
 
-void TstMobilStokUnit::roundTrip_data()
-{
-    QTest::addColumn<QString>("type");
-    for (const char* name : {"TMobilStok", "TMobilSepet", "TMobilCariBilgisi", "TAcilisEkran", "TMobilStoklar",
-                             "TMobilSepetler", "TAcilisEkranlar", "TAcilisEkranlariki"})
-        QTest::newRow(name) << QStringLiteral("mobilstokunit.") + QLatin1String(name);
-}
+void TstMobilStokUnit::roundTrip_data() { AddRecordRows("mobilstokunit", false); }
 
 void TstMobilStokUnit::roundTrip()
 {
     QFETCH(QString, type);
-    const TClassInfo* cls = rtl::FindClass(type.toStdString());
-    auto original = cls->Create();
-    Fill(original.get(), 0);
-    if (const TFieldInfo* owns = cls->FindField("FOwnsObjects"))
-        owns->SetBoolean(original.get(), true);  // the test's own items must be freed with the list
-    // Lists and the holder get two filled items.
-    for (const TFieldInfo* f : cls->Fields()) {
-        if (f->Kind != TFieldKind::ObjectArray)
-            continue;
-        std::vector<TObject*> items;
-        for (int i = 0; i < 2; ++i) {
-            TObject* item = f->ItemClass()->Create().release();
-            Fill(item, 10 * i);
-            items.push_back(item);
-        }
-        f->Assign(original.get(), std::move(items));
-    }
-    const QString text = Write(original.get());
-    auto back = Read(text);
-    QCOMPARE(&back->ClassInfo(), cls);
-    QCOMPARE(Differences(back.get(), original.get()), QStringList());
-    QCOMPARE(Write(back.get()), text);
+    CheckRoundTrip(type);
 }
 
 QTEST_GUILESS_MAIN(TstMobilStokUnit)

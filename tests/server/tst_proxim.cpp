@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(first->ADI(), QStringLiteral("ahmet"));
         QCOMPARE(first->CARINO(), 77);
         // Another method leaves it alone.
-        TTusSonuclari* t = p->TusSonuclariVer(new TSonucBilgisi);
+        TTusSonuclari* t = p->TusSonuclariVer(std::make_unique<TSonucBilgisi>());
         QCOMPARE(t->Onaylandi(), 3);
         QCOMPARE(gFreed.load(), 0);
         QCOMPARE(first->ADI(), QStringLiteral("ahmet"));
@@ -142,16 +142,16 @@ private slots:
         TStandinFixture f;
         {
             TServerMethods1Client p(f.Con->DBXConnection());
-            p.SepetHepsiniSil(new TSayacliSonuc);
+            p.SepetHepsiniSil(std::make_unique<TSayacliSonuc>());
             QCOMPARE(gFreed.load(), 1);
             f.Server.SetFault("SepetHepsiniSil", {standin::TFault::Kind::Error, 0, QStringLiteral("Sepet kilitli")});
-            QVERIFY_THROWS_EXCEPTION(EDBXError, p.SepetHepsiniSil(new TSayacliSonuc));
+            QVERIFY_THROWS_EXCEPTION(EDBXError, p.SepetHepsiniSil(std::make_unique<TSayacliSonuc>()));
             QCOMPARE(gFreed.load(), 2);
         }
         // Even when the call cannot be sent at all.
         TServerMethods1Client p(f.Con->DBXConnection());
         f.Con->Close();
-        QVERIFY_THROWS_EXCEPTION(EDBXError, p.CikisGonder(new TSayacliSonuc));
+        QVERIFY_THROWS_EXCEPTION(EDBXError, p.CikisGonder(std::make_unique<TSayacliSonuc>()));
         QCOMPARE(gFreed.load(), 3);
     }
 
@@ -177,39 +177,39 @@ private slots:
             c.ResultInt(keep ? keep->CARINO() : -1);
         });
         TServerMethods1Client p(f.Con->DBXConnection());
-        auto* b = new TSonucBilgisi;
+        auto b = std::make_unique<TSonucBilgisi>();
         b->SetCARINO(4711);
         b->SetADI(QStringLiteral("Şükrü"));
-        QCOMPARE(p.SepetSayisi(b), 4711);
+        QCOMPARE(p.SepetSayisi(std::move(b)), 4711);
         got = keep.get();
         QVERIFY(got);
         QCOMPARE(got->ADI(), QStringLiteral("Şükrü"));
     }
 
-    void withoutInstanceOwnerTheCallerKeepsEverything()
+    void withoutInstanceOwnerTheCallerKeepsTheResults()
     {
+        // The flag concerns what comes back; a record argument is the call's either way.
         TStandinFixture f;
         f.Server.SetCannedBody("BuyukGetir", std::string(R"({"result":[)") + kCountedRecord + "]}");
         f.Server.Handle("KargoVer", [](standin::TCall& c) { c.ResultTable(SampleTable(2)); });
-        auto* arg = new TSayacliSonuc;
         TSonucBilgisi* res = nullptr;
         TDBXReader* r = nullptr;
         {
             TServerMethods1Client p(f.Con->DBXConnection(), false);
-            p.SepetHepsiniSil(arg);
+            p.SepetHepsiniSil(std::make_unique<TSayacliSonuc>());
+            QCOMPARE(gFreed.load(), 1);
             res = p.BuyukGetir(QStringLiteral("X"));
             r = p.KargoVer();
             TSonucBilgisi* again = p.BuyukGetir(QStringLiteral("X"));  // does not free the first
-            QCOMPARE(gFreed.load(), 0);
+            QCOMPARE(gFreed.load(), 1);
             delete again;
         }
-        QCOMPARE(gFreed.load(), 1);  // arg and res are still ours after the proxy is gone
+        QCOMPARE(gFreed.load(), 2);  // res is still ours after the proxy is gone
         QCOMPARE(res->CARINO(), 77);
         QVERIFY(r->Next());
         QCOMPARE(r->GetInt32(QStringLiteral("STOKNO")), 100);
         delete r;
         delete res;
-        delete arg;
         QCOMPARE(gFreed.load(), 3);
     }
 
@@ -223,11 +223,11 @@ private slots:
             c.ResultStream(QByteArray("%PDF-1.4 ") + QByteArray::number(c.Int(0)));
         });
         TServerMethods1Client p(f.Con->DBXConnection());
-        auto* b = new TSonucBilgisi;
+        auto b = std::make_unique<TSonucBilgisi>();
         b->SetCARINO(12);
         qint64 size = -1;
         QString adi;
-        TStream* s = p.BelgeIndir2(7, size, adi, b);
+        TStream* s = p.BelgeIndir2(7, size, adi, std::move(b));
         QCOMPARE(adi, QStringLiteral("fatura_12.pdf"));
         QCOMPARE(size, qint64(10));
         QCOMPARE(StreamBytes(s), QByteArray("%PDF-1.4 7"));
@@ -281,8 +281,7 @@ private slots:
             c.ResultInt(1);
         });
         TServerMethods1Client p(f.Con->DBXConnection());
-        auto* b = new TSonucBilgisi;
-        QCOMPARE(p.SepetEkle2(b, 10, 20, QStringLiteral("BRK"), QStringLiteral("YAĞ FİLTRESİ"), 2.0, 20.0, 99.9, 5.0, 3, 0,
+        QCOMPARE(p.SepetEkle2(std::make_unique<TSonucBilgisi>(), 10, 20, QStringLiteral("BRK"), QStringLiteral("YAĞ FİLTRESİ"), 2.0, 20.0, 99.9, 5.0, 3, 0,
                               6.5, 7.25, 0.1),
                  1);
         const auto rec = f.Server.CallsOf("SepetEkle2")[0];
@@ -328,7 +327,7 @@ private slots:
         QCOMPARE(eur, 35.5);
         bool kalan = false;
         int toplam = 0;
-        TMobilStoklar* list = p.MobilStokaraAdimli(QStringLiteral("a"), new TSonucBilgisi, 0, 10, 0, 10, kalan, toplam);
+        TMobilStoklar* list = p.MobilStokaraAdimli(QStringLiteral("a"), std::make_unique<TSonucBilgisi>(), 0, 10, 0, 10, kalan, toplam);
         QVERIFY(list);
         QVERIFY(kalan);
         QCOMPARE(toplam, 812);
@@ -344,8 +343,8 @@ private slots:
         dbx::TDataPacket packet;
         {
             TServerMethods1Client p(f.Con->DBXConnection());
-            packet = p.StokAraGetir(QStringLiteral("x"), new TSonucBilgisi);
-            p.StokAraGetir(QStringLiteral("x"), new TSonucBilgisi);
+            packet = p.StokAraGetir(QStringLiteral("x"), std::make_unique<TSonucBilgisi>());
+            p.StokAraGetir(QStringLiteral("x"), std::make_unique<TSonucBilgisi>());
         }
         f.Con->Close();
         QVERIFY(!packet.IsNull());
@@ -412,13 +411,13 @@ private slots:
     {
         TStandinFixture f;
         f.Server.SetCannedBody("BuyukGetir", std::string(R"({"result":[)") + kCountedRecord + "]}");
-        TSQLConnection* clone = f.Con->CloneConnection();
+        std::unique_ptr<TSQLConnection> clone = f.Con->CloneConnection();
         QVERIFY(clone->Connected());
-        auto* p = new TServerMethods1Client(clone->DBXConnection());
+        auto p = std::make_unique<TServerMethods1Client>(clone->DBXConnection());
         p->BuyukGetir(QStringLiteral("X"));
-        delete clone;
+        clone.reset();
         QCOMPARE(gFreed.load(), 1);
-        delete p;
+        p.reset();
     }
 
     void serverErrorsAndBrokenAnswers_data()
@@ -504,7 +503,7 @@ private slots:
             if (method == "KargoVer") p.KargoVer();
             else if (method == "BuyukGetir") p.BuyukGetir(QStringLiteral("X"));
             else if (method == "AcilisReklamAdet") p.AcilisReklamAdet();
-            else if (method == "SiparisKaydet") p.SiparisKaydet(new TSonucBilgisi, 1, 1, 1, QString(), 1, 1);
+            else if (method == "SiparisKaydet") p.SiparisKaydet(std::make_unique<TSonucBilgisi>(), 1, 1, 1, QString(), 1, 1);
             else if (method == "CarileriVer") p.CarileriVer();
             QFAIL("no exception");
         } catch (const Exception& e) {
@@ -542,7 +541,7 @@ private slots:
         f.Server.SetFault("StokAraGetir", fault);
         TServerMethods1Client p(f.Con->DBXConnection());
         try {
-            p.StokAraGetir(QStringLiteral("x"), new TSayacliSonuc);
+            p.StokAraGetir(QStringLiteral("x"), std::make_unique<TSayacliSonuc>());
             QFAIL("no exception");
         } catch (const Exception& e) {
             QCOMPARE(e.ClassName(), exceptionClass);
@@ -550,7 +549,7 @@ private slots:
         }
         QCOMPARE(gFreed.load(), 1);
         // The next call on the same proxy and connection works again.
-        QCOMPARE(p.StokAraGetir(QStringLiteral("x"), new TSonucBilgisi).Table().RowCount(), qsizetype(200));
+        QCOMPARE(p.StokAraGetir(QStringLiteral("x"), std::make_unique<TSonucBilgisi>()).Table().RowCount(), qsizetype(200));
     }
 
     void largeTablesDecodeExactly()

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -31,13 +32,13 @@ int In_INT(const dbx::TDBXMethodInfo& m, const char* n) { return InInt(Ord(m, n)
 double In_REAL(const dbx::TDBXMethodInfo& m, const char* n) { return InReal(Ord(m, n)); }
 bool In_FLAG(const dbx::TDBXMethodInfo& m, const char* n) { return InFlag(Ord(m, n)); }
 TDBXCallback* In_CALLBACK(const dbx::TDBXMethodInfo&, const char*) { return &gCallback; }
-TSonucBilgisi* In_TSonucBilgisi(const dbx::TDBXMethodInfo& m, const char* n)
+std::unique_ptr<TSonucBilgisi> In_TSonucBilgisi(const dbx::TDBXMethodInfo& m, const char* n)
 {
-    auto* b = new TSonucBilgisi;
+    auto b = std::make_unique<TSonucBilgisi>();
     b->SetCARINO(Ord(m, n));
     return b;
 }
-TObject* In_TObject(const dbx::TDBXMethodInfo& m, const char* n) { return In_TSonucBilgisi(m, n); }
+std::unique_ptr<TObject> In_TObject(const dbx::TDBXMethodInfo& m, const char* n) { return In_TSonucBilgisi(m, n); }
 
 // Output samples by ordinal, as the stand-in sets them.
 QString OutText(int o) { return QStringLiteral("çıkış-%1").arg(o); }

@@ -25,6 +25,15 @@
 
 namespace {
 
+// A copy of a login record for a call that takes its record; none for none.
+std::unique_ptr<TSonucBilgisi> Kopya(const std::unique_ptr<TSonucBilgisi>& b)
+{
+    if (!b) return nullptr;
+    auto k = std::make_unique<TSonucBilgisi>();
+    k->Kopyala(*b);
+    return k;
+}
+
 std::unique_ptr<TSonucBilgisi> Giris(TIstemci& c, const char* istasyon)
 {
     return std::unique_ptr<TSonucBilgisi>(c->BuyukGetir(QString::fromLatin1(istasyon)));
@@ -176,7 +185,7 @@ private Q_SLOTS:
         TStandinSunucu s;
         TIstemci c(s);
         auto b = Giris(c, "ZELVO-DEMO-3");
-        const dbx::TDataPacket p = c->StokAraGetir(metin, b.get());
+        const dbx::TDataPacket p = c->StokAraGetir(metin, Kopya(b));
         QVERIFY(!p.IsNull());
         const dbx::TDBXTable& t = p.Table();
         QVERIFY(t.IndexOf(QStringLiteral("DEPO2")) >= 0);
@@ -195,10 +204,10 @@ private Q_SLOTS:
         TStandinSunucu s;
         TIstemci c(s);
         auto b = Giris(c, "ZELVO-DEMO-3");
-        QCOMPARE(c->StokAraGetir(QString(), b.get()).Table().RowCount(), 0);
-        QCOMPARE(c->StokAraGetir(QStringLiteral("   "), b.get()).Table().RowCount(), 0);
-        QCOMPARE(c->StokAraGetir(QStringLiteral("%_'\\\""), b.get()).Table().RowCount(), 0);
-        const dbx::TDBXTable t = c->StokAraGetir(QStringLiteral("BALATA"), b.get()).Table();
+        QCOMPARE(c->StokAraGetir(QString(), Kopya(b)).Table().RowCount(), 0);
+        QCOMPARE(c->StokAraGetir(QStringLiteral("   "), Kopya(b)).Table().RowCount(), 0);
+        QCOMPARE(c->StokAraGetir(QStringLiteral("%_'\\\""), Kopya(b)).Table().RowCount(), 0);
+        const dbx::TDBXTable t = c->StokAraGetir(QStringLiteral("BALATA"), Kopya(b)).Table();
         QVERIFY(t.RowCount() > 10 && t.RowCount() <= 1000);
         // New and campaign lists; customers of type 4 get no campaign items.
         const dbx::TDBXTable y = c->YenilerVer2(3).Table();
@@ -211,10 +220,10 @@ private Q_SLOTS:
         QCOMPARE(c->KampanyaliVer2(4, 4).Table().RowCount(), 0);
         // Group filters are values, not statement text: a quote finds nothing and breaks nothing.
         const dbx::TDBXTable g = c->StokAraGetirQVT(QStringLiteral("BALATA"), QStringLiteral("FREN' OR '1'='1"), QString(),
-                                                    QString(), false, false, false, false, b.get())
+                                                    QString(), false, false, false, false, Kopya(b))
                                      .Table();
         QCOMPARE(g.RowCount(), 0);
-        QVERIFY(c->StokAraGetirQVT(QStringLiteral("BALATA"), QString(), QString(), QString(), false, false, false, false, b.get())
+        QVERIFY(c->StokAraGetirQVT(QStringLiteral("BALATA"), QString(), QString(), QString(), false, false, false, false, Kopya(b))
                     .Table()
                     .RowCount()
                 > 0);
@@ -230,7 +239,7 @@ private Q_SLOTS:
         const int carino = b->CARINO();
         QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
 
-        QCOMPARE(c->SepetEkle2(b.get(), carino, 1, "8691234500017", "ÖN FREN BALATASI ŞAMANDIRALI", 3, 20, 100, 10, b->Sirano(), 0, 5, 0, 0), 1);
+        QCOMPARE(c->SepetEkle2(Kopya(b), carino, 1, "8691234500017", "ÖN FREN BALATASI ŞAMANDIRALI", 3, 20, 100, 10, b->Sirano(), 0, 5, 0, 0), 1);
         dbx::TDBXTable t = c->SepetVer2(carino).Table();
         QCOMPARE(t.RowCount(), 1);
         QCOMPARE(F(t, 0, "TUTAR"), 300.0);
@@ -245,24 +254,24 @@ private Q_SLOTS:
         const int satir1 = int(I(t, 0, "SIRANO"));
 
         // Change: quantity 4 without discounts.
-        QCOMPARE(c->SepetGuncelle2(b.get(), carino, 0, "8691234500017", "ÖN FREN BALATASI ŞAMANDIRALI", 4, 20, 100, 0, b->Sirano(), satir1, 0, 0, 0), 1);
+        QCOMPARE(c->SepetGuncelle2(Kopya(b), carino, 0, "8691234500017", "ÖN FREN BALATASI ŞAMANDIRALI", 4, 20, 100, 0, b->Sirano(), satir1, 0, 0, 0), 1);
         t = c->SepetVer2(carino).Table();
         QCOMPARE(F(t, 0, "TUTAR"), 400.0);
         QCOMPARE(F(t, 0, "INDIRIMTUTAR"), 0.0);
         QCOMPARE(F(t, 0, "KDVLITUTAR"), 480.0);
 
         // Refused input leaves the basket alone.
-        QCOMPARE(c->SepetEkle2(b.get(), carino, 1, "", "", 0, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);
-        QCOMPARE(c->SepetEkle2(b.get(), carino, 999999, "", "", 1, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);
-        QCOMPARE(c->SepetEkle2(b.get(), 3, 1, "", "", 1, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);  // not the user's account
+        QCOMPARE(c->SepetEkle2(Kopya(b), carino, 1, "", "", 0, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);
+        QCOMPARE(c->SepetEkle2(Kopya(b), carino, 999999, "", "", 1, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);
+        QCOMPARE(c->SepetEkle2(Kopya(b), 3, 1, "", "", 1, 20, 100, 0, b->Sirano(), 0, 0, 0, 0), 0);  // not the user's account
         QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 1);
 
         // A second line; only the first is selected and ordered.
-        QCOMPARE(c->SepetEkle2(b.get(), carino, 2, "8691234500024", "YAĞ FİLTRESİ", 1, 20, 199.9, 0, b->Sirano(), 1, 0, 0, 0), 1);
-        QVERIFY(!c->SiparisKaydet(b.get(), carino, 1, 3, QStringLiteral("not"), b->Sirano(), 6));  // nothing selected
+        QCOMPARE(c->SepetEkle2(Kopya(b), carino, 2, "8691234500024", "YAĞ FİLTRESİ", 1, 20, 199.9, 0, b->Sirano(), 1, 0, 0, 0), 1);
+        QVERIFY(!c->SiparisKaydet(Kopya(b), carino, 1, 3, QStringLiteral("not"), b->Sirano(), 6));  // nothing selected
         c->SepetSecimGuncelle(satir1, 1);
-        QVERIFY(!c->SiparisKaydet(b.get(), carino, 1, 3, QStringLiteral("not"), b->Sirano(), 1));  // company of another kind
-        QVERIFY(c->SiparisKaydet(b.get(), carino, 1, 3, QStringLiteral("Öğlene kadar lütfen"), b->Sirano(), 6));
+        QVERIFY(!c->SiparisKaydet(Kopya(b), carino, 1, 3, QStringLiteral("not"), b->Sirano(), 1));  // company of another kind
+        QVERIFY(c->SiparisKaydet(Kopya(b), carino, 1, 3, QStringLiteral("Öğlene kadar lütfen"), b->Sirano(), 6));
         t = c->SepetVer2(carino).Table();
         QCOMPARE(t.RowCount(), 1);
         QCOMPARE(I(t, 0, "STOKNO"), 2);
@@ -285,11 +294,11 @@ private Q_SLOTS:
 
         // Deleting the remaining line, then everything.
         const int satir2 = int(I(t, 0, "SIRANO"));
-        QCOMPARE(c->SepetSatirSil(b.get(), satir2 + 1000, QStringLiteral("yok")), 0);
-        QCOMPARE(c->SepetSatirSil(b.get(), satir2, QStringLiteral("8691234500024-YAĞ FİLTRESİ")), 1);
+        QCOMPARE(c->SepetSatirSil(Kopya(b), satir2 + 1000, QStringLiteral("yok")), 0);
+        QCOMPARE(c->SepetSatirSil(Kopya(b), satir2, QStringLiteral("8691234500024-YAĞ FİLTRESİ")), 1);
         QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
-        QCOMPARE(c->SepetEkle2(b.get(), carino, 5, "", "", 2, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
-        QCOMPARE(c->SepetHepsiniSil(b.get()), 1);
+        QCOMPARE(c->SepetEkle2(Kopya(b), carino, 5, "", "", 2, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
+        QCOMPARE(c->SepetHepsiniSil(Kopya(b)), 1);
         QCOMPARE(c->SepetVer2(carino).Table().RowCount(), 0);
     }
 
@@ -405,8 +414,8 @@ private Q_SLOTS:
         const double bugun = standin::DelphiDate(QDate::currentDate());
         const QString ad = QString::fromUtf8(QTest::currentDataTag());
         dbx::TDBXTable t;
-        if (ad == QStringLiteral("StokAraGetir")) t = Tablo(c->StokAraGetir(QStringLiteral("BALATA"), bayi.get()));
-        else if (ad == QStringLiteral("StokAraGetir bulamayınca")) t = Tablo(c->StokAraGetir(QStringLiteral("QQQXXX"), bayi.get()));
+        if (ad == QStringLiteral("StokAraGetir")) t = Tablo(c->StokAraGetir(QStringLiteral("BALATA"), Kopya(bayi)));
+        else if (ad == QStringLiteral("StokAraGetir bulamayınca")) t = Tablo(c->StokAraGetir(QStringLiteral("QQQXXX"), Kopya(bayi)));
         else if (ad == QStringLiteral("YenilerVer2")) t = Tablo(c->YenilerVer2(3));
         else if (ad == QStringLiteral("KampanyaliVer2")) t = Tablo(c->KampanyaliVer2(3, 3));
         else if (ad == QStringLiteral("KampanyaliVer2 tip 4")) t = Tablo(c->KampanyaliVer2(4, 4));
@@ -428,13 +437,13 @@ private Q_SLOTS:
         else if (ad == QStringLiteral("TeslimVer")) t = Tablo(c->TeslimVer());
         else if (ad == QStringLiteral("KargoVer")) t = Tablo(c->KargoVer());
         else if (ad == QStringLiteral("KargolarVer")) t = Tablo(c->KargolarVer(1));
-        else if (ad == QStringLiteral("BalonGetir")) t = Tablo(c->BalonGetir(bayi.get()));
-        else if (ad == QStringLiteral("CariAra")) t = Tablo(c->CariAra(yonetici.get(), QStringLiteral("oto")));
-        else if (ad == QStringLiteral("CariAra bulamayınca")) t = Tablo(c->CariAra(yonetici.get(), QStringLiteral("QQQXXX")));
-        else if (ad == QStringLiteral("CariSepetVer")) t = Tablo(c->CariSepetVer(yonetici.get(), 2));
-        else if (ad == QStringLiteral("RaporAlinanSiparisler")) t = Tablo(c->RaporAlinanSiparisler(yonetici.get(), bugun - 365, bugun));
-        else if (ad == QStringLiteral("RaporEnCokSatilanStoklar")) t = Tablo(c->RaporEnCokSatilanStoklar(yonetici.get(), bugun - 365, bugun));
-        else if (ad == QStringLiteral("RaporEnCokSatilanStoklar boş")) t = Tablo(c->RaporEnCokSatilanStoklar(usta.get(), bugun + 10, bugun + 20));
+        else if (ad == QStringLiteral("BalonGetir")) t = Tablo(c->BalonGetir(Kopya(bayi)));
+        else if (ad == QStringLiteral("CariAra")) t = Tablo(c->CariAra(Kopya(yonetici), QStringLiteral("oto")));
+        else if (ad == QStringLiteral("CariAra bulamayınca")) t = Tablo(c->CariAra(Kopya(yonetici), QStringLiteral("QQQXXX")));
+        else if (ad == QStringLiteral("CariSepetVer")) t = Tablo(c->CariSepetVer(Kopya(yonetici), 2));
+        else if (ad == QStringLiteral("RaporAlinanSiparisler")) t = Tablo(c->RaporAlinanSiparisler(Kopya(yonetici), bugun - 365, bugun));
+        else if (ad == QStringLiteral("RaporEnCokSatilanStoklar")) t = Tablo(c->RaporEnCokSatilanStoklar(Kopya(yonetici), bugun - 365, bugun));
+        else if (ad == QStringLiteral("RaporEnCokSatilanStoklar boş")) t = Tablo(c->RaporEnCokSatilanStoklar(Kopya(usta), bugun + 10, bugun + 20));
         else if (ad == QStringLiteral("StokHareketVer")) t = Tablo(c->StokHareketVer(3, faturali));
         else if (ad == QStringLiteral("StokHareketVer boş")) t = Tablo(c->StokHareketVer(3, standin::ornek::kYeniStokNo));
         else QFAIL("no such row");
@@ -451,7 +460,7 @@ private Q_SLOTS:
         TStandinSunucu s;
         TIstemci c(s);
         auto bayi = Giris(c, "ZELVO-DEMO-3");
-        const dbx::TDBXTable t = Tablo(c->StokAraGetir(QStringLiteral("FRE"), bayi.get()));
+        const dbx::TDBXTable t = Tablo(c->StokAraGetir(QStringLiteral("FRE"), Kopya(bayi)));
         QVERIFY(t.RowCount() > 100);
         QSet<qint64> durumlar;
         bool var = false;
@@ -498,7 +507,7 @@ private Q_SLOTS:
         }
         QCOMPARE(tekFirmali, 1);
         // The badges count what the lists hold.
-        const dbx::TDBXTable balon = Tablo(c->BalonGetir(bayi.get()));
+        const dbx::TDBXTable balon = Tablo(c->BalonGetir(Kopya(bayi)));
         QCOMPARE(I(balon, 0, "SEPET"), Tablo(c->SepetVer2(3)).RowCount());
         QCOMPARE(I(balon, 0, "YENI"), Tablo(c->YenilerVer2(3)).RowCount());
         QCOMPARE(I(balon, 0, "KAMPANYA"), Tablo(c->KampanyaliVer2(3, 3)).RowCount());
@@ -506,7 +515,7 @@ private Q_SLOTS:
                  std::unique_ptr<TAcilisEkranlariki>(c->AcilisEkranlarVer2())->Ekranlar().size());
         QCOMPARE(qsizetype(F(balon, 0, "BAKIYE")), Tablo(c->BakiyelerVer2(3)).RowCount());
         auto usta = Giris(c, "ZELVO-DEMO-4");
-        QCOMPARE(I(Tablo(c->BalonGetir(usta.get())), 0, "KAMPANYA"), 0);
+        QCOMPARE(I(Tablo(c->BalonGetir(Kopya(usta))), 0, "KAMPANYA"), 0);
     }
 
 
@@ -538,11 +547,11 @@ private Q_SLOTS:
         QVERIFY(!std::unique_ptr<TSiparisDipAyrinti>(c->SiparisAytintisiDip(0, 999999)));
 
         // Account 3 has one order in each state; the manager sees every account's.
-        std::unique_ptr<TTusSonuclari> tus(c->TusSonuclariVer(bayi.get()));
+        std::unique_ptr<TTusSonuclari> tus(c->TusSonuclariVer(Kopya(bayi)));
         for (int n : {tus->Alindi(), tus->Onaylandi(), tus->Goruldu(), tus->ParcaliHazirlandi(), tus->Hazirlandi(), tus->SevkEdildi()})
             QCOMPARE(n, 1);
         auto yonetici = Giris(c, "ZELVO-DEMO-2");
-        std::unique_ptr<TTusSonuclari> hepsi(c->TusSonuclariVer(yonetici.get()));
+        std::unique_ptr<TTusSonuclari> hepsi(c->TusSonuclariVer(Kopya(yonetici)));
         QCOMPARE(hepsi->Alindi() + hepsi->Onaylandi() + hepsi->Goruldu() + hepsi->ParcaliHazirlandi() + hepsi->Hazirlandi()
                      + hepsi->SevkEdildi(),
                  int(s.S->Db().Read([](standin::Session& x) { return x.Int(QStringLiteral("SELECT count(*) FROM SIPARIS")); })));
@@ -579,7 +588,7 @@ private Q_SLOTS:
         TIstemci c(s);
         auto b = Giris(c, "ZELVO-DEMO-4");
         for (int no = 10; no < 16; ++no)
-            QCOMPARE(c->SepetEkle2(b.get(), 4, no, "", "", 2, 20, 10, 10, b->Sirano(), 0, 5, 0, 0), 1);
+            QCOMPARE(c->SepetEkle2(Kopya(b), 4, no, "", "", 2, 20, 10, 10, b->Sirano(), 0, 5, 0, 0), 1);
         const dbx::TDBXTable sepet = Tablo(c->SepetVer2(4));
         QCOMPARE(sepet.RowCount(), 6);
         double tutar = 0;
@@ -594,7 +603,7 @@ private Q_SLOTS:
             threads.emplace_back([&] {
                 try {
                     TIstemci k(s);
-                    if (k->SiparisKaydet(b.get(), 4, 1, 3, QStringLiteral("aynı anda"), b->Sirano(), 6)) ++basarili;
+                    if (k->SiparisKaydet(Kopya(b), 4, 1, 3, QStringLiteral("aynı anda"), b->Sirano(), 6)) ++basarili;
                 } catch (...) {
                     ++hata;
                 }
@@ -639,7 +648,7 @@ private Q_SLOTS:
         const int satir = int(I(t, 0, "STOKHAR_NO"));
         const double miktar = F(t, 0, "MIKTAR"), teslim = F(t, 0, "TESLIMEDILEN");
 
-        QCOMPARE(c->BakiyeDegistir(bayi.get(), 0, 0, satir, 1, 1, QString()), 1);
+        QCOMPARE(c->BakiyeDegistir(Kopya(bayi), 0, 0, satir, 1, 1, QString()), 1);
         t = Tablo(c->BakiyelerVer2(3));
         qsizetype r = SatirBul(t, "STOKHAR_NO", satir);
         QCOMPARE(F(t, r, "KALAN"), 1.0);
@@ -648,8 +657,8 @@ private Q_SLOTS:
 
         // Prices: only the manager.
         const double fiyat = F(t, r, "BIRIMFIYAT");
-        QCOMPARE(c->BakiyeFiyatDegistir(bayi.get(), 0, 0, satir, 1, 1, QString(), 1, 0), 0);
-        QCOMPARE(c->BakiyeFiyatDegistir(yonetici.get(), 0, 0, satir, 1, 1, QString(), 50, 10), 1);
+        QCOMPARE(c->BakiyeFiyatDegistir(Kopya(bayi), 0, 0, satir, 1, 1, QString(), 1, 0), 0);
+        QCOMPARE(c->BakiyeFiyatDegistir(Kopya(yonetici), 0, 0, satir, 1, 1, QString(), 50, 10), 1);
         t = Tablo(c->BakiyelerVer2(3));
         r = SatirBul(t, "STOKHAR_NO", satir);
         QVERIFY(fiyat != 50);
@@ -658,8 +667,8 @@ private Q_SLOTS:
 
         // Another account's line is not touched; deleting the balance removes the line.
         auto usta = Giris(c, "ZELVO-DEMO-4");
-        QCOMPARE(c->BakiyeDuzenle(usta.get(), 0, 0, satir, 0, 0, QString()), 0);
-        QCOMPARE(c->BakiyeDuzenle(bayi.get(), 0, 0, satir, 0, 0, QString()), 1);
+        QCOMPARE(c->BakiyeDuzenle(Kopya(usta), 0, 0, satir, 0, 0, QString()), 0);
+        QCOMPARE(c->BakiyeDuzenle(Kopya(bayi), 0, 0, satir, 0, 0, QString()), 1);
         QCOMPARE(SatirBul(Tablo(c->BakiyelerVer2(3)), "STOKHAR_NO", satir), -1);
     }
 
@@ -775,7 +784,7 @@ private Q_SLOTS:
         TIstemci c(s);
         auto b = Giris(c, "ZELVO-DEMO-3");
         QVERIFY(c->KayanYaziGetir().contains(QStringLiteral("<b>")));
-        const dbx::TDBXTable balon = Tablo(c->BalonGetir(b.get()));
+        const dbx::TDBXTable balon = Tablo(c->BalonGetir(Kopya(b)));
         QCOMPARE(balon.RowCount(), 1);
         QCOMPARE(balon.Column(4).Type, dbx::TFieldType::Float);
         QCOMPARE(I(balon, 0, "SEPET"), c->SepetVer2(3).Table().RowCount());
@@ -802,19 +811,19 @@ private Q_SLOTS:
         auto ahmet = Giris(c, "ZELVO-DEMO-1");    // salesperson 1's accounts
         auto yonetici = Giris(c, "ZELVO-DEMO-2");  // every account
         auto bayi = Giris(c, "ZELVO-DEMO-3");      // its own only
-        QCOMPARE(Tablo(c->CariAra(yonetici.get(), QString())).RowCount(), 60);
-        const dbx::TDBXTable a = Tablo(c->CariAra(ahmet.get(), QString()));
+        QCOMPARE(Tablo(c->CariAra(Kopya(yonetici), QString())).RowCount(), 60);
+        const dbx::TDBXTable a = Tablo(c->CariAra(Kopya(ahmet), QString()));
         QCOMPARE(a.RowCount(), 15);
-        QCOMPARE(Tablo(c->CariAra(bayi.get(), QString())).RowCount(), 1);
+        QCOMPARE(Tablo(c->CariAra(Kopya(bayi), QString())).RowCount(), 1);
         // Turkish letters and the client's ı -> i folding both find the account.
-        QVERIFY(SatirBul(Tablo(c->CariAra(yonetici.get(), QStringLiteral("çağlar"))), "CARINO", 4) >= 0);
-        QVERIFY(SatirBul(Tablo(c->CariAra(yonetici.get(), QStringLiteral("YILDIRIM"))), "CARINO", 1) >= 0);
-        QVERIFY(SatirBul(Tablo(c->CariAra(yonetici.get(), QStringLiteral("yildirim"))), "CARINO", 1) >= 0);
-        std::unique_ptr<TTusSonuclari> tus(c->TusSonuclariVer(bayi.get()));
+        QVERIFY(SatirBul(Tablo(c->CariAra(Kopya(yonetici), QStringLiteral("çağlar"))), "CARINO", 4) >= 0);
+        QVERIFY(SatirBul(Tablo(c->CariAra(Kopya(yonetici), QStringLiteral("YILDIRIM"))), "CARINO", 1) >= 0);
+        QVERIFY(SatirBul(Tablo(c->CariAra(Kopya(yonetici), QStringLiteral("yildirim"))), "CARINO", 1) >= 0);
+        std::unique_ptr<TTusSonuclari> tus(c->TusSonuclariVer(Kopya(bayi)));
         QCOMPARE(tus->Alindi(), 1);
         QCOMPARE(tus->SevkEdildi(), 1);
-        QCOMPARE(Tablo(c->CariSepetVer(bayi.get(), 7)).RowCount(), 1);
-        QVERIFY(c->SepetSayisi(yonetici.get()) > 0);
+        QCOMPARE(Tablo(c->CariSepetVer(Kopya(bayi), 7)).RowCount(), 1);
+        QVERIFY(c->SepetSayisi(Kopya(yonetici)) > 0);
     }
 
     void yenidenBaslatinca()
@@ -826,12 +835,12 @@ private Q_SLOTS:
             TStandinSunucu s(yol);
             TIstemci c(s);
             auto b = Giris(c, "ZELVO-DEMO-4");
-            QCOMPARE(c->SepetEkle2(b.get(), 4, 7, "", "", 2, 20, 55.5, 0, b->Sirano(), 0, 0, 0, 0), 1);
+            QCOMPARE(c->SepetEkle2(Kopya(b), 4, 7, "", "", 2, 20, 55.5, 0, b->Sirano(), 0, 0, 0, 0), 1);
             c->SepetSecimGuncelle(int(I(c->SepetVer2(4).Table(), 0, "SIRANO")), 1);
-            QVERIFY(c->SiparisKaydet(b.get(), 4, 2, 1, QStringLiteral("kalıcı"), b->Sirano(), 2));
+            QVERIFY(c->SiparisKaydet(Kopya(b), 4, 2, 1, QStringLiteral("kalıcı"), b->Sirano(), 2));
             idno = int(I(Tablo(c->OncekiSiparisler(4)), 0, "IDNO"));
             // A basket line, a registration and a mail that outlive the server as well.
-            QCOMPARE(c->SepetEkle2(b.get(), 4, 8, "", "", 3, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
+            QCOMPARE(c->SepetEkle2(Kopya(b), 4, 8, "", "", 3, 20, 10, 0, b->Sirano(), 0, 0, 0, 0), 1);
             s.S->RegisterWorkstation(QStringLiteral("KALICI-MAKINE"), QStringLiteral("BAYI"));
             QCOMPARE(c->MailGonserCari(QStringLiteral("ZELVO-DEMO-4"), QStringLiteral("Şifre Değiştirme İsteği"), "ÇAĞLAR", "", "",
                                        "", "", "", "", "", "", "", "USTA", "YENI", "usta@ornek.com", ""),
@@ -867,7 +876,7 @@ private Q_SLOTS:
                     TIstemci c(s);
                     auto b = Giris(c, "ZELVO-DEMO-4");
                     for (int k = 0; k < satir; ++k)
-                        if (c->SepetEkle2(b.get(), 4, 100 + i * satir + k, "", "", 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1) ++hata;
+                        if (c->SepetEkle2(Kopya(b), 4, 100 + i * satir + k, "", "", 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1) ++hata;
                 } catch (...) {
                     ++hata;
                 }
@@ -912,8 +921,8 @@ private Q_SLOTS:
                         TIstemci c(s);
                         auto b = Giris(c, "ZELVO-DEMO-4");
                         for (int k = 0; k < tur; ++k) {
-                            if (c->SepetEkle2(b.get(), 4, 200 + i * tur + k, "", "", 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1) ++hata;
-                            if (c->StokAraGetir(QStringLiteral("BALATA"), b.get()).Table().RowCount() == 0) ++hata;
+                            if (c->SepetEkle2(Kopya(b), 4, 200 + i * tur + k, "", "", 1, 20, 10, 0, b->Sirano(), 0, 0, 0, 0) != 1) ++hata;
+                            if (c->StokAraGetir(QStringLiteral("BALATA"), Kopya(b)).Table().RowCount() == 0) ++hata;
                         }
                     }
                 } catch (...) {
@@ -1110,10 +1119,10 @@ private Q_SLOTS:
         }
         TIstemci c(s);
         auto b = Giris(c, "ZELVO-DEMO-4");
-        QCOMPARE(c->SepetEkle2(b.get(), 4, 1, "", "", std::nan(""), 20, 10, 0, 4, 0, 0, 0, 0), 0);
-        QCOMPARE(c->SepetEkle2(b.get(), 4, 1, "", "", 1, 20, 10, 0, 4, 0, 0, 0, std::numeric_limits<double>::infinity()), 0);
+        QCOMPARE(c->SepetEkle2(Kopya(b), 4, 1, "", "", std::nan(""), 20, 10, 0, 4, 0, 0, 0, 0), 0);
+        QCOMPARE(c->SepetEkle2(Kopya(b), 4, 1, "", "", 1, 20, 10, 0, 4, 0, 0, 0, std::numeric_limits<double>::infinity()), 0);
         const QString uzun(200000, QLatin1Char('A'));
-        QCOMPARE(c->StokAraGetir(uzun, b.get()).Table().RowCount(), 0);
+        QCOMPARE(c->StokAraGetir(uzun, Kopya(b)).Table().RowCount(), 0);
         QCOMPARE(c->SepetVer2(4).Table().RowCount(), 0);
         QCOMPARE(Tablo(c->TeslimVer()).RowCount(), 3);
     }

@@ -673,9 +673,9 @@ void TstBakiyeSiparisler::acanlar()
     auto F = std::make_unique<TForm1>();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = Bilgi.get();
     Bilgi->SetMusteriTipi(tip);
     Bilgi->SetCARINO(44);
+    F->sbilgi = std::move(Bilgi);  // the window owns its login record
     QString durum;
     Tbakiyesiparisler* f = nullptr;
     const auto oku = [&](Tbakiyesiparisler* b) {
@@ -695,8 +695,8 @@ void TstBakiyeSiparisler::acanlar()
         oku(f);
         QVERIFY(!f->Button1->isVisible());
         QVERIFY(!f->isWindow());
-        QCOMPARE(f->bilgi, Bilgi.get());
-        QCOMPARE(f->bagim, F->bagc);
+        QCOMPARE(f->bilgi, F->sbilgi.get());
+        QCOMPARE(f->bagim, F->bagc.get());
         QCOMPARE(f->bakiyesepet->RecordCount(), 1);
     } else {
         bool gosterildi = false;
@@ -704,7 +704,7 @@ void TstBakiyeSiparisler::acanlar()
             auto* b = qobject_cast<Tbakiyesiparisler*>(d);
             if (b) {
                 oku(b);
-                gosterildi = b->bakiyesepet->RecordCount() == 1 && b->bilgi == Bilgi.get() && b->parent() == F.get();
+                gosterildi = b->bakiyesepet->RecordCount() == 1 && b->bilgi == F->sbilgi.get() && b->parent() == F.get();
             }
             return int(QDialog::Rejected);
         };
@@ -713,7 +713,6 @@ void TstBakiyeSiparisler::acanlar()
     }
     QCOMPARE(durum, gorunen);
     QCOMPARE(S().CallsOf("BakiyelerVer2").back().Params[0].Value.toInt(), 44);
-    F->sbilgi = nullptr;
 }
 
 void TstBakiyeSiparisler::sekmeHerGosterimdeYeniForm()
@@ -722,7 +721,7 @@ void TstBakiyeSiparisler::sekmeHerGosterimdeYeniForm()
     auto F = std::make_unique<TForm1>();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = Bilgi.get();
+    F->sbilgi = std::move(Bilgi);
     F->show();
     F->sPageControl1->SetActivePage(F->sTabbakiyeler);
     QPointer<Tbakiyesiparisler> ilk = F->benimbakiyesiparisler;
@@ -742,7 +741,6 @@ void TstBakiyeSiparisler::sekmeHerGosterimdeYeniForm()
     QVERIFY(F->benimbakiyesiparisler->isVisible());
     QCOMPARE(F->benimbakiyesiparisler->cxGrid2->RecordCountInView(), 0);
     QVERIFY(Kutular->Texts().contains(QStringLiteral("Bakiye hatası")));
-    F->sbilgi = nullptr;
 }
 
 void TstBakiyeSiparisler::ekranGoruntuleri()

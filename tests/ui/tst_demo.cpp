@@ -9,6 +9,7 @@
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/utils.h"
 #include "standin/standin.h"
 
@@ -96,9 +97,8 @@ void TstDemo::demoKullanicisi() {
     QCOMPARE(w.skampanyali->TabVisible(), tip != 4);
     // The start-up job ends with the tab badges.
     QTRY_VERIFY_WITH_TIMEOUT(w.sTabbakiyeler->Caption().endsWith(QStringLiteral("=Bakiyeler")), 20000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 60000);
     QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
-    QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000));
     const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
     QDir().mkpath(klasor);
     QVERIFY(w.grab().save(QDir(klasor).filePath(QStringLiteral("demo_%1.png").arg(kullanici))));

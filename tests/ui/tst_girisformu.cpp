@@ -10,6 +10,7 @@
 
 #include "platform/dbx/sqlconnection.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/utils.h"
 #include "standin/core/standinserver.h"
 
@@ -167,8 +168,7 @@ void TstGirisFormu::init() {
 
 void TstGirisFormu::cleanup() {
     // A login still running (after a failed check) ends before its boxes lose the recorder.
-    QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 120000));
-    QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 120000);
     FSrv.SetRefuseConnections(false);
     FKutular.reset();
     FGozlem.reset();
@@ -415,12 +415,12 @@ void TstGirisFormu::girisSurerkenEnter() {
     const bool cagrildi = QTest::qWaitFor([&] { return FSrv.CallCount("BuyukGetir") == 1; }, 20000);
     Bul<QLineEdit>(f.get(), "sifre")->setFocus();
     QTest::keyClick(Bul<QLineEdit>(f.get(), "sifre"), Qt::Key_Return);
-    QTest::qWait(300);
     *birak = true;
     FSrv.Handle("BuyukGetir", [this](standin::TCall& c) { KayitGonder(c); });
     QVERIFY(cagrildi);
     QVERIFY(Bekle(f.get()));
-    QTest::qWait(300);
+    // Every task has ended: a second login, had the Enter started one, has asked by now.
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
     QCOMPARE(FSrv.CallCount("BuyukGetir"), 1);
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QVERIFY(FKutular->Kutular.empty());

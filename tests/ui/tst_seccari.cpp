@@ -735,11 +735,12 @@ void TstSecCari::raporFormu()
     auto F = std::make_unique<TForm1>();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = Bilgi.get();
+    F->sbilgi = std::move(Bilgi);  // the window owns its login record
+    TSonucBilgisi* const bilgi = F->sbilgi.get();
     // YONETICI of the sample database works for every account, of several salespeople.
-    Bilgi->SetADI(QStringLiteral("YONETICI"));
-    Bilgi->SetSirano(2);
-    Bilgi->SetMusteriTipi(2);
+    bilgi->SetADI(QStringLiteral("YONETICI"));
+    bilgi->SetSirano(2);
+    bilgi->SetMusteriTipi(2);
     Traporform* r = nullptr;
     F->ModalGoster = [&](QDialog* q) {
         r = qobject_cast<Traporform*>(q);
@@ -747,8 +748,8 @@ void TstSecCari::raporFormu()
         [&] {
             QCOMPARE(r->windowTitle(), QStringLiteral("Raporlar"));
             QVERIFY(r->bag);
-            QVERIFY(r->bag.get() != F->bagc);
-            QCOMPARE(r->sbilgi, Bilgi.get());
+            QVERIFY(r->bag.get() != F->bagc.get());
+            QCOMPARE(r->sbilgi, bilgi);
             const double bugun = rtl::DateToDateTime(QDate::currentDate());
             QCOMPARE(r->tarih1->Date(), bugun);
             QCOMPARE(r->tarih2->Date(), bugun);
@@ -818,7 +819,6 @@ void TstSecCari::raporFormu()
     F->R1Click();
     QVERIFY(r == nullptr || true);
     QCOMPARE(S().CallCount("RaporAlinanSiparisler"), 3);
-    F->sbilgi = nullptr;
 }
 
 void TstSecCari::raporFormuBaglantiYok()
@@ -850,10 +850,11 @@ void TstSecCari::baskaCariSec()
     auto F = std::make_unique<TForm1>();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = Bilgi.get();
-    Bilgi->SetSaticiAdi(QStringLiteral("Ahmet Yılmaz"));
-    Bilgi->SetSaticiTelefon(QStringLiteral("0532"));
-    Bilgi->SetSaticiMail(QStringLiteral("a@b"));
+    F->sbilgi = std::move(Bilgi);  // the window owns its login record
+    TSonucBilgisi* const bilgi = F->sbilgi.get();
+    bilgi->SetSaticiAdi(QStringLiteral("Ahmet Yılmaz"));
+    bilgi->SetSaticiTelefon(QStringLiteral("0532"));
+    bilgi->SetSaticiMail(QStringLiteral("a@b"));
     F->MusteriTipiUygula(1);
     F->resize(1350, 700);
     F->show();
@@ -873,8 +874,8 @@ void TstSecCari::baskaCariSec()
         if (!d) return int(QDialog::Rejected);
         ++gosterim;
         [&] {
-            QCOMPARE(d->bag, F->bagc);
-            QCOMPARE(d->bilgim, Bilgi.get());
+            QCOMPARE(d->bag, F->bagc.get());
+            QCOMPARE(d->bilgim, bilgi);
             QCOMPARE(S().CallCount("SepetSayisi"), 1);
             QCOMPARE(S().CallCount("TusSonuclariVer"), 1);
         }();
@@ -885,7 +886,7 @@ void TstSecCari::baskaCariSec()
     };
     F->musteritus->click();
     QCOMPARE(gosterim, 1);
-    QCOMPARE(Bilgi->CARINO(), sec ? 15 : 1);
+    QCOMPARE(bilgi->CARINO(), sec ? 15 : 1);
     QCOMPARE(F->cariadilbl->text(), sec ? QStringLiteral("YILDIZ OTO") : QStringLiteral("ESKİ CARİ"));
     QCOMPARE(F->kullanicilbl->text(), QStringLiteral("AHMET"));
     QCOMPARE(F->saticilbl->text(), QStringLiteral("Ahmet Yılmaz Telefonu: 0532 email: a@b"));
@@ -897,7 +898,6 @@ void TstSecCari::baskaCariSec()
     QCOMPARE(F->sstoklistesi->Caption(), QStringLiteral("0=Stok Listesi"));
     QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
     QTRY_VERIFY(F->araedit->hasFocus());
-    F->sbilgi = nullptr;
 }
 
 void TstSecCari::ekranGoruntuleri()

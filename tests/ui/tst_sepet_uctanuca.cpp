@@ -15,6 +15,7 @@
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/servercontract.h"
 #include "server/utils.h"
 #include "standin/standin.h"
@@ -182,7 +183,7 @@ void TstSepetUctanUca::girisAramaSepetSiparis()
     QCOMPARE(satirlar[1][1].toDouble(), 5.0);
     QCOMPARE(f->sepet->RecordCount(), 0);
 
-    QTest::qWait(300);  // let the start-up job finish before the window goes
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);  // the start-up job has ended before the window goes
     Form1 = nullptr;
     delete f;
 }

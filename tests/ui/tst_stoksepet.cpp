@@ -16,6 +16,7 @@
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/utils.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ void TstStokSepet::init()
     F = new TForm1();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = new TSonucBilgisi();
+    F->sbilgi = std::make_unique<TSonucBilgisi>();
     F->sbilgi->SetADI(QStringLiteral("BAYI"));
     F->sbilgi->SetCARINO(3);
     F->sbilgi->SetSirano(7);  // the user's number differs from the account's, so their places show
@@ -277,8 +278,7 @@ void TstStokSepet::Bekle()
 void TstStokSepet::cleanup()
 {
     Bekle();
-    QTest::qWait(50);
-    delete F->sbilgi;
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);  // every load and its completion have run
     delete F;
     F = nullptr;
     Kutular.reset();

@@ -16,6 +16,7 @@
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "standin/core/standinserver.h"
 
 #include <QAction>
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void sunucuHatasiIsiBitirir_data();
     void sunucuHatasiIsiBitirir();
     void sunucuYokkenBaslangic();
+    void pencereKapanincaIsBiter();
     void girisIptal();
     void kapanisSorusu_data();
     void kapanisSorusu();
@@ -198,10 +200,9 @@ void TstUnit1::init() {
 }
 
 void TstUnit1::cleanup() {
-    // The start-up job uses the window and shows its boxes through the recording presenter:
-    // both stay until the job and its completion have run (also after a failed check).
-    QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 120000));
-    QTest::qWait(50);
+    // The start-up job shows its boxes through the recording presenter: it stays until the
+    // job and its completion have run (also after a failed check).
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 120000);
     FPencere.reset();
     FSrv.ClearFaults();
     FKutular.reset();
@@ -371,7 +372,7 @@ void TstUnit1::baslangic() {
     QCOMPARE(w->skampanyali->Caption(), QStringLiteral("3=Kampanyalı"));
     QCOMPARE(w->sTabSheetduyuru->Caption(), QStringLiteral("2=Duyurular"));
     QVERIFY(FKutular->Kutular.empty());
-    QTest::qWait(100);
+    QTRY_VERIFY(GorevlerBitti());
     QVERIFY(w->grab().save(Artifakt(QStringLiteral("ana_pencere_tip%1.png").arg(tip))));
 }
 
@@ -387,7 +388,7 @@ void TstUnit1::baslangicBosYuklemeler() {
     QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
     QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("BalonGetir"), 1, 20000);
-    QTest::qWait(200);
+    QTRY_VERIFY(GorevlerBitti());  // the last step and the completion have run
     QCOMPARE(w->saticilbl->text(), QStringLiteral(" Telefonu:  email: "));
     QCOMPARE(w->kayanyazi->ItemCount(), 0);
     QVERIFY(w->kayanyazi->Active());  // started again, also without an item
@@ -448,7 +449,7 @@ void TstUnit1::sunucuHatasiIsiBitirir() {
     QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
     QTRY_VERIFY_WITH_TIMEOUT(!FKutular->Kutular.empty(), 20000);
-    QTest::qWait(200);
+    QTRY_VERIFY(GorevlerBitti());  // nothing of the job is left to show a box
     FSrv.ClearFaults();
     QCOMPARE(FKutular->Kutular.size(), size_t(1));
     QCOMPARE(FKutular->Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
@@ -483,7 +484,7 @@ void TstUnit1::sunucuYokkenBaslangic() {
     w->show();
     // Five loaders, each: eleven failed attempts with their own text, then the final message.
     QTRY_VERIFY_WITH_TIMEOUT(FKutular->Kutular.size() >= 60, 120000);
-    QTest::qWait(700);
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
     QCOMPARE(FKutular->Kutular.size(), size_t(60));
     QCOMPARE(FSrv.CallCount("KayanYaziGetir"), 0);
     for (int adim = 0; adim < 5; ++adim) {
@@ -501,6 +502,21 @@ void TstUnit1::sunucuYokkenBaslangic() {
     QCOMPARE(w->skampanyali->Caption(), QStringLiteral("Kampanyalı Stoklar"));
 }
 
+void TstUnit1::pencereKapanincaIsBiter() {
+    // The window closes while the start-up job waits for the news line: the step's
+    // hand-over finds the window gone, and the job ends without asking for anything more.
+    FSrv.SetFault("KayanYaziGetir", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 1500});
+    GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("KayanYaziGetir"), 1, 20000);
+    FPencere.reset();
+    Form1 = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
+    for (const char* sonraki : {"BannerResimVer", "BannerResimVer2", "BannerResimVer3", "BalonGetir"})
+        QCOMPARE(FSrv.CallCount(sonraki), 0);
+    QVERIFY2(FKutular->Kutular.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+}
+
 void TstUnit1::girisIptal() {
     TForm1 w;
     QTimer izci;
@@ -514,8 +530,10 @@ void TstUnit1::girisIptal() {
     izci.stop();
     QCOMPARE(FGozlem->Sonlar, std::vector<int>{0});
     QVERIFY(!w.isVisible());
-    QTest::qWait(300);
-    QCOMPARE(w.kullanicilbl->text(), QString());  // no start-up job
+    QTRY_VERIFY(GorevlerBitti());
+    // No start-up job: nothing filled the header or asked the server for the news line.
+    QCOMPARE(w.kullanicilbl->text(), QString());
+    QCOMPARE(FSrv.CallCount("KayanYaziGetir"), 0);
 }
 
 void TstUnit1::kapanisSorusu_data() {

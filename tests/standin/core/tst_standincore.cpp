@@ -147,7 +147,7 @@ private slots:
             } catch (const Exception&) {
             }
         });
-        QTest::qWait(200);
+        QTRY_COMPARE(srv->CallCount("KayanYaziGetir"), 1);  // the call waits in the server
         QElapsedTimer timer;
         timer.start();
         srv.reset();  // must not wait out the minute

@@ -1,0 +1,3 @@
+#include "standin/core/standinlog.h"
+
+Q_LOGGING_CATEGORY(lcStandin, "zelvo.standin")
