@@ -148,8 +148,20 @@ void ServerMethods::SiparisKaydet_(TStandinServer& srv)
         srv.Handle(m, TabloDondur([this](TCall& c, Session& s) {
             return SiparisSatirlari(s, QStringLiteral("L.CARINO = ? AND L.KALAN > 0"), {c.Int("carino")});
         }));
-    // Balance changes act on an open line of the record's account.
-    auto bakiye = [this](TCall& c, int tur) {
+    // Balance changes act on an open line of the record's account. Each change made is
+    // written to BAKIYEHAREKET (who, which account and line, what it was and became), so
+    // that it can be found in the database afterwards.
+    auto kaydet = [](Session& s, const Kullanici& u, int carino, int satir, const char* islem, const std::vector<QVariant>& eski,
+                     double yeniKalan, double yeniFiyat, double yeniIndirim) {
+        s.Run(QStringLiteral("CREATE TABLE IF NOT EXISTS BAKIYEHAREKET (SIRANO INTEGER PRIMARY KEY AUTOINCREMENT, TARIH DATETIME, "
+                             "KULLANICINO INTEGER, KULLANICI TEXT, CARINO INTEGER, STOKHAR_NO INTEGER, ISLEM TEXT, ESKIKALAN REAL, "
+                             "YENIKALAN REAL, ESKIFIYAT REAL, YENIFIYAT REAL, ESKIINDIRIM REAL, YENIINDIRIM REAL)"));
+        s.Run(QStringLiteral("INSERT INTO BAKIYEHAREKET (TARIH, KULLANICINO, KULLANICI, CARINO, STOKHAR_NO, ISLEM, ESKIKALAN, "
+                             "YENIKALAN, ESKIFIYAT, YENIFIYAT, ESKIINDIRIM, YENIINDIRIM) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {Simdi(), u.Sirano, u.Adi, carino, satir, QString::fromLatin1(islem), eski[8], yeniKalan, eski[2], yeniFiyat,
+               eski[3], yeniIndirim});
+    };
+    auto bakiye = [this, kaydet](TCall& c, int tur) {
         const auto k = c.ObjectAs<TSonucBilgisi>("k");
         const int satir = c.Int("siparissirano");
         const double yeni = c.Real("Bakiye");
@@ -166,6 +178,7 @@ void ServerMethods::SiparisKaydet_(TStandinServer& srv)
             const double teslim = r[1].toDouble();
             if (tur == 0) {  // delete the open balance: the line keeps what was delivered
                 s.Run(QStringLiteral("UPDATE SIPARISSATIR SET KALAN = 0 WHERE STOKHAR_NO = ?"), {satir});
+                kaydet(s, u, k->CARINO(), satir, "SIL", r, 0, r[2].toDouble(), r[3].toDouble());
                 return 1;
             }
             if (tur == 1) {
@@ -175,6 +188,7 @@ void ServerMethods::SiparisKaydet_(TStandinServer& srv)
                 SatirYaz(s, "SIPARISSATIR", "STOKHAR_NO", satir,
                          HesaplaSatir(r[2].toDouble(), miktar, r[3].toDouble(), r[4].toDouble(), r[5].toDouble(), r[6].toDouble(),
                                       r[7].toDouble()));
+                kaydet(s, u, k->CARINO(), satir, "BAKIYE", r, yeni, r[2].toDouble(), r[3].toDouble());
                 return 1;
             }
             // Prices are changed by managers only.
@@ -183,6 +197,7 @@ void ServerMethods::SiparisKaydet_(TStandinServer& srv)
             s.Run(QStringLiteral("UPDATE SIPARISSATIR SET BIRIMFIYAT = ?, IND1 = ?, IND2 = 0, IND3 = 0, IND4 = 0 WHERE STOKHAR_NO = ?"),
                   {fiyat, ind, satir});
             SatirYaz(s, "SIPARISSATIR", "STOKHAR_NO", satir, HesaplaSatir(fiyat, r[0].toDouble(), ind, 0, 0, 0, r[7].toDouble()));
+            kaydet(s, u, k->CARINO(), satir, "FIYAT", r, r[8].toDouble(), fiyat, ind);
             return 1;
         }));
     };

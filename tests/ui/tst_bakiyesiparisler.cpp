@@ -142,6 +142,7 @@ private Q_SLOTS:
     void bozukSatirHicbirSeyGondermez_data();
     void bozukSatirHicbirSeyGondermez();
     void sunucuHatasiListeyiKorur();
+    void sunucudaKayitliDegisiklik();
 
     void acanlar_data();
     void acanlar();
@@ -645,6 +646,67 @@ void TstBakiyeSiparisler::sunucuHatasiListeyiKorur()
     QVERIFY_THROWS_EXCEPTION(Exception, f->BakiyeAlalim());
     Srv->S->Server().SetRefuseConnections(false);
     QCOMPARE(f->bakiyesepet->RecordCount(), 2);
+}
+
+void TstBakiyeSiparisler::sunucudaKayitliDegisiklik()
+{
+    // The stand-in's own balances: AHMET (user 1, salesperson 1) changes the remaining
+    // quantity of an open line of one of his accounts; the change is in the database.
+    S().ClearCanned("SiparisAytintisiDip");
+    standin::Database& db = Srv->S->Db();
+    const auto satir = db.Read([](standin::Session& s) {
+        return s.Rows(QStringLiteral("SELECT L.STOKHAR_NO, L.CARINO, L.KALAN FROM SIPARISSATIR L JOIN CARI C ON C.CARINO = L.CARINO "
+                                     "WHERE C.SATICINO = 1 AND L.KALAN > 1 ORDER BY L.STOKHAR_NO LIMIT 1"));
+    });
+    QCOMPARE(int(satir.size()), 1);
+    const int stokharno = satir[0][0].toInt(), carino = satir[0][1].toInt();
+    const double eski = satir[0][2].toDouble();
+    Bilgi->SetSirano(1);
+    Bilgi->SetCARINO(carino);
+    auto f = Form(1);
+    f->show();
+    f->BakiyeAlalim();
+    QVERIFY(f->bakiyesepet->RecordCount() > 0);
+    int bulunan = -1;
+    for (int i = 0; i < f->cxGrid2->ViewRowCount(); ++i)
+        if (f->cxGrid2->CellValue(i, QStringLiteral("STOKHAR_NO")).toInt() == stokharno) bulunan = i;
+    QVERIFY(bulunan >= 0);
+    f->cxGridDBTableView1->SetFocusedRowIndex(bulunan);
+    f->ModalGoster = [](QDialog* d) {
+        if (auto* b = qobject_cast<Tbakiyedegistir*>(d)) b->adet->SetValue(1);
+        return int(QDialog::Accepted);
+    };
+    Kutular->Answer({mrYes});
+    f->B2Click();
+    const auto yeni = db.Read([&](standin::Session& s) {
+        return s.Rows(QStringLiteral("SELECT L.KALAN, H.ISLEM, H.KULLANICI, H.CARINO, H.ESKIKALAN, H.YENIKALAN FROM SIPARISSATIR L "
+                                     "JOIN BAKIYEHAREKET H ON H.STOKHAR_NO = L.STOKHAR_NO WHERE L.STOKHAR_NO = ?"),
+                      {stokharno});
+    });
+    QCOMPARE(int(yeni.size()), 1);
+    QCOMPARE(yeni[0][0].toDouble(), 1.0);
+    QCOMPARE(yeni[0][1].toString(), QStringLiteral("BAKIYE"));
+    QCOMPARE(yeni[0][2].toString(), QStringLiteral("AHMET"));
+    QCOMPARE(yeni[0][3].toInt(), carino);
+    QCOMPARE(yeni[0][4].toDouble(), eski);
+    QCOMPARE(yeni[0][5].toDouble(), 1.0);
+    // The reloaded list shows it.
+    bulunan = -1;
+    for (int i = 0; i < f->cxGrid2->ViewRowCount(); ++i)
+        if (f->cxGrid2->CellValue(i, QStringLiteral("STOKHAR_NO")).toInt() == stokharno) bulunan = i;
+    QCOMPARE(f->cxGrid2->CellValue(bulunan, QStringLiteral("KALAN")).toDouble(), 1.0);
+
+    // A price change by a salesperson (type 1) is refused by the server: nothing changes.
+    f->cxGridDBTableView1->SetFocusedRowIndex(bulunan);
+    f->ModalGoster = [](QDialog* d) {
+        if (auto* p = qobject_cast<Tfiyatdegistir*>(d)) p->_fiyat->SetValue(1.0);
+        return int(QDialog::Accepted);
+    };
+    f->F1Click();
+    QCOMPARE(db.Read([&](standin::Session& s) {
+                 return int(s.Int(QStringLiteral("SELECT count(*) FROM BAKIYEHAREKET WHERE STOKHAR_NO = ?"), {stokharno}));
+             }),
+             1);
 }
 
 // ---- openers ---------------------------------------------------------------------------------------
