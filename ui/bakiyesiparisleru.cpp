@@ -16,6 +16,7 @@
 #include "ui/bakiyedegistiru.h"
 #include "ui/fiyatdegistiru.h"
 #include "ui/hucredegeri.h"
+#include "ui/okuyucukopya.h"
 #include "ui/unit1_resimler.h"
 
 #include "platform/data/clientdataset.h"
@@ -329,7 +330,7 @@ void Tbakiyesiparisler::BakiyeAlalim()
         TDBXReader* okuyucu = px.BakiyelerVer2(bilgi->CARINO());
         bakiyesepet->DisableControls();
         TKontrolAc ac{bakiyesepet};
-        bakiyesepet->CopyFromReader(okuyucu);
+        zui::OkuyucuKopyala(bakiyesepet, okuyucu);
         FloatAlanBicimle(bakiyesepet);
     }
     ToplamHesapla();

@@ -15,6 +15,7 @@
 
 #include "ui/bakiyesiparisleru.h"
 #include "ui/hucredegeri.h"
+#include "ui/okuyucukopya.h"
 #include "ui/tarihsecu.h"
 #include "ui/unit1_yardimci.h"
 
@@ -399,7 +400,7 @@ void Tseccari::ListeYukle(const std::function<TDBXReader*(TServerMethods1Client&
         TDBXReader* r = cagri(px, std::move(kopya));
         CARILER->DisableControls();
         TKontrolAc ac{CARILER};
-        CARILER->CopyFromReader(r);
+        zui::OkuyucuKopyala(CARILER, r);
         FloatAlanBicimle(CARILER);
     }
     cxGrid1DBTableView1->BestFit();
