@@ -1,5 +1,6 @@
 # zelvo_test(<name> SOURCES ... LIBS ... [GUI] [XVFB] [LOCK <resource>] [TIMEOUT <s>] [LABELS ...])
-#   GUI   the test needs widgets: skipped when ZELVO_GUI is off, runs on the offscreen platform
+#   GUI   the test needs widgets: skipped when ZELVO_GUI is off, runs on the offscreen platform;
+#         labelled "gui" (scripts/test runs these once more pinned to one core)
 #   XVFB  the test needs a real X display (web engine): runs under xvfb-run
 #   LOCK  tests sharing a resource (the fixed client port 9090) never run at the same time
 function(zelvo_test name)
@@ -7,6 +8,13 @@ function(zelvo_test name)
   if((T_GUI OR T_XVFB) AND NOT ZELVO_GUI)
     return()
   endif()
+  # A test file that is not there fails the configure (add_executable alone would only
+  # fail the generation step, after a half-written build tree).
+  foreach(src ${T_SOURCES})
+    if(NOT EXISTS "${src}" AND NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+      message(FATAL_ERROR "zelvo_test(${name}): source ${src} does not exist")
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   if(T_XVFB)
@@ -33,6 +41,9 @@ function(zelvo_test name)
   else()
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   endif()
+  if(T_GUI)
+    list(APPEND T_LABELS gui)
+  endif()
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
@@ -40,7 +51,8 @@ endfunction()
 
 # zelvo_library(<name> [GUI] GLOBS <patterns relative to the current dir> LIBS ...)
 # Libraries collect their sources by pattern, so each unit can be added without editing
-# a shared list.
+# a shared list. A library whose patterns find nothing fails the configure: a missing
+# folder or a mistyped pattern must not leave a library out silently.
 function(zelvo_library name)
   cmake_parse_arguments(L "GUI" "" "GLOBS;LIBS" ${ARGN})
   if(L_GUI AND NOT ZELVO_GUI)
@@ -52,7 +64,7 @@ function(zelvo_library name)
     list(APPEND files ${found})
   endforeach()
   if(NOT files)
-    return()
+    message(FATAL_ERROR "zelvo_library(${name}): no sources match ${L_GLOBS} in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_library(${name} STATIC ${files})
   target_link_libraries(${name} PUBLIC ${L_LIBS})

@@ -23,6 +23,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
+#include "zelvo_hosts.h"
 
 #include <QAction>
 #include <QApplication>

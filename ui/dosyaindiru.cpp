@@ -9,6 +9,7 @@
 #include "unit1_yardimci.h"
 #include "platform/os/shell.h"
 #include "platform/rtl/exception.h"
+#include "zelvo_hosts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

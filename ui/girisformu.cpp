@@ -19,6 +19,7 @@
 #include "server/beklesinu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
+#include "zelvo_hosts.h"
 
 #include <QDir>
 #include <QGraphicsDropShadowEffect>

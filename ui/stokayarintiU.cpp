@@ -7,6 +7,7 @@
 #include "platform/widgets/spinedit.h"
 #include "server/asyncresimu.h"
 #include "server/utils.h"
+#include "zelvo_hosts.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -3,12 +3,9 @@
 if(ZELVO_GUI)
   set(_gallery_sources
     ${CMAKE_CURRENT_LIST_DIR}/gallery/gallerywindow.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/gallery/gallerywindow.h)
-  set(_gallery_defs)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/ui/Vcl.Styles.ColorTabs.cpp)
-    list(APPEND _gallery_sources ${CMAKE_SOURCE_DIR}/ui/Vcl.Styles.ColorTabs.cpp)
-    set(_gallery_defs ZELVO_GALLERY_BADGES)
-  endif()
+    ${CMAKE_CURRENT_LIST_DIR}/gallery/gallerywindow.h
+    ${CMAKE_SOURCE_DIR}/ui/Vcl.Styles.ColorTabs.cpp)
+  set(_gallery_defs ZELVO_GALLERY_BADGES)
   add_library(zgallery STATIC ${_gallery_sources})
   target_link_libraries(zgallery PUBLIC zgrid zwidgets Qt6::Widgets)
   target_compile_definitions(zgallery PUBLIC ${_gallery_defs})

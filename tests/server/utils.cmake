@@ -1,4 +1,4 @@
 # Support routines: message box, rounding, hexadecimal texts, folders, dataset checks,
 # the connection with retries (against loopback ports of the test).
-zelvo_test(tst_utils GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_utils.cpp LIBS zsupport)
-zelvo_test(tst_baglantikur GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_baglantikur.cpp LIBS zsupport zstandin TIMEOUT 120)
+zelvo_test(tst_utils GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_utils.cpp LIBS zserver)
+zelvo_test(tst_baglantikur GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_baglantikur.cpp LIBS zserver zstandin TIMEOUT 120)

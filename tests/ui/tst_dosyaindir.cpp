@@ -1,6 +1,7 @@
 // The update download against a web server of the test: message, progress text, the
 // saved and started setup, and every failed answer ending with the error box and no file.
 #include "ui/dosyaindiru.h"
+#include "zelvo_hosts.h"
 
 #include "yardim_test.h"
 
@@ -294,7 +295,9 @@ void TstDosyaIndir::eskiDosyaSilinemez() {
     d.SetAdres(web.Adres());
     d.show();
     const bool kutuGeldi = QTest::qWaitFor([&] { return !kutular.Kutular.empty(); }, 10000);
-    QTest::qWait(100);
+    // The attempt has ended (it runs once per dialog); what it left queued runs now.
+    QVERIFY(d.Basladi());
+    QCoreApplication::processEvents();
     const bool acik = d.isVisible();
     d.done(QDialog::Rejected);
     QDir(Hedef()).removeRecursively();

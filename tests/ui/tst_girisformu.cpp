@@ -2,6 +2,7 @@
 // handling, the checks in their order with their messages, the update before everything
 // else, and the unregistered workstation's access request.
 #include "ui/dosyaindiru.h"
+#include "zelvo_hosts.h"
 #include "ui/formistekyeniu.h"
 #include "ui/girisformu.h"
 #include "ui/girisformu_ayar.h"

@@ -2,6 +2,7 @@
 // order confirmation dialog against an in-process stand-in server that answers the
 // delivery kinds, cargo kinds and cargo companies.
 #include "ui/ONAYSIPU.h"
+#include "zelvo_hosts.h"
 #include "ui/stokayarintiU.h"
 
 #include "platform/data/clientdataset.h"

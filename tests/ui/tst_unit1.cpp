@@ -2,6 +2,7 @@
 // stand-in on the client's fixed port (login, header, news line, banners, tab badges),
 // the closing question, and screenshots of the login form and the main window.
 #include "ui/Unit1.h"
+#include "zelvo_hosts.h"
 #include "ui/girisformu.h"
 
 #include "yardim_test.h"
