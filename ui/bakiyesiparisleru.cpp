@@ -30,6 +30,7 @@
 #include "platform/widgets/grid/gridexport.h"
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/spinedit.h"
+#include "platform/rtl/log.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
@@ -61,6 +62,7 @@ struct TKapat {
         try {
             con->Close();
         } catch (...) {
+            rtl::LogSwallowed("TKapat (Close)");
         }
     }
 };

@@ -16,6 +16,7 @@
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/tabcontrol.h"
+#include "platform/rtl/log.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
@@ -35,6 +36,7 @@ struct TKapat {
         try {
             con->Close();
         } catch (...) {
+            rtl::LogSwallowed("TKapat (Close)");
         }
     }
 };

@@ -60,6 +60,7 @@ struct TKapat {
         try {
             con->Close();
         } catch (...) {
+            rtl::LogSwallowed("TKapat (Close)");
         }
     }
 };

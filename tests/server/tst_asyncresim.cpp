@@ -43,6 +43,7 @@ public:
     int Requests(const QString& path) const { return FRequests.value(path); }
     int SlowAborted = 0;    // slow answers whose client went before the end
     int SlowCompleted = 0;
+    qsizetype SlowSent = 0;  // bytes of slow answers written so far
 
 private:
     void Serve(QTcpSocket* s)
@@ -78,6 +79,7 @@ private:
                 }
                 guard->write(body.mid(*sent, 1024));
                 *sent += 1024;
+                SlowSent += 1024;
                 if (*sent >= body.size()) {
                     ++SlowCompleted;
                     timer->stop();
@@ -115,6 +117,13 @@ QImage Filled(int w, int h, QColor c)
     return img;
 }
 
+// True when the control's client has no request open (finished answers are freed): no
+// answer can come any more.
+bool NoRequestOpen(TAsyncResim& r)
+{
+    return r.HttpClient()->findChildren<QNetworkReply*>().isEmpty();
+}
+
 // Waits until the control's client has finished `n` requests in all.
 bool WaitFinished(TAsyncResim&, QSignalSpy& spy, int n)
 {
@@ -147,7 +156,7 @@ private slots:
         QVERIFY(WaitFinished(r, done, 1));
         QCOMPARE(r.Picture().size(), QSize(40, 20));
         QCOMPARE(changed.count(), 1);
-        QTest::qWait(100);
+        QTRY_VERIFY(NoRequestOpen(r));  // nothing more is on its way
         QCOMPARE(web.Requests("/resimgoster.ashx?id=7"), 1);
         QCOMPARE(r.Url(), web.Url("/resimgoster.ashx?id=7"));
     }
@@ -162,7 +171,7 @@ private slots:
         QVERIFY(WaitFinished(r, done, 1));
         r.SetUrl(QString());
         QCOMPARE(r.Url(), QString());
-        QTest::qWait(100);
+        QTRY_VERIFY(NoRequestOpen(r));  // nothing more is on its way
         QCOMPARE(done.count(), 1);
         r.SetUrl(web.Url("/a.png"));
         QVERIFY(WaitFinished(r, done, 2));
@@ -285,10 +294,13 @@ private slots:
         auto* r = new TAsyncResim;
         r->SetUrl(web.Url("/yavas.bmp"));
         QTRY_COMPARE(web.Requests("/yavas.bmp"), 1);
-        QTest::qWait(120);  // a few blocks have arrived
+        QTRY_VERIFY(web.SlowSent >= 3 * 1024);  // a few blocks are on their way
         delete r;
         QTRY_COMPARE_WITH_TIMEOUT(web.SlowAborted, 1, 5000);
-        QTest::qWait(200);  // late events find nothing to touch
+        // Whatever the deleted control's client had queued is delivered now and finds
+        // nothing to touch.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(web.SlowCompleted, 0);
     }
 

@@ -145,10 +145,16 @@ private slots:
             log << "kutu: " + b.Text;
             return -1;
         };
+        // The work cannot end before the event loop has run a timer: the window stays alive
+        // while the work runs.
         bool windowAlive = false;
-        QTimer::singleShot(50, [&] { windowAlive = true; });  // the event loop runs during the work
-        AsyncGorev([] {
-            QThread::msleep(150);
+        QSemaphore gate;
+        QTimer::singleShot(0, [&] {
+            windowAlive = true;
+            gate.release();
+        });
+        AsyncGorev([&gate] {
+            gate.acquire();
             throw EDBXError(QStringLiteral("Sunucuya ulaşılamadı"));
         }).Await(this, [&] { log << "tamamlandı"; });
         QTRY_COMPARE(log.size(), 2);
@@ -175,10 +181,12 @@ private slots:
     void theTaskOutlivesTheReference()
     {
         bool done = false;
+        QSemaphore gate;
         {
-            TAwaitRef ref = AsyncGorev([] { QThread::msleep(50); });
+            TAwaitRef ref = AsyncGorev([&gate] { gate.acquire(); });
             ref->Await(this, [&] { done = true; });
         }
+        gate.release();  // the work ends only after the reference is gone
         QTRY_VERIFY(done);
     }
 };

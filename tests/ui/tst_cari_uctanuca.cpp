@@ -56,10 +56,8 @@ struct TPencere {
     TForm1* f = nullptr;
     ~TPencere()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!GorevlerBitti() && t.elapsed() < 20000) QTest::qWait(20);
-        QTest::qWait(100);
+        // Every task has ended and its completion has run (or was dropped).
+        (void)QTest::qWaitFor([] { return GorevlerBitti(); }, 20000);
         Form1 = nullptr;
         delete f;
     }

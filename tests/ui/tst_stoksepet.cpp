@@ -534,12 +534,13 @@ void TstStokSepet::aramaVeBaslik()
     QCOMPARE(F->stok->FieldByName(QStringLiteral("KDVDAHIL"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
     QVERIFY(Kutular->Texts().isEmpty());
     F->resize(1400, 800);
-    QTest::qWait(50);
+    QTRY_COMPARE(F->width(), 1400);
+    QCoreApplication::processEvents();  // the layout follows the new size
     QVERIFY(F->grab().save(ArtifactDir() + QStringLiteral("/stok_listesi_genis.png")));
     F->resize(1100, 800);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     F->StokKolonAyarla(1100, F->cxGrid1->width());  // the window may not get narrower than its panels
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QVERIFY(F->grab().save(ArtifactDir() + QStringLiteral("/stok_listesi_dar.png")));
 }
 
@@ -702,7 +703,7 @@ void TstStokSepet::fiyatBilgisiRenkleri()
     QVERIFY(F->cxGrid1DBTableView1FiyatBilgisi->Visible());
     DataGrid* g = F->cxGrid1;
     g->SetFocusedRowIndex(0);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     const int kol = F->cxGrid1DBTableView1FiyatBilgisi->Index();
     QTableView* v = g->View();
     const QImage img = v->viewport()->grab().toImage();

@@ -247,7 +247,7 @@ private Q_SLOTS:
         m.Stop();
         QVERIFY(!m.Active());
         const int at = m.Offset();
-        QTest::qWait(60);
+        QCoreApplication::processEvents();  // a step already queued finds the line stopped
         QCOMPARE(m.Offset(), at);
         // A whole run brings the line back to its start.
         m.Step(m.width() + m.ContentWidth() - at);
