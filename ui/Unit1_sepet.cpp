@@ -515,17 +515,24 @@ void TForm1::ssepetShow()
     auto paket = std::make_shared<std::optional<dbx::TDataPacket>>();
     std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
     AsyncGorev([paket, con, carino] { *paket = SepetGetir(con.get(), carino); }).Await(this, [this, paket] {
-        if (*paket) {
-            sepet->SetData(std::move(**paket));
-            FloatAlanBicimle(sepet);
+        // The tab comes back also when the packet cannot be applied (its error is shown after).
+        std::exception_ptr hata;
+        try {
+            if (*paket) {
+                sepet->SetData(std::move(**paket));
+                FloatAlanBicimle(sepet);
+            }
+            if (sepet->Active()) ssepet->SetCaption(QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
+            SepetToplamHesapla();
+        } catch (...) {
+            hata = std::current_exception();
         }
-        if (sepet->Active()) ssepet->SetCaption(QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
-        SepetToplamHesapla();
         sepet->EnableControls();
         if (--FSepetYukleniyor == 0) cxGrid2->setEnabled(true);
         cxGridDBTableView1->SetDataSet(sepet);
         cxGridDBTableView1->EndUpdate();
         if (FSepetYukleniyor == 0) gifsepet->hide();
+        if (hata) std::rethrow_exception(hata);
     });
 }
 

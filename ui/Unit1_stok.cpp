@@ -482,12 +482,18 @@ void TForm1::araeditKeyPress(QChar& Key)
     auto paket = std::make_shared<std::optional<dbx::TDataPacket>>();
     AsyncGorev([con, kopya, aranan, paket] { *paket = StokListesiAl(con.get(), *kopya, aranan); })
         .Await(this, [this, paket] {
-            const bool hata = !*paket;
+            bool hata = !*paket;
             if (!hata) {
-                stok->SetData(std::move(**paket));
-                paket->reset();
-                sstoklistesi->SetCaption(QString::number(stok->RecordCount()) + QLatin1Char('=') + kStokBaslik);
-                FloatAlanBicimle(stok);
+                // A packet that cannot be applied is a failed search like any other.
+                try {
+                    stok->SetData(std::move(**paket));
+                    paket->reset();
+                    sstoklistesi->SetCaption(QString::number(stok->RecordCount()) + QLatin1Char('=') + kStokBaslik);
+                    FloatAlanBicimle(stok);
+                } catch (...) {
+                    rtl::LogSwallowed("araeditKeyPress: arama sonucu");
+                    hata = true;
+                }
             }
             araedit->setEnabled(true);
             cxGrid1->SetDataSet(stok);
@@ -635,17 +641,24 @@ void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientD
     // completion; a connection that cannot be made is the completion's message.
     AsyncGorev([con, cagri, sonuc] { *sonuc = KatalogAl(con.get(), cagri); })
         .Await(this, [this, sonuc, &y, grid, gif, ds, sekme, baslik, cagri] {
-            if (sonuc->Paket) {
-                ds->SetData(std::move(*sonuc->Paket));
-                sonuc->Paket.reset();
-                sekme->SetCaption(QString::number(ds->RecordCount()) + QLatin1Char('=') + baslik);
-                FloatAlanBicimle(ds);
+            // The tab comes back also when the packet cannot be applied (its error is shown after).
+            std::exception_ptr hata;
+            try {
+                if (sonuc->Paket) {
+                    ds->SetData(std::move(*sonuc->Paket));
+                    sonuc->Paket.reset();
+                    sekme->SetCaption(QString::number(ds->RecordCount()) + QLatin1Char('=') + baslik);
+                    FloatAlanBicimle(ds);
+                }
+            } catch (...) {
+                hata = std::current_exception();
             }
             grid->SetDataSet(ds);
             grid->EndUpdate();
             grid->setEnabled(true);
             gif->hide();
             y.calisiyor = false;
+            if (hata) std::rethrow_exception(hata);
             if (sonuc->BaglantiYok) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
             if (y.bekleyen) SekmeYukle(y, grid, gif, ds, sekme, baslik, cagri);
         });

@@ -868,25 +868,22 @@ void DataGrid::SetDataSet(TClientDataSet* dataSet)
     FUnbound = false;
     FDataSet = dataSet;
     FSourceModel->SetDataSet(dataSet);  // resets: Rebuild follows (now or at EndUpdate)
+    // Detached, the view holds its own columns and no rows at once, also inside an update:
+    // it never keeps rows of a dataset it no longer reads (a loader may be filling it).
+    if (!dataSet && FDirty) Rebuild();
 }
 
 TClientDataSet* DataGrid::DataSet() const { return FUnbound ? nullptr : FDataSet.data(); }
 
-void DataGrid::BeginUpdate()
-{
-    if (FUpdateCount++ == 0) {
-        FView->setUpdatesEnabled(false);
-        FFooter->setUpdatesEnabled(false);
-    }
-}
+// The view keeps painting what it holds during an update: a widget whose painting is
+// switched off shows whatever the window held there before (another tab's grid).
+void DataGrid::BeginUpdate() { ++FUpdateCount; }
 
 void DataGrid::EndUpdate()
 {
     if (FUpdateCount == 0) return;
     if (--FUpdateCount > 0) return;
     if (FDirty) Rebuild();
-    FView->setUpdatesEnabled(true);
-    FFooter->setUpdatesEnabled(true);
     FView->viewport()->update();
     FFooter->update();
 }

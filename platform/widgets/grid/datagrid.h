@@ -192,7 +192,8 @@ public:
     // The data source can be set to none (detach) and back; the view follows the dataset.
     void SetDataSet(TClientDataSet* dataSet);
     TClientDataSet* DataSet() const;
-    // Counted: the view does not repaint or follow its data until the last EndUpdate.
+    // Counted: the view does not follow its data until the last EndUpdate; it still paints
+    // what it holds. Detached (SetDataSet(nullptr)) it holds its columns and no rows.
     void BeginUpdate();
     void EndUpdate();
     bool Updating() const { return FUpdateCount > 0; }

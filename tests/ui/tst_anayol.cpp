@@ -1,0 +1,305 @@
+// What a new dealer meets on the main road, against the in-process stand-in (its seeded
+// database, some answers canned or broken per test) on an ephemeral port: the basket
+// grid while its load waits and after a load that failed, and the busy pictures.
+#include "ui/ONAYSIPU.h"
+#include "ui/Unit1.h"
+
+#include "../standin/standinsunucu.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/gui/guard.h"
+#include "platform/gui/recordingpresenter.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/radiogroup.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+#include "server/beklesinu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using standin::TCall;
+using FT = dbx::TFieldType;
+using K = standin::TFault::Kind;
+
+Q_DECLARE_METATYPE(standin::TFault::Kind)
+
+namespace {
+
+QString ArtifactDir()
+{
+    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
+    QDir().mkpath(d);
+    return d;
+}
+
+// A stock list of n items with the fields the stock grid shows.
+dbx::TDBXTable StokTablosu(int n)
+{
+    dbx::TDBXTable t;
+    for (const char* c : {"STOK_STOKNO", "DURUM", "RESIM", "K", "Y"}) t.AddColumn(QString::fromLatin1(c), FT::Integer);
+    for (const char* c : {"BARKOD", "ADI", "MARKA", "MODEL", "OZELKOD", "DEPO2", "INDIRIMYAZI"})
+        t.AddColumn(QString::fromLatin1(c), FT::String);
+    for (const char* c : {"KDV", "FIYAT", "LISTEFIYAT1", "KAMPFIYAT", "NETFIYAT", "KDVDAHIL"}) t.AddColumn(QString::fromLatin1(c), FT::Float);
+    for (int i = 1; i <= n; ++i) {
+        const auto r = t.AppendRow();
+        auto set = [&](const char* c, const QVariant& v) { t.SetValue(r, t.IndexOf(QString::fromLatin1(c)), v); };
+        set("STOK_STOKNO", i);
+        set("DURUM", 1);
+        set("RESIM", 1);
+        set("K", 0);
+        set("Y", 0);
+        set("BARKOD", QStringLiteral("8680000%1").arg(i));
+        set("ADI", QStringLiteral("STOK LİSTESİ SATIRI %1").arg(i));
+        set("MARKA", QStringLiteral("MARKA"));
+        set("MODEL", QStringLiteral("MODEL"));
+        set("OZELKOD", QStringLiteral("OZ"));
+        set("DEPO2", QStringLiteral("VAR"));
+        set("INDIRIMYAZI", QStringLiteral("10"));
+        for (const char* c : {"KDV", "FIYAT", "LISTEFIYAT1", "NETFIYAT", "KDVDAHIL"}) set(c, 100.0);
+        set("KAMPFIYAT", 0.0);
+    }
+    return t;
+}
+
+QStringList GorunenBasliklar(DataGrid* g)
+{
+    QStringList l;
+    QHeaderView* h = g->View()->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int i = h->logicalIndex(v);
+        if (!h->isSectionHidden(i)) l << g->View()->model()->headerData(i, Qt::Horizontal).toString();
+    }
+    return l;
+}
+
+QStringList GorunenKolonlar(DataGrid* g)
+{
+    QStringList l;
+    for (TGridColumn* c : g->VisibleColumns()) l << c->Caption();
+    return l;
+}
+
+// The share of the pixels in which two pictures of one area differ: a page that was not
+// painted again keeps nearly all of them.
+double Farkli(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull()) return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 n = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            if (x.pixel(c, r) != y.pixel(c, r)) ++n;
+    return double(n) / (double(x.width()) * x.height());
+}
+
+int GorunenMesgulResimler(QWidget* w)
+{
+    int n = 0;
+    for (BusyPicture* b : w->findChildren<BusyPicture*>())
+        if (b->isVisible()) ++n;
+    return n;
+}
+
+}  // namespace
+
+class TstAnaYol : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void bekleyenSepetKendiKolonlariniCizer();
+    void basarisizSepetYuklemesiSonraBasarili_data();
+    void basarisizSepetYuklemesiSonraBasarili();
+
+private:
+    void Bekle();
+    void Ara(const QString& metin);
+    QImage Goruntu(const QRect& r);
+    QImage Goruntu() { return Goruntu(F->rect()); }
+    QRect IzgaraAlani();
+    TStandinSunucu* Srv = nullptr;
+    standin::TStandinServer& S() { return Srv->S->Server(); }
+    TForm1* F = nullptr;
+    std::unique_ptr<gui::TRecordingPresenter> Kutular;
+};
+
+void TstAnaYol::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    Srv = new TStandinSunucu();
+}
+
+void TstAnaYol::cleanupTestCase()
+{
+    delete Srv;
+}
+
+void TstAnaYol::init()
+{
+    Kutular = std::make_unique<gui::TRecordingPresenter>();
+    F = new TForm1();
+    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
+    F->sbilgi = std::make_unique<TSonucBilgisi>();
+    F->sbilgi->SetADI(QStringLiteral("BAYI"));
+    F->sbilgi->SetCARINO(3);
+    F->sbilgi->SetSirano(3);
+    F->sbilgi->SetMusteriTipi(3);
+    F->sbilgi->SetCariAdi(QStringLiteral("ÖZKAN OTO PARÇA"));
+    F->MusteriTipiUygula(3);
+    F->EkranGenisligi = [] { return 1920; };
+    F->ModalGoster = [](QDialog*) { return int(QDialog::Rejected); };
+    F->resize(1350, 700);
+    F->show();
+    QVERIFY(QTest::qWaitForWindowExposed(F));
+    S().ClearCalls();
+}
+
+void TstAnaYol::Bekle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && F->araedit->isEnabled() && F->cxGrid2->isEnabled() && !F->cxGrid2->Updating(),
+                             30000);
+}
+
+void TstAnaYol::cleanup()
+{
+    S().SetRefuseConnections(false);
+    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "SiparisKaydet"}) {
+        S().ClearCanned(m);
+        S().ClearFault(m);
+    }
+    Bekle();
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 30000);
+    delete F;
+    F = nullptr;
+    Kutular.reset();
+}
+
+void TstAnaYol::Ara(const QString& metin)
+{
+    F->araedit->setText(metin);
+    F->araedit->setFocus();
+    QTest::keyClick(F->araedit, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(F->araedit->isEnabled(), 20000);
+}
+
+// What the window shows in `r` (window coordinates), as painted into the window and not
+// redrawn for the picture: stale pixels of another page stay visible here.
+QImage TstAnaYol::Goruntu(const QRect& r)
+{
+    const QImage pencere = F->screen()->grabWindow(F->winId()).toImage();
+    const qreal dpr = pencere.devicePixelRatio();
+    return pencere.copy(QRect(r.topLeft() * dpr, r.size() * dpr));
+}
+
+// The grid area of the tabs: the header and the first rows, without the row indicators
+// at the left edge (the grids' indicators differ in width).
+QRect TstAnaYol::IzgaraAlani()
+{
+    return QRect(F->cxGrid1->mapTo(F, QPoint(40, 0)), QSize(F->cxGrid1->width() - 80, 160));
+}
+
+// ---- the basket grid while its load waits, and after a load that failed -------------------------
+
+void TstAnaYol::bekleyenSepetKendiKolonlariniCizer()
+{
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu(12)); });
+    Ara(QStringLiteral("BALATA"));
+    QCOMPARE(F->stok->RecordCount(), 12);
+    const QStringList sepetKolonlari = GorunenKolonlar(F->cxGrid2);
+    QVERIFY(sepetKolonlari.contains(QStringLiteral("Seç")));
+    const QImage stokResmi = Goruntu(IzgaraAlani());
+    // The basket load waits for the server for a good while.
+    S().SetFault("SepetVer2", {.kind = K::Delay, .DelayMs = 6000, .Times = 1});
+    F->sPageControl1->SetActivePage(F->ssepet);
+    QVERIFY(F->gifsepet->isVisible());
+    // The detached grid holds its own columns and no rows...
+    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), 0);
+    QCOMPARE(GorunenBasliklar(F->cxGrid2), sepetKolonlari);
+    // ...and the window shows them, not what the stock page left on the screen.
+    QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 3000);
+    QVERIFY2(F->gifsepet->isVisible(), "the load was still waiting");
+    Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_sepet_bekliyor.png"));
+    QCOMPARE(GorunenMesgulResimler(F), 1);
+    Bekle();
+    QCOMPARE(GorunenMesgulResimler(F), 0);
+    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), F->sepet->RecordCount());
+}
+
+void TstAnaYol::basarisizSepetYuklemesiSonraBasarili_data()
+{
+    QTest::addColumn<bool>("sunucuKapali");
+    QTest::addColumn<standin::TFault::Kind>("hata");
+    QTest::newRow("sunucu hatası") << false << K::Error;
+    QTest::newRow("bozuk cevap") << false << K::MalformedJson;
+    QTest::newRow("kesik cevap") << false << K::DropBody;
+    QTest::newRow("sunucu kapalı") << true << K::None;
+    // A packet without the basket's fields: the completion cannot total it.
+    QTest::newRow("alanları eksik sepet") << false << K::None;
+}
+
+void TstAnaYol::basarisizSepetYuklemesiSonraBasarili()
+{
+    QFETCH(bool, sunucuKapali);
+    QFETCH(standin::TFault::Kind, hata);
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu(12)); });
+    Ara(QStringLiteral("BALATA"));
+    const QImage stokResmi = Goruntu(IzgaraAlani());
+    const int aramaGenisligi = F->araedit->width();
+    const QStringList sepetKolonlari = GorunenKolonlar(F->cxGrid2);
+
+    // The first load fails.
+    if (sunucuKapali)
+        S().SetRefuseConnections(true);
+    else if (hata != K::None)
+        S().SetFault("SepetVer2", {.kind = hata, .Times = 1});
+    else
+        S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(StokTablosu(3)); });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    QCOMPARE(GorunenMesgulResimler(F), 1);
+    Bekle();
+    S().SetRefuseConnections(false);
+    S().ClearCanned("SepetVer2");
+    QVERIFY(!Kutular->Texts().isEmpty());  // the failure was shown
+    // The grid is back on the basket: its own columns, what the (never loaded) basket
+    // holds, no busy picture left, and the window shows it.
+    QCOMPARE(F->cxGrid2->DataSet(), F->sepet);
+    QCOMPARE(GorunenBasliklar(F->cxGrid2), sepetKolonlari);
+    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), F->sepet->Active() ? F->sepet->RecordCount() : 0);
+    QCOMPARE(GorunenMesgulResimler(F), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 3000);
+    Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_sepet_hata_%1.png").arg(QTest::currentDataTag()));
+
+    // The next showing loads the basket: its lines, one busy picture while it loads and
+    // none after; the search box keeps its width.
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    F->sPageControl1->SetActivePage(F->ssepet);
+    QCOMPARE(GorunenMesgulResimler(F), 1);
+    Bekle();
+    QVERIFY(F->sepet->Active());
+    QVERIFY(F->sepet->RecordCount() > 0);
+    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), F->sepet->RecordCount());
+    QCOMPARE(F->cxGrid2->CellValue(0, QStringLiteral("SIRANO")), F->sepet->Table().Value(0, F->sepet->FieldByName(QStringLiteral("SIRANO"))->Index()));
+    QCOMPARE(GorunenBasliklar(F->cxGrid2), sepetKolonlari);
+    QCOMPARE(GorunenMesgulResimler(F), 0);
+    QCOMPARE(F->araedit->width(), aramaGenisligi);
+    Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_sepet_sonra_%1.png").arg(QTest::currentDataTag()));
+}
+
+QTEST_MAIN(TstAnaYol)
+#include "tst_anayol.moc"
