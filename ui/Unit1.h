@@ -323,6 +323,9 @@ private:
     void KatalogCiftTikla(DataGrid* grid, TClientDataSet* ds, void (TForm1::*ac)(int));
     void EkleDialoguGoster(class Tstokayarinti* d, TClientDataSet* ds);
     void HepsiniIsaretle(int secim);
+    // Runs a call that changes the basket or sends an order; when it fails, reloads the basket
+    // and raises the error again (Unit1_sepet.cpp).
+    void SepetiDegistir(const std::function<void()>& cagri);
     // The basket's fetch: opens `con` (messages on), SepetVer2; nothing when it cannot open.
     static std::optional<dbx::TDataPacket> SepetGetir(TSQLConnection* con, int carino);
     // The overdue-payment warning's work part: opens `con` (no messages) and asks for the

@@ -4,6 +4,10 @@
 // Decisions taken here:
 // - When the very first load of the basket fails (the basket was never opened), the tab
 //   keeps its caption and the totals show 0; the tab is usable again at once.
+// - A call that changes the basket or sends an order may fail after the server acted (its
+//   answer lost or broken): the client cannot know the outcome and never sends it again by
+//   itself, but reloads the basket before the error is shown, so that the screen holds what
+//   the server holds and a second "Gönder" cannot offer lines that were already ordered.
 // - Two loads of the basket may run at once (the tab shown again before the first one
 //   ended): each detaches the view and begins an update, each completion attaches it and
 //   ends its update; the grid is enabled and the busy picture hidden when the last one
@@ -413,6 +417,21 @@ void TForm1::SepetSatirDegistir(int sirano)
     SepetAl();
 }
 
+void TForm1::SepetiDegistir(const std::function<void()>& cagri)
+{
+    try {
+        cagri();
+    } catch (...) {
+        const std::exception_ptr hata = std::current_exception();
+        try {
+            SepetAl();
+        } catch (...) {
+            rtl::LogSwallowed("SepetiDegistir: sepet yeniden yüklenemedi");
+        }
+        std::rethrow_exception(hata);
+    }
+}
+
 void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat, double ind1, double ind2,
                             double ind3, double ind4)
 {
@@ -420,13 +439,13 @@ void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat
     if (!BaglantiKur(bagc.get(), 1)) return;
     TKapat kapat{bagc.get()};
     int cevap = 0;
-    {
+    SepetiDegistir([&] {
         TServerMethods1Client px(bagc->DBXConnection());
         cevap = px.SepetEkle2(std::move(kopya), sbilgi->CARINO(), Alan(dataset, "STOK_STOKNO")->AsInteger(),
                               Metin(dataset, "BARKOD"), Metin(dataset, "ADI"), miktar,
                               double(Alan(dataset, "KDV")->AsInteger()), fiyat, ind1, sbilgi->Sirano(),
                               Alan(dataset, "K")->AsInteger(), ind2, ind3, ind4);
-    }
+    });
     if (cevap == 1) SepetAl();
     bagc->Close();
 }
@@ -438,12 +457,12 @@ void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double 
     if (!BaglantiKur(bagc.get(), 1)) return;
     TKapat kapat{bagc.get()};
     int cevap = 0;
-    {
+    SepetiDegistir([&] {
         TServerMethods1Client px(bagc->DBXConnection());
         cevap = px.SepetGuncelle2(std::move(kopya), sbilgi->CARINO(), 0, Metin(sepet, "BARKOD"),
                                   Metin(sepet, "STOKADI"), miktar, double(Alan(sepet, "KDV")->AsInteger()), fiyat,
                                   ind1, sbilgi->Sirano(), sirano, ind2, ind3, ind4);
-    }
+    });
     if (cevap == 1) SepetAl();
     bagc->Close();
 }
@@ -660,11 +679,11 @@ void TForm1::SatrSil1Click()
     const QString aciklama = Metin(sepet, "BARKOD") + QLatin1Char('-') + Metin(sepet, "STOKADI");
     auto kopya = Kopya(sbilgi.get());
     if (!BaglantiKur(bagc.get(), 1)) return;
-    {
+    SepetiDegistir([&] {
         TKapat kapat{bagc.get()};
         TServerMethods1Client px(bagc->DBXConnection());
         px.SepetSatirSil(std::move(kopya), sirano, aciklama);
-    }
+    });
     SepetAl();
     MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK);
 }
@@ -678,8 +697,10 @@ void TForm1::HepsiniSil1Click()
     if (!BaglantiKur(bagc.get(), 1)) return;
     {
         TKapat kapat{bagc.get()};
-        TServerMethods1Client px(bagc->DBXConnection());
-        px.SepetHepsiniSil(std::move(kopya));
+        SepetiDegistir([&] {
+            TServerMethods1Client px(bagc->DBXConnection());
+            px.SepetHepsiniSil(std::move(kopya));
+        });
         MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
     }
     SepetAl();
@@ -731,10 +752,10 @@ bool TForm1::SiparisGonder(int KN, int kt, int td, const QString& aciklama)
     if (!BaglantiKur(bagc.get(), 1)) return false;
     TKapat kapat{bagc.get()};
     bool sonuc = false;
-    {
+    SepetiDegistir([&] {
         TServerMethods1Client px(bagc->DBXConnection());
         sonuc = px.SiparisKaydet(std::move(kopya), sbilgi->CARINO(), td, kt, aciklama, sbilgi->Sirano(), KN);
-    }
+    });
     bagc->Close();
     return sonuc;
 }

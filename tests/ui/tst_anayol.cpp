@@ -1,6 +1,7 @@
 // What a new dealer meets on the main road, against the in-process stand-in (its seeded
 // database, some answers canned or broken per test) on an ephemeral port: the basket
-// grid while its load waits and after a load that failed, and the busy pictures.
+// grid while its load waits and after a load that failed, the busy pictures, and the
+// basket after a call whose answer was lost.
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
 
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void bekleyenSepetKendiKolonlariniCizer();
     void basarisizSepetYuklemesiSonraBasarili_data();
     void basarisizSepetYuklemesiSonraBasarili();
+    void cevabiKaybolanSiparisSepetiYeniler();
+    void bozukCevapliEklemeSepetiYeniler();
 
 private:
     void Bekle();
@@ -299,6 +302,71 @@ void TstAnaYol::basarisizSepetYuklemesiSonraBasarili()
     QCOMPARE(GorunenMesgulResimler(F), 0);
     QCOMPARE(F->araedit->width(), aramaGenisligi);
     Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_sepet_sonra_%1.png").arg(QTest::currentDataTag()));
+}
+
+// ---- calls whose answer was lost after the server acted ------------------------------------------
+
+void TstAnaYol::cevabiKaybolanSiparisSepetiYeniler()
+{
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    const int satirlar = F->sepet->RecordCount();
+    QVERIFY(satirlar > 0);
+    F->HepsiniSecBtn->click();
+    int acilan = 0;
+    F->ModalGoster = [&](QDialog* d) {
+        auto* o = qobject_cast<TONAYSIP*>(d);
+        if (!o) return int(QDialog::Rejected);
+        ++acilan;
+        o->show();
+        o->boxkargo->SetItemIndex(0);
+        if (o->kargocombo->count() > 1) o->kargocombo->setCurrentIndex(1);
+        QTest::mouseClick(o->Button1, Qt::LeftButton);
+        return o->result();
+    };
+    const int yukleme = S().CallCount("SepetVer2");
+    S().SetFault("SiparisKaydet", {.kind = K::DropBody, .Times = 1});
+    Kutular->Clear();
+    F->GonderBtn->click();
+    QCOMPARE(acilan, 1);
+    QCOMPARE(S().CallCount("SiparisKaydet"), 1);
+    // The server saved the order; the client could not know it: an error, no second
+    // sending, and the basket reloaded from the server.
+    QCOMPARE(Kutular->Count(), 1);
+    QVERIFY(!Kutular->Texts().contains(QStringLiteral("Siparişiniz Gönderildi !")));
+    QCOMPARE(S().CallCount("SepetVer2"), yukleme + 1);
+    QCOMPARE(F->sepet->RecordCount(), 0);
+    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), 0);
+    // A second "Gönder" finds nothing to send.
+    Kutular->Clear();
+    F->GonderBtn->click();
+    QCOMPARE(acilan, 1);
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Gönderilecek Parça Yok ")});
+    QCOMPARE(S().CallCount("SiparisKaydet"), 1);
+    QVERIFY(!F->bagc->Connected());
+}
+
+void TstAnaYol::bozukCevapliEklemeSepetiYeniler()
+{
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    const int satirlar = F->sepet->RecordCount();
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu(1)); });
+    Ara(QStringLiteral("X"));
+    const int yukleme = S().CallCount("SepetVer2");
+    S().SetFault("SepetEkle2", {.kind = K::MalformedJson, .Times = 1});
+    Kutular->Clear();
+    gui::Guard([&] {
+        F->stok->First();
+        F->SepetSatirEkle(F->stok, 2, 100, 0, 0, 0, 0);
+    });
+    QCOMPARE(S().CallCount("SepetEkle2"), 1);
+    QCOMPARE(Kutular->Count(), 1);  // the broken answer is reported
+    // The line was added on the server: the reloaded basket shows it.
+    QCOMPARE(S().CallCount("SepetVer2"), yukleme + 1);
+    QCOMPARE(F->sepet->RecordCount(), satirlar + 1);
+    QVERIFY(F->sepet->Locate(QStringLiteral("STOKNO"), 1));
+    QVERIFY(!F->bagc->Connected());
 }
 
 QTEST_MAIN(TstAnaYol)
