@@ -3,6 +3,7 @@
 
 #include "platform/gui/guard.h"
 #include "platform/gui/processend.h"
+#include "platform/gui/waitcursor.h"
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/webview.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // The units' initializations (the tab badge hook among them) have run before this.
     WebView::PrepareApplication();
     gui::TGuardedApplication app(argc, argv);
+    // The window cannot repaint during a server call of its own thread: the cursor tells.
+    gui::InstallWaitCursor();
 
     TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), true);
 

@@ -1,6 +1,7 @@
 #include "platform/dbx/dbxtransport.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/waitscope.h"
 
 #include <QByteArray>
 #include <curl/curl.h>
@@ -122,7 +123,11 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
 
-    const CURLcode rc = curl_easy_perform(c);
+    CURLcode rc;
+    {
+        const rtl::TWaitScope wait;  // the caller's thread waits for the server
+        rc = curl_easy_perform(c);
+    }
     if (rc != CURLE_OK) {
         answer.clear();
         answer.shrink_to_fit();

@@ -1,7 +1,7 @@
 // What a new dealer meets on the main road, against the in-process stand-in (its seeded
 // database, some answers canned or broken per test) on an ephemeral port: the basket
-// grid while its load waits and after a load that failed, the busy pictures, and the
-// basket after a call whose answer was lost.
+// grid while its load waits and after a load that failed, the busy pictures, the basket
+// after a call whose answer was lost, and the wait cursor of foreground calls.
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
 
@@ -10,6 +10,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/recordingpresenter.h"
+#include "platform/gui/waitcursor.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/radiogroup.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void basarisizSepetYuklemesiSonraBasarili();
     void cevabiKaybolanSiparisSepetiYeniler();
     void bozukCevapliEklemeSepetiYeniler();
+    void bekleImleci();
 
 private:
     void Bekle();
@@ -145,6 +147,7 @@ void TstAnaYol::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
+    gui::InstallWaitCursor();
 }
 
 void TstAnaYol::cleanupTestCase()
@@ -367,6 +370,40 @@ void TstAnaYol::bozukCevapliEklemeSepetiYeniler()
     QCOMPARE(F->sepet->RecordCount(), satirlar + 1);
     QVERIFY(F->sepet->Locate(QStringLiteral("STOKNO"), 1));
     QVERIFY(!F->bagc->Connected());
+}
+
+// ---- the wait cursor of foreground calls ---------------------------------------------------------
+
+void TstAnaYol::bekleImleci()
+{
+    // What the cursor was while the server worked on the call (the main thread waits).
+    std::atomic<int> imlec{-1};
+    auto gozle = [&](TCall& c) {
+        const QCursor* o = QGuiApplication::overrideCursor();
+        imlec = o ? int(o->shape()) : int(Qt::ArrowCursor);
+        c.ResultFlag(true);
+    };
+    QVERIFY(!QGuiApplication::overrideCursor());
+    S().SetCanned("SiparisKaydet", gozle);
+    S().SetFault("SiparisKaydet", {.kind = K::Delay, .DelayMs = 300, .Times = 1});
+    QVERIFY(F->SiparisGonder(1, 1, 1, QString()));
+    QCOMPARE(imlec.load(), int(Qt::WaitCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // A failing call gives the cursor back as well.
+    imlec = -1;
+    S().SetFault("SiparisKaydet", {.kind = K::Error, .ErrorText = QStringLiteral("Kaydedilemedi"), .Times = 1});
+    gui::Guard([&] { F->SiparisGonder(1, 1, 1, QString()); });
+    QVERIFY(!QGuiApplication::overrideCursor());
+    S().SetRefuseConnections(true);
+    gui::Guard([&] { F->SiparisGonder(1, 1, 1, QString()); });
+    S().SetRefuseConnections(false);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // Calls of other threads leave the window's cursor alone.
+    imlec = -1;
+    S().SetCanned("SepetVer2", gozle);
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    QCOMPARE(imlec.load(), int(Qt::ArrowCursor));
 }
 
 QTEST_MAIN(TstAnaYol)
