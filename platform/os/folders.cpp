@@ -1,6 +1,7 @@
 #include "platform/os/folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
@@ -13,6 +14,20 @@ namespace os {
 namespace {
 
 QString Clean(const QString& p) { return p.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(p)); }
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+#ifndef Q_OS_WIN
+// Makes `path` and every missing folder above it, each readable by the user alone; the
+// folders that exist already are left as they are. A failure is not reported.
+void MakePathOwnerOnly(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir()) return;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path) MakePathOwnerOnly(parent);
+    QDir().mkdir(path, kOwnerOnly);
+}
+#endif
 
 #ifdef Q_OS_WIN
 QString ShellFolder(int csidl)
@@ -42,7 +57,11 @@ QString AppDataFolder()
 #ifdef Q_OS_WIN
     return ShellFolder(CSIDL_APPDATA);  // 26
 #else
-    return Clean(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    // A fresh profile may have no configuration folder yet, while the Windows folder always
+    // exists: it is made here, user-only as the base-directory rules want it.
+    const QString folder = Clean(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    MakePathOwnerOnly(folder);
+    return folder;
 #endif
 }
 
@@ -51,7 +70,7 @@ QString EnsureSubfolder(const QString& base, const QString& name)
     const QString path = base.isEmpty() ? name : QDir(base).filePath(name);
     QDir dir(path);
     if (!dir.exists())
-        QDir().mkdir(path);  // one level only: a missing base is not created
+        QDir().mkdir(path, kOwnerOnly);  // one level only: a missing base is not created
     return path;
 }
 

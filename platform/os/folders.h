@@ -9,11 +9,12 @@ QString DocumentsFolder();
 // The user's downloads folder; empty when the platform names none.
 QString DownloadsFolder();
 // Where per-user settings live: the roaming application-data folder on Windows, the
-// configuration folder (~/.config) elsewhere; empty when the platform names none.
+// configuration folder (~/.config) elsewhere, created (user-only) when missing; empty when
+// the platform names none.
 QString AppDataFolder();
 
-// base + "/" + name, created (one level) when missing; a failure to create is not
-// reported. Without a trailing separator.
+// base + "/" + name, created (one level, user-only) when missing; a failure to create is
+// not reported. Without a trailing separator.
 QString EnsureSubfolder(const QString& base, const QString& name);
 
 }  // namespace os

@@ -3,6 +3,7 @@
 #include "platform/os/shell.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,31 @@ private slots:
         const QString base = tmp.filePath("yok/olan");
         QCOMPARE(os::EnsureSubfolder(base, "zelvo"), base + "/zelvo");  // no error either
         QVERIFY(!QDir(base).exists());
+    }
+
+    void freshProfileGetsUserOnlySettingsFolders()
+    {
+#ifndef Q_OS_WIN
+        // A new user's home has no configuration folder yet: it and the program's folder
+        // below it are made, readable by the user alone.
+        QTemporaryDir home;
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        const bool testMode = QStandardPaths::isTestModeEnabled();
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_CONFIG_HOME", home.filePath("yeni/.config").toUtf8());
+        const QString base = os::AppDataFolder();
+        const QString folder = os::EnsureSubfolder(base, "zelvo");
+        qputenv("XDG_CONFIG_HOME", before);
+        QStandardPaths::setTestModeEnabled(testMode);
+        QCOMPARE(base, home.filePath("yeni/.config"));
+        const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        for (const QString& p : {home.filePath("yeni"), base, folder}) {
+            QVERIFY2(QFileInfo(p).isDir(), qPrintable(p));
+            QCOMPARE(QFile::permissions(p) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), ownerOnly);
+        }
+        QFile ini(folder + "/ayar.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+#endif
     }
 
     void foldersAreCleanPaths()
