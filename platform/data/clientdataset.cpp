@@ -63,15 +63,53 @@ double DaysFromDateTime(const QDateTime& dt)
 }
 
 namespace {
+// Qt's long time format names the time zone ("t"); a field's value is the wall-clock time
+// the server stored, which belongs to no zone, so the zone letters (and the blank or the
+// brackets around them) are left out.
+QString WithoutZone(const QString& format)
+{
+    QString out;
+    out.reserve(format.size());
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            const int end = format.indexOf(u'\'', i + 1);
+            const int stop = end < 0 ? int(format.size()) : end + 1;
+            out += format.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u't') {
+            while (i < format.size() && format[i] == u't') ++i;
+            while (!out.isEmpty() && (out.back().isSpace() || out.back() == u'(')) out.chop(1);
+            if (i < format.size() && format[i] == u')') ++i;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out.trimmed();
+}
+
+// A date-time field without a display format: the regional short date and long time, as
+// the platform shows it; a value without a time of day shows the date alone. The C locale
+// has no regional form of its own (its short date spells the month in English): it gets
+// the day, month and year in digits, as the Excel export writes them.
+QString DefaultDateTimeText(const QDateTime& dt)
+{
+    const QLocale loc;
+    const bool c = loc.language() == QLocale::C;
+    const QString dateFormat = c ? QStringLiteral("dd.MM.yyyy") : loc.dateFormat(QLocale::ShortFormat);
+    QString text = loc.toString(dt.date(), dateFormat);
+    if (dt.time().msecsSinceStartOfDay() != 0)
+        text += u' ' + loc.toString(dt.time(), WithoutZone(loc.timeFormat(QLocale::LongFormat)));
+    return text;
+}
+
 // The platform's date-time display format letters (d, m, y, h, n, s, z) as Qt's.
 QString DateTimeText(const QDateTime& dt, const QString& format)
 {
-    if (format.isEmpty()) {
-        const QLocale loc;
-        QString text = loc.toString(dt.date(), QLocale::ShortFormat);
-        if (dt.time().msecsSinceStartOfDay() != 0) text += u' ' + loc.toString(dt.time(), QLocale::LongFormat);
-        return text;
-    }
+    if (format.isEmpty()) return DefaultDateTimeText(dt);
     QString qt;
     qt.reserve(format.size());
     bool lastWasHour = false;

@@ -324,6 +324,43 @@ private slots:
         QCOMPARE(ds.FieldByName("TARIH")->DisplayText(), QStringLiteral("29.02.2024 13:45"));
     }
 
+    void dateTimeWithoutFormatShowsRegionalDateAndTime_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDateTime>("value");
+        QTest::addColumn<QString>("text");
+        const QDateTime ogleden(QDate(2026, 12, 12), QTime(15, 8, 53));
+        const QDateTime sabah(QDate(2026, 3, 5), QTime(9, 5, 7));
+        const QDateTime gun(QDate(2026, 3, 5), QTime(0, 0));
+        const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+        const QLocale c = QLocale::c();
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        // The wall-clock time as stored: no zone name, no month names, no shift.
+        QTest::newRow("tr time") << tr << ogleden << QStringLiteral("12.12.2026 15:08:53");
+        QTest::newRow("tr morning") << tr << sabah << QStringLiteral("5.03.2026 09:05:07");
+        QTest::newRow("tr date only") << tr << gun << QStringLiteral("5.03.2026");
+        QTest::newRow("C time") << c << ogleden << QStringLiteral("12.12.2026 15:08:53");
+        QTest::newRow("C date only") << c << gun << QStringLiteral("05.03.2026");
+        QTest::newRow("en_US time") << us << ogleden << QStringLiteral("12/12/26 3:08:53 PM");
+    }
+
+    void dateTimeWithoutFormatShowsRegionalDateAndTime()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QDateTime, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        TClientDataSet ds;
+        ds.AddFieldDef("TARIH", TFieldType::DateTime);
+        ds.CreateDataSet();
+        ds.Append();
+        ds.FieldByName("TARIH")->SetAsDateTime(value);
+        ds.Post();
+        QCOMPARE(ds.FieldByName("TARIH")->DisplayText(), text);
+        QCOMPARE(ds.FieldByName("TARIH")->AsString(), text);
+        QCOMPARE(FieldDisplayText(ds.Table(), 0, 0, QString()), text);
+    }
+
     void locateFindsFirstExactMatch()
     {
         TClientDataSet ds;
