@@ -3,6 +3,7 @@
 
 #include "platform/gui/guard.h"
 #include "platform/gui/processend.h"
+#include "platform/gui/qttranslations.h"
 #include "platform/gui/waitcursor.h"
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/webview.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // The units' initializations (the tab badge hook among them) have run before this.
     WebView::PrepareApplication();
     gui::TGuardedApplication app(argc, argv);
+    // Qt's standard dialogs, buttons and menus speak the desktop's language.
+    gui::LoadQtTranslations(QLocale::system());
     // The window cannot repaint during a server call of its own thread: the cursor tells.
     gui::InstallWaitCursor();
 

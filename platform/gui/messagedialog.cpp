@@ -22,6 +22,23 @@ const TButtonInfo kButtons[] = {
     {"N&o to All", mrNoToAll}, {"Yes to &All", mrYesToAll}, {"&Help", mrHelp}, {"&Close", mrClose},
 };
 
+// Qt's text of the same standard button (none for "All"): when Qt's translation for the
+// user's language is loaded, the boxes that keep the platform's captions (the plain
+// message, the error display) speak that language, as the platform's own boxes do.
+const char* const kQtButtonTexts[] = {
+    "&Yes", "&No", "OK", "Cancel", "Abort", "Retry", "Ignore", nullptr, "N&o to All", "Yes to &All", "Help", "Close",
+};
+
+QString ButtonCaption(int kind)
+{
+    const char* qtText = kQtButtonTexts[kind];
+    if (qtText) {
+        const QString translated = QCoreApplication::translate("QPlatformTheme", qtText);
+        if (translated != QLatin1String(qtText)) return translated;
+    }
+    return QString::fromLatin1(kButtons[kind].Caption);
+}
+
 QMutex gFontLock;
 QFont* gFont = nullptr;
 QAtomicPointer<IMessagePresenter> gPresenter;
@@ -96,7 +113,7 @@ TMessageBox OkBox(TMessageBox::TOrigin origin, const QString& text)
     box.Origin = origin;
     box.Title = ApplicationTitle();
     box.Text = text;
-    box.Buttons.push_back({mbOK, QString::fromLatin1(kButtons[mbOK].Caption), mrOk});
+    box.Buttons.push_back({mbOK, ButtonCaption(mbOK), mrOk});
     box.FocusIndex = 0;
     box.CancelIndex = 0;
     box.Font = MessageFont();
@@ -150,8 +167,7 @@ TMessageBox CreateMessageDialog(const QString& text, TMsgDlgType type, TMsgDlgBu
     }
     for (int k = mbYes; k <= mbClose; ++k) {
         if (buttons & (1u << k))
-            box.Buttons.push_back({static_cast<TMsgDlgBtn>(k), QString::fromLatin1(kButtons[k].Caption),
-                                   kButtons[k].ModalResult});
+            box.Buttons.push_back({static_cast<TMsgDlgBtn>(k), ButtonCaption(k), kButtons[k].ModalResult});
     }
     // The box opens with the focus on the first button of the tab order.
     box.FocusIndex = box.Buttons.empty() ? -1 : 0;

@@ -2,13 +2,16 @@
 #include "platform/gui/mainthread.h"
 #include "platform/gui/messagedialog.h"
 #include "platform/gui/processend.h"
+#include "platform/gui/qttranslations.h"
 #include "platform/gui/recordingpresenter.h"
 #include "platform/rtl/exception.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QTranslator>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
@@ -253,6 +256,28 @@ private slots:
         QCOMPARE(box.Text, QString("Bağlantı reddedildi"));
         QCOMPARE(box.Buttons.size(), std::size_t(1));
         QCOMPARE(box.Buttons[0].ModalResult, int(mrOk));
+    }
+
+    void qtSpeaksTheDesktopsLanguage()
+    {
+        // Before: Qt's English texts and the platform's captions.
+        QCOMPARE(CreatePlainMessage("x").Buttons.at(0).Caption, QString("OK"));
+        QTranslator* tr = gui::LoadQtTranslations(QLocale(QLocale::Turkish, QLocale::Turkey));
+        QVERIFY2(tr, "Qt's Turkish translation is installed (qt6-translations-l10n)");
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("İptal"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QString("Tamam"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Arama konumu:"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QString("Ya&pıştır"));
+        // The plain message box and the error display keep no English button either.
+        QCOMPARE(CreatePlainMessage("x").Buttons.at(0).Caption, QString("Tamam"));
+        QCOMPARE(CreateErrorBox("x").Buttons.at(0).Caption, QString("Tamam"));
+        QCoreApplication::removeTranslator(tr);
+        delete tr;
+        // A language Qt has no texts for keeps the English ones.
+        QTranslator* none = gui::LoadQtTranslations(QLocale(QLocale::Zulu));
+        QVERIFY(!none);
+        QCOMPARE(CreatePlainMessage("x").Buttons.at(0).Caption, QString("OK"));
     }
 };
 
