@@ -119,6 +119,8 @@ void TForm1::Olustur() {
     ui->panel1Layout->addWidget(Button3);
 
     // Search bar.
+    Image2 = ui->Image2;
+    Image2->setPixmap(zui::AramaSusu());
     araedit = ui->araedit;
     SpeedButton2 = ui->SpeedButton2;
     SpeedButton1 = ui->SpeedButton1;
@@ -326,22 +328,28 @@ void TForm1::MenuleriOlustur() {
     popstok = new QMenu(this);
     popstok->setObjectName(QStringLiteral("popstok"));
     S2 = Oge(popstok, QStringLiteral("S2"), QStringLiteral("Sepete Ekle"));
+    popstok->addSeparator();
     B1 = Oge(popstok, QStringLiteral("B1"), QStringLiteral("Sipariş Bakiyeleriniz"));
     S3 = Oge(popstok, QStringLiteral("S3"), QStringLiteral("Siparişleri Göster"));
+    popstok->addSeparator();
     StokHareketleri1 = Oge(popstok, QStringLiteral("StokHareketleri1"), QStringLiteral("Stok Hareketleri"));
     cxGrid1->SetPopupMenu(popstok);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Deitir1 = Oge(PopupMenu1, QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir"));
+    PopupMenu1->addSeparator();
     SatrSil1 = Oge(PopupMenu1, QStringLiteral("SatrSil1"), QStringLiteral("Satır Sil"));
+    PopupMenu1->addSeparator();
     HepsiniSil1 = Oge(PopupMenu1, QStringLiteral("HepsiniSil1"), QStringLiteral("Hepsini Sil"));
     cxGrid2->SetPopupMenu(PopupMenu1);
 
     poponceki = new QMenu(this);
     poponceki->setObjectName(QStringLiteral("poponceki"));
     S1 = Oge(poponceki, QStringLiteral("S1"), QStringLiteral("Siparişi İncele"));
+    poponceki->addSeparator();
     SipariBakiyeleriniz1 = Oge(poponceki, QStringLiteral("SipariBakiyeleriniz1"), QStringLiteral("Sipariş Bakiyeleriniz"));
+    poponceki->addSeparator();
     T1 = Oge(poponceki, QStringLiteral("T1"), QStringLiteral("Tüm Siparişler"));
     cxGrid3->SetPopupMenu(poponceki);
 

@@ -77,6 +77,7 @@ public:
     QAction* R1 = nullptr;             // "Raporlar"
 
     // ---- search bar -----------------------------------------------------------------------
+    QLabel* Image2 = nullptr;                   // decoration left of the search box
     class QLineEdit* araedit = nullptr;
     class QToolButton* SpeedButton2 = nullptr;  // "Ara"
     class QToolButton* SpeedButton1 = nullptr;  // "Temizle"

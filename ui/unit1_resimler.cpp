@@ -142,6 +142,20 @@ QPixmap DurumIkonu(int durum) {
 
 QPixmap GenelMenuIkonu() { return Ikon(48, kLacivert, QStringLiteral("\u2630")); }
 
+QPixmap AramaSusu() {
+    // A magnifying glass.
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kLacivert, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    p.setPen(QPen(kLacivert, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10.5, 10.5), QPointF(14, 14));
+    return pm;
+}
+
 QIcon AraIkonu() { return QIcon(Ikon(24, kLacivert, QStringLiteral("\u2192"))); }
 
 QIcon TemizleIkonu() { return QIcon(Ikon(24, kKirmizi, QStringLiteral("\u2716"))); }

@@ -16,6 +16,7 @@ QPixmap SekmeIkonu(int index);  // 32 x 32 icon of the main window's image list
 QPixmap DurumIkonu(int durum);  // 16 x 16 stock-state icon of the legend (0 Yok ... 5 Tedarik)
 QPixmap GenelMenuIkonu();       // 48 x 48 icon of the header's split button
 QIcon AraIkonu();
+QPixmap AramaSusu();            // the small fixed picture left of the search box, 16 x 16
 QIcon TemizleIkonu();
 
 }  // namespace zui

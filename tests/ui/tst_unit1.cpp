@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -278,6 +279,26 @@ void TstUnit1::cerceve() {
                                 "StokHareketleri1=Stok Hareketleri", "Deitir1=Satır Değiştir", "SatrSil1=Satır Sil",
                                 "HepsiniSil1=Hepsini Sil", "S1=Siparişi İncele",
                                 "SipariBakiyeleriniz1=Sipariş Bakiyeleriniz", "T1=Tüm Siparişler", "H1=Hareket İncele"}));
+    // Divider lines of the context menus ("-").
+    auto duzen = [](QMenu* m) {
+        QStringList l;
+        for (QAction* a : m->actions()) l << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return l;
+    };
+    QCOMPARE(duzen(w.popstok), (QStringList{"S2", "-", "B1", "S3", "-", "StokHareketleri1"}));
+    QCOMPARE(duzen(w.PopupMenu1), (QStringList{"Deitir1", "-", "SatrSil1", "-", "HepsiniSil1"}));
+    QCOMPARE(duzen(w.poponceki), (QStringList{"S1", "-", "SipariBakiyeleriniz1", "-", "T1"}));
+    // The search bar: the decoration, the 340-pixel box and the two 40 x 33 buttons.
+    w.resize(1350, 652);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.Image2->width(), 20);
+    QVERIFY(!w.Image2->pixmap().isNull());
+    QVERIFY(w.Image2->x() < w.araedit->x());
+    QCOMPARE(w.araedit->width(), 340);
+    QCOMPARE(w.SpeedButton2->size(), QSize(40, 33));
+    QCOMPARE(w.SpeedButton1->size(), QSize(40, 33));
+    w.hide();
     QVERIFY(!w.R1->isVisible());
     QVERIFY(w.musteritus->isHidden());
     QCOMPARE(w.musteritus->text(), QStringLiteral("Başka Cari Seç"));
