@@ -17,6 +17,7 @@
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/tabcontrol.h"
 #include "platform/rtl/log.h"
+#include "ui/kolontablosu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
@@ -28,6 +29,38 @@
 namespace {
 
 using FT = dbx::TFieldType;
+
+// The two lists' columns: name, field, caption (none: the field's name), shown, width.
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kSiparisKolonlari{
+    D{.Name = "cxGrid1DBTableView1SATICIADI", .Field = "SATICIADI", .Visible = false, .Width = 68},
+    D{.Name = "cxGrid1DBTableView1TARIH", .Field = "TARIH", .Width = 60},
+    D{.Name = "cxGrid1DBTableView1IDNO", .Field = "IDNO", .Visible = false, .Width = 42},
+    D{.Name = "cxGrid1DBTableView1VERGI", .Field = "VERGI", .Width = 120},
+    D{.Name = "cxGrid1DBTableView1NETTUTAR", .Field = "NETTUTAR", .Width = 114},
+    D{.Name = "cxGrid1DBTableView1TUTAR", .Field = "TUTAR", .Width = 114},
+    D{.Name = "cxGrid1DBTableView1CARINO", .Field = "CARINO", .Visible = false, .Width = 46},
+    D{.Name = "cxGrid1DBTableView1KUR", .Field = "KUR", .Visible = false, .Width = 28},
+    D{.Name = "cxGrid1DBTableView1KURTL", .Field = "KURTL", .Visible = false, .Width = 41},
+    D{.Name = "cxGrid1DBTableView1VERENIDNO", .Field = "VERENIDNO", .Visible = false, .Width = 69},
+    D{.Name = "cxGrid1DBTableView1KARGO", .Field = "KARGO", .Width = 90},
+    D{.Name = "cxGrid1DBTableView1TESLIM", .Field = "TESLIM", .Width = 52},
+    D{.Name = "cxGrid1DBTableView1VEREN", .Field = "VEREN", .Width = 130},
+    D{.Name = "cxGrid1DBTableView1CARIKOD", .Field = "CARIKOD", .Width = 136},
+    D{.Name = "cxGrid1DBTableView1CARIADI", .Field = "CARIADI", .Width = 415},
+    D{.Name = "cxGrid1DBTableView1DURUM", .Field = "DURUM", .Width = 119},
+    D{.Name = "cxGrid1DBTableView1KARGOADI", .Field = "KARGOADI", .Width = 158},
+};
+const std::vector<TGridColumnDef> kStokKolonlari{
+    D{.Name = "cxGridDBTableView1BARKOD", .Field = "BARKOD", .Width = 200},
+    D{.Name = "cxGridDBTableView1KOD", .Field = "KOD", .Width = 133},
+    D{.Name = "cxGridDBTableView1ADI", .Field = "ADI", .Width = 317},
+    D{.Name = "cxGridDBTableView1DEPARTMAN", .Field = "DEPARTMAN", .Width = 94},
+    D{.Name = "cxGridDBTableView1MIKTAR", .Field = "MIKTAR", .Width = 86},
+    D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Width = 120},
+    D{.Name = "cxGridDBTableView1TLVERGI", .Field = "TLVERGI", .Width = 113},
+    D{.Name = "cxGridDBTableView1TUTAR", .Field = "TUTAR", .Width = 150},
+};
 
 struct TKapat {
     TSQLConnection* con;
@@ -130,17 +163,7 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
     cxGrid1DBTableView1 = cxGrid1;
     tabsiparis->layout()->addWidget(cxGrid1);
     const QString p1 = QStringLiteral("cxGrid1DBTableView1");
-    const auto k1 = [&](const char* alan, int w, bool gorunur = true) {
-        return TGridColumnDef{.Name = p1 + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Visible = gorunur, .Width = w};
-    };
-    cxGrid1->AddColumns({k1("SATICIADI", 68, false), k1("TARIH", 60), k1("IDNO", 42, false), k1("VERGI", 120),
-                         k1("NETTUTAR", 114), k1("TUTAR", 114), k1("CARINO", 46, false), k1("KUR", 28, false),
-                         k1("KURTL", 41, false), k1("VERENIDNO", 69, false), k1("KARGO", 90), k1("TESLIM", 52),
-                         k1("VEREN", 130), k1("CARIKOD", 136), k1("CARIADI", 415), k1("DURUM", 119),
-                         k1("KARGOADI", 158)});
-    for (const char* n : {"VERGI", "NETTUTAR", "TUTAR"})
-        if (TGridColumn* c = cxGrid1->ColumnByName(p1 + QString::fromLatin1(n))) c->SetCaption(QString());
+    zui::KolonTablosuUygula(cxGrid1, kSiparisKolonlari);
     TGridOptions o1 = o;
     o1.IndicatorWidth = 12;
     cxGrid1->SetOptions(o1);
@@ -158,11 +181,7 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
     cxGridDBTableView1 = cxGrid2;
     tabstok->layout()->addWidget(cxGrid2);
     const QString p2 = QStringLiteral("cxGridDBTableView1");
-    const auto k2 = [&](const char* alan, int w) {
-        return TGridColumnDef{.Name = p2 + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan), .Width = w};
-    };
-    cxGrid2->AddColumns({k2("BARKOD", 200), k2("KOD", 133), k2("ADI", 317), k2("DEPARTMAN", 94), k2("MIKTAR", 86),
-                         k2("NETTUTAR", 120), k2("TLVERGI", 113), k2("TUTAR", 150)});
+    zui::KolonTablosuUygula(cxGrid2, kStokKolonlari);
     cxGrid2->SetOptions(o);
     std::vector<TGridSummary> toplamlar2;
     for (const char* n : {"MIKTAR", "NETTUTAR", "TLVERGI", "TUTAR"})

@@ -36,12 +36,13 @@ void Synchronize(const std::function<void()>& fn)
         std::rethrow_exception(error);
 }
 
-void Queue(std::function<void()> fn)
+void Queue(const QObject* receiver, std::function<void()> fn)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
+    if (!receiver || !QCoreApplication::instance())
         return;
-    QMetaObject::invokeMethod(app, [fn = std::move(fn)] { Guard(fn); }, Qt::QueuedConnection);
+    // Qt drops what is posted to an object that is destroyed before it runs.
+    QMetaObject::invokeMethod(const_cast<QObject*>(receiver), [fn = std::move(fn)] { Guard(fn); },
+                              Qt::QueuedConnection);
 }
 
 }  // namespace gui

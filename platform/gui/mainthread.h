@@ -2,6 +2,8 @@
 // Hand-over of work to the main (GUI) thread, which owns every window and control.
 #include <functional>
 
+class QObject;
+
 namespace gui {
 
 // True on the thread of the application object (or when there is none).
@@ -27,7 +29,9 @@ auto SynchronizeResult(F&& fn) -> decltype(fn())
     }
 }
 
-// Queues fn to the main thread and returns at once; fn runs inside the exception guard.
-void Queue(std::function<void()> fn);
+// Queues fn to `receiver` (a window, a control: an object of the main thread) and returns
+// at once; fn runs on the main thread inside the exception guard, and not at all when the
+// receiver is gone by then.
+void Queue(const QObject* receiver, std::function<void()> fn);
 
 }  // namespace gui

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void sunucuHatasiIsiBitirir();
     void sunucuYokkenBaslangic();
     void pencereKapanincaIsBiter();
+    void yutulanHataGunlugeYazilir();
     void girisIptal();
     void kapanisSorusu_data();
     void kapanisSorusu();
@@ -537,6 +538,33 @@ void TstUnit1::pencereKapanincaIsBiter() {
     for (const char* sonraki : {"BannerResimVer", "BannerResimVer2", "BannerResimVer3", "BalonGetir"})
         QCOMPARE(FSrv.CallCount(sonraki), 0);
     QVERIFY2(FKutular->Kutular.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+}
+
+namespace {
+QStringList gGunluk;
+void GunlugeYaz(QtMsgType, const QMessageLogContext& ctx, const QString& text) {
+    if (ctx.category && QByteArray(ctx.category) == "zelvo.client")
+        gGunluk << text;
+}
+}  // namespace
+
+void TstUnit1::yutulanHataGunlugeYazilir() {
+    // A banner the server cannot give is left out without a word to the user, but the
+    // failure, with its place and text, is in the client's log.
+    FSrv.SetFault("BannerResimVer", standin::TFault{.kind = standin::TFault::Kind::Error,
+                                                     .ErrorText = QStringLiteral("Resim tablosu kilitli")});
+    gGunluk.clear();
+    const QtMessageHandler onceki = qInstallMessageHandler(GunlugeYaz);
+    auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
+    QTRY_VERIFY(GorevlerBitti());
+    qInstallMessageHandler(onceki);
+    FSrv.ClearFaults();
+    QVERIFY(FKutular->Kutular.empty());
+    const QStringList banner = gGunluk.filter(QStringLiteral("BannerREsimAl"));
+    QCOMPARE(banner.size(), 1);
+    QVERIFY2(banner[0].contains(QStringLiteral("Resim tablosu kilitli")), qPrintable(banner[0]));
 }
 
 void TstUnit1::girisIptal() {

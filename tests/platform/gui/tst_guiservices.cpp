@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 
 using gui::TRecordingPresenter;
@@ -175,12 +176,23 @@ private slots:
         TRecordingPresenter rec;
         std::atomic<bool> ranOnMain{false};
         QFuture<void> f = QtConcurrent::run([&] {
-            gui::Queue([&] { ranOnMain = gui::IsMainThread(); });
-            gui::Queue([] { throw Exception(QStringLiteral("kuyrukta hata")); });
+            gui::Queue(this, [&] { ranOnMain = gui::IsMainThread(); });
+            gui::Queue(this, [] { throw Exception(QStringLiteral("kuyrukta hata")); });
         });
         f.waitForFinished();
         QTRY_VERIFY(ranOnMain);
         QTRY_COMPARE(rec.Texts(), QStringList{"kuyrukta hata"});
+    }
+
+    void queuedWorkOfADestroyedReceiverNeverRuns()
+    {
+        bool ran = false, later = false;
+        auto receiver = std::make_unique<QObject>();
+        gui::Queue(receiver.get(), [&] { ran = true; });
+        gui::Queue(this, [&] { later = true; });  // queued after it: its end shows the first one's
+        receiver.reset();
+        QTRY_VERIFY(later);
+        QVERIFY(!ran);
     }
 
     void guardedApplicationCatchesHandlerErrors()
