@@ -2,33 +2,21 @@
 
 #include "platform/data/datasetmodel.h"
 #include "platform/rtl/formatfloat.h"
+#include "platform/widgets/grid/gridparts.h"
 #include "platform/widgets/imagelist.h"
 
-#include <QAbstractTableModel>
-#include <QApplication>
-#include <QCache>
+#include <QEvent>
 #include <QHash>
-#include <QContextMenuEvent>
-#include <QDrag>
-#include <QMimeData>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QScopedValueRollback>
-#include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr int kFilterButton = 16;  // width of a header filter button
-constexpr int kPad = 4;
+using gridlook::kFilterButton;
+using gridlook::kPad;
 
+namespace {
 bool IsNumberType(dbx::TFieldType t)
 {
     using dbx::TFieldType;
@@ -36,664 +24,8 @@ bool IsNumberType(dbx::TFieldType t)
            t == TFieldType::Currency || t == TFieldType::DateTime || t == TFieldType::Boolean;
 }
 
-// Ordering of two raw values for sorting and for the order of groups: nulls first,
-// numbers by value, texts by the locale's collation.
-int CompareValues(const QVariant& a, const QVariant& b)
-{
-    const bool an = !a.isValid(), bn = !b.isValid();
-    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    const int ta = a.typeId(), tb = b.typeId();
-    auto numeric = [](int t) {
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
-    };
-    if (numeric(ta) && numeric(tb)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        // NaN compares with nothing: it goes with the nulls so that the order stays an order.
-        const bool xn = std::isnan(x), yn = std::isnan(y);
-        if (xn || yn) return xn == yn ? 0 : (xn ? -1 : 1);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime) {
-        const auto x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return QString::localeAwareCompare(a.toString(), b.toString());
-}
-
 QString UpperTr(const QString& s) { return QLocale().toUpper(s); }
 }  // namespace
-
-// =========================================================================================
-// Rows of the view: the records that pass the filter, in sort order, with group rows.
-
-class TGridRowModel : public QAbstractTableModel {
-public:
-    enum Kind { DataRow, GroupRow, GroupFooterRow };
-    struct Entry {
-        Kind kind;
-        int ref;  // record for data rows, group index otherwise
-    };
-    struct Group {
-        QString text;
-        QVariant key;
-        std::vector<int> records;
-        bool expanded = true;
-    };
-
-    explicit TGridRowModel(DataGrid* g) : QAbstractTableModel(g), G(g) {}
-
-    DataGrid* G;
-    bool identity = true;
-    int identityRows = 0;
-    std::vector<Entry> entries;
-    std::vector<Group> groups;
-    std::vector<int> filtered;        // records passing the filter, in sort order
-    std::vector<int> recordToView;    // -1 when not shown
-    int groupCol = -1;
-    std::map<int, QSet<QString>> filters;
-    int sortCol = -1;
-    Qt::SortOrder sortOrder = Qt::AscendingOrder;
-
-    int SourceRows() const { return G->FSourceModel->rowCount(); }
-
-    int rowCount(const QModelIndex& p = QModelIndex()) const override
-    {
-        if (p.isValid()) return 0;
-        return identity ? identityRows : int(entries.size());
-    }
-    // The columns as of the last rebuild: the view learns of added columns with a reset.
-    int cols = 0;
-    int columnCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : cols; }
-
-    Entry At(int viewRow) const
-    {
-        if (viewRow < 0 || viewRow >= rowCount()) return {DataRow, -1};
-        if (identity) return {DataRow, viewRow < SourceRows() ? viewRow : -1};
-        return entries[size_t(viewRow)];
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || role != Qt::DisplayRole || index.column() >= G->ColumnCount()) return QVariant();
-        const Entry e = At(index.row());
-        const TGridColumn* c = G->Column(index.column());
-        if (e.kind == DataRow) return e.ref < 0 ? QVariant() : QVariant(G->RecordText(e.ref, c));
-        if (e.kind == GroupRow) return index.column() == 0 ? QVariant(GroupCaption(e.ref)) : QVariant();
-        if (const TGridSummary* s = G->FindSummary(G->FGroupSummaries, c))
-            return G->SummaryText(*s, groups[size_t(e.ref)].records);
-        return QVariant();
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole) return QVariant();
-        if (o == Qt::Horizontal) return section < G->ColumnCount() ? G->Column(section)->Caption() : QVariant();
-        return QVariant();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        if (!index.isValid() || index.column() >= G->ColumnCount()) return Qt::NoItemFlags;
-        if (!G->Column(index.column())->Focusable()) return Qt::ItemIsEnabled;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    }
-
-    QString GroupCaption(int g) const
-    {
-        if (g < 0 || g >= int(groups.size()) || groupCol < 0) return QString();
-        return G->Column(groupCol)->Caption() + QStringLiteral(" : ") + groups[size_t(g)].text;
-    }
-
-    bool PassesFilter(int record) const
-    {
-        for (const auto& [col, values] : filters)
-            if (col < G->ColumnCount() && !values.contains(G->RecordText(record, G->Column(col)))) return false;
-        return true;
-    }
-
-    void Compute()
-    {
-        cols = G->ColumnCount();
-        const int n = SourceRows();
-        entries.clear();
-        groups.clear();
-        filtered.clear();
-        recordToView.clear();
-        identity = filters.empty() && sortCol < 0 && groupCol < 0;
-        identityRows = n;
-        if (identity) return;
-        filtered.reserve(size_t(n));
-        for (int r = 0; r < n; ++r)
-            if (PassesFilter(r)) filtered.push_back(r);
-        if (sortCol >= 0 && sortCol < G->ColumnCount()) {
-            const TGridColumn* c = G->Column(sortCol);
-            std::vector<QVariant> keys(static_cast<size_t>(n));
-            for (int r : filtered) keys[size_t(r)] = G->RecordValue(r, c);
-            const bool desc = sortOrder == Qt::DescendingOrder;
-            std::stable_sort(filtered.begin(), filtered.end(), [&](int a, int b) {
-                const int cmp = CompareValues(keys[size_t(a)], keys[size_t(b)]);
-                return desc ? cmp > 0 : cmp < 0;
-            });
-        }
-        recordToView.assign(size_t(n), -1);
-        if (groupCol >= 0 && groupCol < G->ColumnCount()) {
-            const TGridColumn* c = G->Column(groupCol);
-            std::map<QString, int> byText;
-            for (int r : filtered) {
-                const QString t = G->RecordText(r, c);
-                auto it = byText.find(t);
-                if (it == byText.end()) {
-                    it = byText.emplace(t, int(groups.size())).first;
-                    groups.push_back(Group{t, G->RecordValue(r, c), {}, true});
-                }
-                groups[size_t(it->second)].records.push_back(r);
-            }
-            std::stable_sort(groups.begin(), groups.end(),
-                             [](const Group& a, const Group& b) { return CompareValues(a.key, b.key) < 0; });
-            Flatten();
-            return;
-        }
-        entries.reserve(filtered.size());
-        for (int r : filtered) {
-            recordToView[size_t(r)] = int(entries.size());
-            entries.push_back({DataRow, r});
-        }
-    }
-
-    void Flatten()
-    {
-        entries.clear();
-        std::fill(recordToView.begin(), recordToView.end(), -1);
-        for (size_t g = 0; g < groups.size(); ++g) {
-            entries.push_back({GroupRow, int(g)});
-            if (groups[g].expanded)
-                for (int r : groups[g].records) {
-                    recordToView[size_t(r)] = int(entries.size());
-                    entries.push_back({DataRow, r});
-                }
-            if (G->FOptions.GroupFooters) entries.push_back({GroupFooterRow, int(g)});
-        }
-    }
-
-    void Rebuild()
-    {
-        beginResetModel();
-        Compute();
-        endResetModel();
-    }
-
-    void Reflatten()
-    {
-        if (identity || groupCol < 0) return;  // no groups: nothing to fold
-        beginResetModel();
-        Flatten();
-        endResetModel();
-    }
-
-    int ViewOfRecord(int record) const
-    {
-        if (record < 0) return -1;
-        if (identity) return record < identityRows ? record : -1;
-        return record < int(recordToView.size()) ? recordToView[size_t(record)] : -1;
-    }
-
-    std::vector<int> Records() const
-    {
-        if (identity) {
-            std::vector<int> all(static_cast<size_t>(identityRows));
-            for (int i = 0; i < identityRows; ++i) all[size_t(i)] = i;
-            return all;
-        }
-        if (!groups.empty() || groupCol >= 0) {
-            std::vector<int> out;
-            for (const auto& g : groups) out.insert(out.end(), g.records.begin(), g.records.end());
-            return out;
-        }
-        return filtered;
-    }
-};
-
-// =========================================================================================
-// Header, indicator, footer, cells
-
-class TGridHeader : public QHeaderView {
-public:
-    TGridHeader(DataGrid* g, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), G(g)
-    {
-        setSectionsClickable(true);
-        setHighlightSections(false);
-        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    DataGrid* G;
-
-    bool HasFilterButton(int logical) const
-    {
-        return G->FOptions.FilterButtons && logical >= 0 && logical < G->ColumnCount() &&
-               G->Column(logical)->Filterable() && G->Column(logical)->FieldIndex() >= 0;
-    }
-    QRect FilterRect(const QRect& section) const
-    {
-        return QRect(section.right() - kFilterButton, section.top(), kFilterButton, section.height());
-    }
-
-protected:
-    void paintSection(QPainter* p, const QRect& rect, int logical) const override
-    {
-        if (logical < 0 || logical >= G->ColumnCount()) return;
-        const TGridStyles& st = G->FStyles;
-        const TGridColumn* c = G->Column(logical);
-        p->save();
-        p->fillRect(rect, st.Header);
-        p->setPen(st.Header.lighter(160));
-        p->drawLine(rect.topRight(), rect.bottomRight());
-        QFont f = st.HeaderFont;
-        if (st.HeaderFontPixels > 0) f.setPixelSize(st.HeaderFontPixels);
-        p->setFont(f);
-        p->setPen(st.HeaderText);
-        QRect text = rect.adjusted(kPad, 0, -kPad, 0);
-        const bool filterButton = HasFilterButton(logical);
-        if (filterButton) text.setRight(text.right() - kFilterButton);
-        const auto* rows = G->FRowModel;
-        if (rows->sortCol == logical) {
-            // A small triangle for the sort direction at the right of the caption.
-            const int cx = text.right() - 5, cy = rect.center().y();
-            QPolygon tri;
-            if (rows->sortOrder == Qt::AscendingOrder)
-                tri << QPoint(cx - 4, cy + 2) << QPoint(cx + 4, cy + 2) << QPoint(cx, cy - 3);
-            else
-                tri << QPoint(cx - 4, cy - 2) << QPoint(cx + 4, cy - 2) << QPoint(cx, cy + 3);
-            p->setBrush(st.HeaderText);
-            p->drawPolygon(tri);
-            text.setRight(text.right() - 12);
-        }
-        if (!c->HideHeaderCaption()) {
-            const int align = (G->FOptions.HeaderCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-            p->drawText(text, align | Qt::TextWordWrap, c->Caption());
-        }
-        if (filterButton) {
-            const QRect b = FilterRect(rect);
-            const bool active = rows->filters.count(logical) > 0;
-            const int cx = b.center().x(), cy = b.center().y();
-            QPolygon tri;
-            tri << QPoint(cx - 4, cy - 2) << QPoint(cx + 4, cy - 2) << QPoint(cx, cy + 3);
-            p->setPen(Qt::NoPen);
-            p->setBrush(active ? QColor(0x4F, 0xC3, 0xF7) : st.HeaderText.darker(130));
-            p->drawPolygon(tri);
-        }
-        p->restore();
-    }
-
-    int FPressed = -1;
-    QPoint FPressPos;
-
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        // Dragging a header down or up out of the header row offers it to the group-by box.
-        if (FPressed >= 0 && (e->buttons() & Qt::LeftButton) && G->FOptions.GroupByBox &&
-            std::abs(e->position().toPoint().y() - FPressPos.y()) > QApplication::startDragDistance() * 2) {
-            const int column = FPressed;
-            FPressed = -1;
-            auto* drag = new QDrag(this);
-            auto* mime = new QMimeData;
-            mime->setData(QStringLiteral("application/x-zelvo-grid-column"), QByteArray::number(column));
-            drag->setMimeData(mime);
-            drag->exec(Qt::MoveAction);
-            return;
-        }
-        QHeaderView::mouseMoveEvent(e);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        FPressed = -1;
-        QHeaderView::mouseReleaseEvent(e);
-    }
-
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        const int logical = logicalIndexAt(e->position().toPoint());
-        if (e->button() == Qt::LeftButton) {
-            FPressed = logical;
-            FPressPos = e->position().toPoint();
-        }
-        if (e->button() == Qt::LeftButton && HasFilterButton(logical)) {
-            const QRect sec(sectionViewportPosition(logical), 0, sectionSize(logical), height());
-            if (FilterRect(sec).contains(e->position().toPoint())) {
-                G->ShowFilterMenu(logical, mapToGlobal(QPoint(sec.left(), sec.bottom())));
-                e->accept();
-                return;
-            }
-        }
-        if (e->button() == Qt::RightButton) {
-            G->ShowHeaderMenu(e->globalPosition().toPoint(), logical);
-            e->accept();
-            return;
-        }
-        QHeaderView::mousePressEvent(e);
-    }
-};
-
-// The group-by box: takes a header dropped on it; its menu removes the grouping.
-class TGridGroupBox : public QLabel {
-public:
-    TGridGroupBox(DataGrid* g, QWidget* parent) : QLabel(parent), G(g) { setAcceptDrops(true); }
-    DataGrid* G;
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* e) override
-    {
-        if (e->mimeData()->hasFormat(QStringLiteral("application/x-zelvo-grid-column"))) e->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent* e) override
-    {
-        const int column = e->mimeData()->data(QStringLiteral("application/x-zelvo-grid-column")).toInt();
-        if (column < 0 || column >= G->ColumnCount()) return;
-        const TGridColumn* c = G->Column(column);
-        G->SetGroupColumn(c->Name().isEmpty() ? c->FieldName() : c->Name());
-        e->acceptProposedAction();
-    }
-    void contextMenuEvent(QContextMenuEvent* e) override
-    {
-        if (G->GroupColumn().isEmpty()) return;
-        QMenu menu(this);
-        QObject::connect(menu.addAction(QStringLiteral("Gruplamayı Kaldır")), &QAction::triggered, G,
-                         [this] { G->SetGroupColumn(QString()); });
-        menu.exec(e->globalPos());
-    }
-};
-
-class TGridIndicator : public QHeaderView {
-public:
-    TGridIndicator(DataGrid* g, QWidget* parent) : QHeaderView(Qt::Vertical, parent), G(g) {}
-    DataGrid* G;
-
-protected:
-    void paintSection(QPainter* p, const QRect& rect, int logical) const override
-    {
-        p->fillRect(rect, G->FStyles.Indicator);
-        if (logical == G->FocusedRowIndex() && rect.width() >= 8) {
-            const int cx = rect.center().x(), cy = rect.center().y();
-            QPolygon tri;
-            tri << QPoint(cx - 2, cy - 4) << QPoint(cx + 2, cy) << QPoint(cx - 2, cy + 4);
-            p->setPen(Qt::NoPen);
-            p->setBrush(Qt::white);
-            p->drawPolygon(tri);
-        }
-    }
-    QSize sizeHint() const override { return QSize(G->FOptions.IndicatorWidth, 0); }
-};
-
-class TGridTableView : public QTableView {
-public:
-    TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent), G(g) {}
-    DataGrid* G;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (G->FOptions.IncSearch && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const QString t = e->text();
-            if (e->key() == Qt::Key_Backspace && !G->FSearchText.isEmpty()) {
-                const QString shorter = G->FSearchText.left(G->FSearchText.size() - 1);
-                G->FSearchText.clear();
-                if (!shorter.isEmpty()) G->IncSearch(shorter);
-                e->accept();
-                return;
-            }
-            if (e->key() == Qt::Key_Escape && !G->FSearchText.isEmpty()) {
-                G->FSearchText.clear();
-                e->accept();
-                return;
-            }
-            if (!t.isEmpty() && t[0].isPrint() && !(t == QLatin1String(" ") && G->FSearchText.isEmpty())) {
-                G->IncSearch(G->FSearchText + t);
-                e->accept();
-                return;
-            }
-        }
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            QTableView::keyPressEvent(e);
-            return;
-        }
-        G->FSearchText.clear();
-        QTableView::keyPressEvent(e);
-    }
-
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        G->FSearchText.clear();
-        const QModelIndex idx = indexAt(e->position().toPoint());
-        if (idx.isValid() && G->IsGroupRow(idx.row()) && e->button() == Qt::LeftButton) {
-            const int g = G->FRowModel->At(idx.row()).ref;
-            G->SetGroupExpanded(g, !G->GroupExpanded(g));
-            e->accept();
-            return;
-        }
-        QTableView::mousePressEvent(e);
-    }
-
-    void contextMenuEvent(QContextMenuEvent* e) override
-    {
-        const QModelIndex idx = indexAt(e->pos());
-        if (idx.isValid()) setCurrentIndex(idx);
-        if (G->FPopup) G->FPopup->popup(e->globalPos());
-        e->accept();
-    }
-
-    void paintEvent(QPaintEvent* e) override
-    {
-        QTableView::paintEvent(e);
-        // Group rows span the whole width: drawn over the cells.
-        const auto* rows = G->FRowModel;
-        if (rows->identity || rows->groups.empty()) return;
-        QPainter p(viewport());
-        const int first = rowAt(0), last = rowAt(viewport()->height() - 1);
-        const int end = last < 0 ? model()->rowCount() - 1 : last;
-        for (int r = std::max(first, 0); r <= end; ++r) {
-            const auto en = rows->At(r);
-            if (en.kind != TGridRowModel::GroupRow) continue;
-            const QRect rr(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
-            const bool focused = currentIndex().row() == r;
-            p.fillRect(rr, focused ? G->FStyles.Selection : G->FStyles.GroupRow);
-            p.setPen(G->FStyles.GridLine);
-            p.drawLine(rr.bottomLeft(), rr.bottomRight());
-            const QRect box(rr.left() + 6, rr.center().y() - 5, 10, 10);
-            p.setPen(G->FStyles.Text);
-            p.setBrush(Qt::white);
-            p.drawRect(box);
-            p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
-            if (!rows->groups[size_t(en.ref)].expanded)
-                p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
-            p.setFont(font());
-            p.drawText(rr.adjusted(22, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, rows->GroupCaption(en.ref));
-        }
-    }
-
-    void scrollContentsBy(int dx, int dy) override
-    {
-        QTableView::scrollContentsBy(dx, dy);
-        if (dx) G->FooterWidget()->update();
-    }
-};
-
-class TGridFooter : public QWidget {
-public:
-    TGridFooter(DataGrid* g, QWidget* parent) : QWidget(parent), G(g) { setFixedHeight(26); }
-    DataGrid* G;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), G->FStyles.Footer);
-        auto* view = G->FView;
-        auto* header = view->horizontalHeader();
-        const int offset = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
-        const std::vector<int> records = G->FRowModel->Records();
-        p.setFont(view->font());
-        p.setPen(G->FStyles.Text);
-        for (int i = 0; i < std::min(G->ColumnCount(), header->count()); ++i) {
-            if (header->isSectionHidden(i)) continue;
-            const TGridColumn* c = G->Column(i);
-            const TGridSummary* s = G->FindSummary(G->FFooterSummaries, c);
-            if (!s) continue;
-            const QRect cell(offset + header->sectionViewportPosition(i), 2, header->sectionSize(i), height() - 4);
-            p.setPen(QColor(0xB0, 0xB0, 0xB0));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(cell.adjusted(1, 0, -2, -1));
-            p.setPen(G->FStyles.Text);
-            p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter,
-                       G->SummaryText(*s, records));
-        }
-    }
-};
-
-class TGridDelegate : public QStyledItemDelegate {
-public:
-    TGridDelegate(DataGrid* g) : QStyledItemDelegate(g), G(g) { FPictures.setMaxCost(64 * 1024 * 1024); }
-    DataGrid* G;
-    mutable QCache<quint64, QPixmap> FPictures;  // decoded pictures by (record, column)
-
-    void ClearCache() { FPictures.clear(); }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
-    {
-        const TGridStyles& st = G->FStyles;
-        if (index.column() >= G->ColumnCount()) return;
-        const auto en = G->FRowModel->At(index.row());
-        const TGridColumn* c = G->Column(index.column());
-        const QRect r = opt.rect;
-        p->save();
-        if (en.kind == TGridRowModel::GroupRow) {
-            p->restore();
-            return;  // painted by the view over the whole row
-        }
-        if (en.kind == TGridRowModel::GroupFooterRow) {
-            p->fillRect(r, st.Footer);
-            p->setPen(st.Text);
-            p->drawText(r.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter,
-                        index.data(Qt::DisplayRole).toString());
-            DrawGridLines(p, r);
-            p->restore();
-            return;
-        }
-        const bool selected = opt.state & QStyle::State_Selected;
-        const QColor bg = selected ? st.Selection : ((index.row() % 2 == 0) ? st.EvenRow : st.OddRow);
-        p->fillRect(r, bg);
-        p->setPen(selected ? st.SelectionText : st.Text);
-        p->setFont(opt.font);
-        const int record = en.ref;
-        bool done = false;
-        if (c->CustomDraw() && record >= 0) {
-            TGridCellInfo info;
-            info.Grid = G;
-            info.ViewRow = index.row();
-            info.RecordRow = record;
-            info.Rect = r;
-            info.Selected = selected;
-            info.Background = bg;
-            p->save();
-            try {
-                done = c->CustomDraw()(*p, info);
-            } catch (...) {
-                done = false;  // a failing hook must not break painting
-            }
-            p->restore();
-        }
-        if (!done && record >= 0) PaintValue(p, r, c, record);
-        DrawGridLines(p, r);
-        if (G->FOptions.FocusRect && (opt.state & QStyle::State_HasFocus)) {
-            p->setPen(QPen(st.Text, 1, Qt::DotLine));
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        p->restore();
-    }
-
-    void DrawGridLines(QPainter* p, const QRect& r) const
-    {
-        if (!G->FOptions.GridLines) return;
-        p->setPen(G->FStyles.GridLine);
-        p->drawLine(r.topRight(), r.bottomRight());
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-    }
-
-    void PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const
-    {
-        const QRect tr = r.adjusted(kPad, 1, -kPad, -1);
-        const Qt::Alignment own = c->Def().Alignment & Qt::AlignHorizontal_Mask;
-        auto horizontal = [own](Qt::Alignment byKind) { return int(own ? own : byKind); };
-        switch (c->Kind()) {
-        case TColumnKind::Text: {
-            int flags = horizontal(Qt::AlignLeft) | Qt::AlignVCenter;
-            if (c->Def().WordWrap) flags |= Qt::TextWordWrap;
-            p->drawText(tr, flags, G->RecordText(record, c));
-            break;
-        }
-        case TColumnKind::Number: {
-            p->drawText(tr, horizontal(Qt::AlignRight) | Qt::AlignVCenter, G->RecordText(record, c));
-            break;
-        }
-        case TColumnKind::Label:
-            p->drawText(tr, horizontal(Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextWordWrap, G->RecordText(record, c));
-            break;
-        case TColumnKind::Memo:
-            p->drawText(tr, horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, G->RecordText(record, c));
-            break;
-        case TColumnKind::CheckBox: {
-            const QVariant v = G->RecordValue(record, c);
-            const bool checked = v.isValid() && v.toString().trimmed() == QLatin1String("1");
-            QStyleOptionButton b;
-            const int s = 16;
-            b.rect = QRect(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
-            b.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &b, p, G->FView);
-            break;
-        }
-        case TColumnKind::PictureByValue: {
-            const TGridColumnDef& d = c->Def();
-            if (!d.Images) break;
-            const QVariant v = G->RecordValue(record, c);
-            int image = d.DefaultImage;
-            if (v.isValid()) {
-                QString key = v.toString().trimmed();
-                if (v.typeId() == QMetaType::Double) key = QString::number(v.toDouble(), 'g', 15);
-                auto it = d.ImageMap.find(key);
-                if (it != d.ImageMap.end()) image = it->second;
-            } else {
-                image = -1;
-            }
-            if (image < 0 || image >= d.Images->Count()) break;
-            const int w = d.Images->Width(), h = d.Images->Height();
-            p->setClipRect(r);
-            d.Images->Draw(*p, r.center().x() - w / 2 + 1, r.center().y() - h / 2 + 1, image);
-            break;
-        }
-        case TColumnKind::PictureBytes: {
-            const quint64 key = (quint64(quint32(record)) << 16) | quint64(c->Index() & 0xFFFF);
-            QPixmap* pm = FPictures.object(key);
-            if (!pm) {
-                const QVariant v = G->RecordValue(record, c);
-                QImage img;
-                if (v.isValid()) img.loadFromData(v.toByteArray());  // format by content
-                auto* made = new QPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
-                const int cost = std::max(1, int(qint64(made->width()) * made->height() * 4 / 1024));
-                FPictures.insert(key, made, cost);
-                pm = FPictures.object(key);
-            }
-            if (!pm || pm->isNull()) break;
-            const QRect area = r.adjusted(1, 1, -1, -1);
-            QSize s = pm->size();
-            if (s.width() > area.width() || s.height() > area.height()) s.scale(area.size(), Qt::KeepAspectRatio);
-            const QRect target(area.center().x() - s.width() / 2 + 1, area.center().y() - s.height() / 2 + 1, s.width(),
-                               s.height());
-            p->setRenderHint(QPainter::SmoothPixmapTransform);
-            p->drawPixmap(target, *pm);
-            break;
-        }
-        }
-    }
-};
 
 // =========================================================================================
 // Cell info and columns
@@ -810,7 +142,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
                 static_cast<TGridDelegate*>(FView->itemDelegate())->ClearCache();
                 if (Updating()) return;
                 for (int r = tl.row(); r <= br.row(); ++r) {
-                    const int v = FRowModel->ViewOfRecord(r);
+                    const int v = Rows().ViewOfRecord(r);
                     if (v >= 0) emit FRowModel->dataChanged(FRowModel->index(v, 0), FRowModel->index(v, ColumnCount() - 1));
                 }
                 FFooter->update();
@@ -823,7 +155,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     connect(FView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         if (!FOptions.Sorting || logical < 0 || logical >= ColumnCount()) return;
         const TGridColumn* c = Column(logical);
-        const Qt::SortOrder order = (FRowModel->sortCol == logical && FRowModel->sortOrder == Qt::AscendingOrder)
+        const Qt::SortOrder order = (Rows().SortColumn() == logical && Rows().SortOrder() == Qt::AscendingOrder)
                                         ? Qt::DescendingOrder
                                         : Qt::AscendingOrder;
         SortBy(c->Name().isEmpty() ? c->FieldName() : c->Name(), order);
@@ -862,6 +194,8 @@ QWidget* DataGrid::GroupByBox() const { return FGroupBox; }
 QWidget* DataGrid::FooterWidget() const { return FFooter; }
 
 TClientDataSet* DataGrid::Source() const { return FUnbound ? FUnboundRows.get() : FDataSet.data(); }
+
+TGridRows& DataGrid::Rows() const { return FRowModel->Rows(); }
 
 void DataGrid::SetDataSet(TClientDataSet* dataSet)
 {
@@ -1053,9 +387,7 @@ void DataGrid::ResolveFields()
         for (const auto& c : FColumns) now << c->FDef.Name;
         if (now != before) {
             // Another structure: filters, sorting and grouping named the old columns.
-            FRowModel->filters.clear();
-            FRowModel->sortCol = -1;
-            FRowModel->groupCol = -1;
+            Rows().ResetSettings();
         }
     }
     for (auto& c : FColumns) c->FFieldIndex = c->FDef.Field.isEmpty() ? -1 : FSourceModel->FieldIndex(c->FDef.Field);
@@ -1114,8 +446,8 @@ void DataGrid::Rebuild()
     // The focus goes to the dataset's current record, else to the first row.
     TClientDataSet* ds = Source();
     int row = -1;
-    if (ds && ds->Active() && !FSourceModel->Stale()) row = FRowModel->ViewOfRecord(int(ds->CurrentRow()));
-    if (row < 0) row = FRowModel->ViewOfRecord(focusedRecord);
+    if (ds && ds->Active() && !FSourceModel->Stale()) row = Rows().ViewOfRecord(int(ds->CurrentRow()));
+    if (row < 0) row = Rows().ViewOfRecord(focusedRecord);
     if (row < 0 && FRowModel->rowCount() > 0) row = 0;
     if (row >= 0) {
         int col = FView->currentIndex().column();
@@ -1142,8 +474,9 @@ void DataGrid::SetOptions(const TGridOptions& o)
 {
     const bool regroup = o.GroupFooters != FOptions.GroupFooters;
     FOptions = o;
+    Rows().SetGroupFooters(o.GroupFooters);
     ApplyOptionsToView();
-    if (regroup && !FRowModel->groups.empty()) FRowModel->Reflatten();
+    if (regroup && Rows().GroupCount() > 0) FRowModel->Reflatten();
 }
 
 void DataGrid::ApplyOptionsToView()
@@ -1227,7 +560,7 @@ int DataGrid::BestFitRows() const
 
 std::vector<int> DataGrid::BestFitSample() const
 {
-    const std::vector<int> records = FRowModel->Records();
+    const std::vector<int> records = Rows().Records();
     const size_t budget = size_t(BestFitRows());
     if (records.size() <= budget) return records;
     // The rows on screen first (up to half the sample): what the user sees must fit.
@@ -1390,7 +723,7 @@ QString DataGrid::FooterText(const QString& column) const
     TGridColumn* c = ColumnByName(column);
     if (!c) c = ColumnByField(column);
     const TGridSummary* s = FindSummary(FFooterSummaries, c);
-    return s ? SummaryText(*s, FRowModel->Records()) : QString();
+    return s ? SummaryText(*s, Rows().Records()) : QString();
 }
 
 QVariant DataGrid::FooterValue(const QString& column) const
@@ -1398,7 +731,7 @@ QVariant DataGrid::FooterValue(const QString& column) const
     TGridColumn* c = ColumnByName(column);
     if (!c) c = ColumnByField(column);
     const TGridSummary* s = FindSummary(FFooterSummaries, c);
-    return s ? SummaryValue(*s, FRowModel->Records()) : QVariant();
+    return s ? SummaryValue(*s, Rows().Records()) : QVariant();
 }
 
 QString DataGrid::GroupFooterText(int group, const QString& column) const
@@ -1407,7 +740,7 @@ QString DataGrid::GroupFooterText(int group, const QString& column) const
     TGridColumn* c = ColumnByName(column);
     if (!c) c = ColumnByField(column);
     const TGridSummary* s = FindSummary(FGroupSummaries, c);
-    return s ? SummaryText(*s, FRowModel->groups[size_t(group)].records) : QString();
+    return s ? SummaryText(*s, Rows().Group(group).Records) : QString();
 }
 
 // ---- grouping
@@ -1416,7 +749,7 @@ void DataGrid::SetGroupColumn(const QString& columnName)
 {
     TGridColumn* c = columnName.isEmpty() ? nullptr : ColumnByName(columnName);
     if (!c && !columnName.isEmpty()) c = ColumnByField(columnName);
-    FRowModel->groupCol = c ? c->Index() : -1;
+    Rows().SetGroupColumn(c ? c->Index() : -1);
     if (Updating())
         FDirty = true;
     else
@@ -1425,42 +758,40 @@ void DataGrid::SetGroupColumn(const QString& columnName)
 
 QString DataGrid::GroupColumn() const
 {
-    return FRowModel->groupCol >= 0 ? Column(FRowModel->groupCol)->Name() : QString();
+    return Rows().GroupColumn() >= 0 ? Column(Rows().GroupColumn())->Name() : QString();
 }
 
-int DataGrid::GroupCount() const { return int(FRowModel->groups.size()); }
+int DataGrid::GroupCount() const { return Rows().GroupCount(); }
 
 QString DataGrid::GroupValue(int group) const
 {
-    return group >= 0 && group < GroupCount() ? FRowModel->groups[size_t(group)].text : QString();
+    return group >= 0 && group < GroupCount() ? Rows().Group(group).Text : QString();
 }
 
 int DataGrid::GroupRecordCount(int group) const
 {
-    return group >= 0 && group < GroupCount() ? int(FRowModel->groups[size_t(group)].records.size()) : 0;
+    return group >= 0 && group < GroupCount() ? int(Rows().Group(group).Records.size()) : 0;
 }
 
 bool DataGrid::GroupExpanded(int group) const
 {
-    return group >= 0 && group < GroupCount() && FRowModel->groups[size_t(group)].expanded;
+    return group >= 0 && group < GroupCount() && Rows().Group(group).Expanded;
 }
 
 void DataGrid::SetGroupExpanded(int group, bool expanded)
 {
     if (group < 0 || group >= GroupCount()) return;
-    FRowModel->groups[size_t(group)].expanded = expanded;
+    Rows().SetExpanded(group, expanded);
     FSyncing = true;
     FRowModel->Reflatten();
-    int row = 0;
-    for (int r = 0; r < FRowModel->rowCount(); ++r)
-        if (FRowModel->At(r).kind == TGridRowModel::GroupRow && FRowModel->At(r).ref == group) row = r;
+    const int row = std::max(Rows().ViewRowOfGroup(group), 0);
     if (FRowModel->rowCount() > 0) FView->setCurrentIndex(FRowModel->index(row, std::max(0, FView->currentIndex().column())));
     FSyncing = false;
 }
 
 void DataGrid::FullCollapse()
 {
-    for (auto& g : FRowModel->groups) g.expanded = false;
+    Rows().SetAllExpanded(false);
     FSyncing = true;
     FRowModel->Reflatten();
     if (FRowModel->rowCount() > 0) FView->setCurrentIndex(FRowModel->index(0, 0));
@@ -1469,14 +800,14 @@ void DataGrid::FullCollapse()
 
 void DataGrid::FullExpand()
 {
-    for (auto& g : FRowModel->groups) g.expanded = true;
+    Rows().SetAllExpanded(true);
     FRowModel->Reflatten();
 }
 
 void DataGrid::UpdateGroupBox()
 {
-    if (FRowModel->groupCol >= 0)
-        FGroupBox->setText(QStringLiteral("[ %1 ]").arg(Column(FRowModel->groupCol)->Caption()));
+    if (Rows().GroupColumn() >= 0)
+        FGroupBox->setText(QStringLiteral("[ %1 ]").arg(Column(Rows().GroupColumn())->Caption()));
     else
         FGroupBox->setText(QStringLiteral("Gruplamak için kolon başlığını buraya sürükleyin"));
 }
@@ -1488,18 +819,15 @@ void DataGrid::SetFilter(const QString& columnName, const QStringList& values)
     TGridColumn* c = ColumnByName(columnName);
     if (!c) c = ColumnByField(columnName);
     if (!c) return;
-    if (values.isEmpty())
-        FRowModel->filters.erase(c->Index());
-    else
-        FRowModel->filters[c->Index()] = QSet<QString>(values.begin(), values.end());
+    Rows().SetFilter(c->Index(), values);
     Rebuild();
     FView->horizontalHeader()->viewport()->update();
 }
 
 void DataGrid::ClearFilter()
 {
-    if (FRowModel->filters.empty()) return;
-    FRowModel->filters.clear();
+    if (!Rows().Filtered()) return;
+    Rows().ClearFilters();
     if (Updating())
         FDirty = true;
     else
@@ -1507,18 +835,14 @@ void DataGrid::ClearFilter()
     FView->horizontalHeader()->viewport()->update();
 }
 
-bool DataGrid::Filtered() const { return !FRowModel->filters.empty(); }
+bool DataGrid::Filtered() const { return Rows().Filtered(); }
 
 QStringList DataGrid::FilterValues(const QString& columnName) const
 {
     TGridColumn* c = ColumnByName(columnName);
     if (!c) c = ColumnByField(columnName);
     if (!c) return {};
-    auto it = FRowModel->filters.find(c->Index());
-    if (it == FRowModel->filters.end()) return {};
-    QStringList out(it->second.begin(), it->second.end());
-    out.sort();
-    return out;
+    return Rows().FilterValues(c->Index());
 }
 
 QStringList DataGrid::DistinctValues(const QString& columnName) const
@@ -1526,20 +850,7 @@ QStringList DataGrid::DistinctValues(const QString& columnName) const
     TGridColumn* c = ColumnByName(columnName);
     if (!c) c = ColumnByField(columnName);
     if (!c) return {};
-    QSet<QString> seen;
-    std::vector<std::pair<QVariant, QString>> values;
-    const int n = FSourceModel->rowCount();
-    for (int r = 0; r < n; ++r) {
-        const QString t = RecordText(r, c);
-        if (seen.contains(t)) continue;
-        seen.insert(t);
-        values.emplace_back(RecordValue(r, c), t);
-    }
-    std::stable_sort(values.begin(), values.end(),
-                     [](const auto& a, const auto& b) { return CompareValues(a.first, b.first) < 0; });
-    QStringList out;
-    for (const auto& v : values) out << v.second;
-    return out;
+    return Rows().DistinctTexts(c->Index());
 }
 
 void DataGrid::ShowFilterMenu(int column, const QPoint& globalPos)
@@ -1588,7 +899,7 @@ void DataGrid::ShowHeaderMenu(const QPoint& globalPos, int column)
         const QString name = Column(column)->Name().isEmpty() ? Column(column)->FieldName() : Column(column)->Name();
         connect(menu.addAction(QStringLiteral("Bu Kolona Göre Grupla")), &QAction::triggered, this,
                 [this, name] { SetGroupColumn(name); });
-        if (FRowModel->groupCol >= 0)
+        if (Rows().GroupColumn() >= 0)
             connect(menu.addAction(QStringLiteral("Gruplamayı Kaldır")), &QAction::triggered, this,
                     [this] { SetGroupColumn(QString()); });
     }
@@ -1599,8 +910,7 @@ void DataGrid::SortBy(const QString& columnName, Qt::SortOrder order)
 {
     TGridColumn* c = columnName.isEmpty() ? nullptr : ColumnByName(columnName);
     if (!c && !columnName.isEmpty()) c = ColumnByField(columnName);
-    FRowModel->sortCol = c ? c->Index() : -1;
-    FRowModel->sortOrder = order;
+    Rows().SetSort(c ? c->Index() : -1, order);
     Rebuild();
     FView->horizontalHeader()->viewport()->update();
 }
@@ -1623,9 +933,9 @@ bool DataGrid::IncSearch(const QString& text)
     const int start = std::max(FocusedRowIndex(), 0);
     for (int i = 0; i < n; ++i) {
         const int row = (start + i) % n;
-        const auto e = FRowModel->At(row);
-        if (e.kind != TGridRowModel::DataRow || e.ref < 0) continue;
-        const QString t = RecordText(e.ref, c);
+        const TGridRows::TEntry e = Rows().At(row);
+        if (e.Kind != TGridRows::TKind::Data || e.Ref < 0) continue;
+        const QString t = RecordText(e.Ref, c);
         if (UpperTr(t.left(int(text.size()))) == want) {
             FView->setCurrentIndex(FRowModel->index(row, col));
             FView->scrollTo(FRowModel->index(row, col));
@@ -1642,23 +952,23 @@ int DataGrid::ViewRowCount() const { return FRowModel->rowCount(); }
 
 int DataGrid::RecordCountInView() const
 {
-    return FRowModel->identity ? FRowModel->identityRows : int(FRowModel->filtered.size());
+    return Rows().RecordCountInView();
 }
 
 bool DataGrid::IsDataRow(int viewRow) const
 {
-    const auto e = FRowModel->At(viewRow);
-    return viewRow >= 0 && viewRow < ViewRowCount() && e.kind == TGridRowModel::DataRow && e.ref >= 0;
+    const TGridRows::TEntry e = Rows().At(viewRow);
+    return viewRow >= 0 && viewRow < ViewRowCount() && e.Kind == TGridRows::TKind::Data && e.Ref >= 0;
 }
 
 bool DataGrid::IsGroupRow(int viewRow) const
 {
-    return viewRow >= 0 && viewRow < ViewRowCount() && FRowModel->At(viewRow).kind == TGridRowModel::GroupRow;
+    return viewRow >= 0 && viewRow < ViewRowCount() && Rows().At(viewRow).Kind == TGridRows::TKind::Group;
 }
 
-int DataGrid::RecordOfViewRow(int viewRow) const { return IsDataRow(viewRow) ? FRowModel->At(viewRow).ref : -1; }
+int DataGrid::RecordOfViewRow(int viewRow) const { return IsDataRow(viewRow) ? Rows().At(viewRow).Ref : -1; }
 
-int DataGrid::ViewRowOfRecord(int record) const { return FRowModel->ViewOfRecord(record); }
+int DataGrid::ViewRowOfRecord(int record) const { return Rows().ViewOfRecord(record); }
 
 QString DataGrid::CellText(int viewRow, const QString& fieldOrColumn) const
 {
@@ -1676,19 +986,19 @@ QVariant DataGrid::CellValue(int viewRow, const QString& fieldOrColumn) const
     return RecordValue(rec, fieldOrColumn);
 }
 
-std::vector<int> DataGrid::RecordsInViewOrder() const { return FRowModel->Records(); }
+std::vector<int> DataGrid::RecordsInViewOrder() const { return Rows().Records(); }
 
 std::vector<DataGrid::ExportLine> DataGrid::ExportLines() const
 {
     std::vector<ExportLine> out;
-    if (FRowModel->groupCol >= 0) {
-        for (size_t g = 0; g < FRowModel->groups.size(); ++g) {
-            out.push_back({true, -1, FRowModel->GroupCaption(int(g))});
-            for (int r : FRowModel->groups[g].records) out.push_back({false, r, QString()});
+    if (Rows().GroupColumn() >= 0) {
+        for (int g = 0; g < Rows().GroupCount(); ++g) {
+            out.push_back({true, -1, FRowModel->GroupCaption(g)});
+            for (int r : Rows().Group(g).Records) out.push_back({false, r, QString()});
         }
         return out;
     }
-    for (int r : FRowModel->Records()) out.push_back({false, r, QString()});
+    for (int r : Rows().Records()) out.push_back({false, r, QString()});
     return out;
 }
 
@@ -1752,7 +1062,7 @@ void DataGrid::OnCurrentChanged(const QModelIndex& cur, const QModelIndex& prev)
 void DataGrid::OnRecordCursorMoved(int record)
 {
     if (FSyncing || Updating()) return;
-    const int row = FRowModel->ViewOfRecord(record);
+    const int row = Rows().ViewOfRecord(record);
     if (row < 0 || row == FocusedRowIndex()) return;
     FSyncing = true;
     FView->setCurrentIndex(FRowModel->index(row, std::max(0, FView->currentIndex().column())));

@@ -4,6 +4,8 @@
 // the view adds header filter buttons, incremental search, sorting, grouping with group
 // footers, a footer row with summaries, column weights and best fit, custom-drawn cells,
 // an unbound mode, a context menu and Excel export (gridexport.h).
+// The rows of the view (filter, sort, groups) are gridrows.h, testable without widgets;
+// the view's parts (item model, header, footer, cell painting) are in gridparts.h.
 #include "platform/data/clientdataset.h"
 
 #include <QColor>
@@ -27,6 +29,7 @@ class TImageList;
 class TDataSetModel;
 class DataGrid;
 class TGridRowModel;
+class TGridRows;
 class TGridTableView;
 class TGridFooter;
 
@@ -334,6 +337,7 @@ private:
     void OnRecordCursorMoved(int record);
     const TGridSummary* FindSummary(const std::vector<TGridSummary>& list, const TGridColumn* c) const;
     TClientDataSet* Source() const;  // the bound dataset or the unbound rows
+    TGridRows& Rows() const;         // filter, sort and groups of the view
     std::vector<int> BestFitSample() const;  // the records a best fit measures
     void EnsureUnboundStructure();
 

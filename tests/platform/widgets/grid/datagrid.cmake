@@ -1,4 +1,6 @@
 zelvo_test(tst_datagrid GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_datagrid.cpp LIBS zgrid Qt6::Concurrent)
+# The rows alone (filter, sort, groups): no widget is made; GUI only because zgrid is.
+zelvo_test(tst_gridrows GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_gridrows.cpp LIBS zgrid)
 zelvo_test(tst_gridexport GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_gridexport.cpp LIBS zgrid)
 if(TARGET tst_gridexport)
   # The system's Python, which carries python3-xlrd (a user's pyenv may not).

@@ -1,0 +1,68 @@
+#include "platform/widgets/grid/gridparts.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+void TGridTableView::keyPressEvent(QKeyEvent* e)
+{
+    if (G->FOptions.IncSearch && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QString t = e->text();
+        if (e->key() == Qt::Key_Backspace && !G->FSearchText.isEmpty()) {
+            const QString shorter = G->FSearchText.left(G->FSearchText.size() - 1);
+            G->FSearchText.clear();
+            if (!shorter.isEmpty()) G->IncSearch(shorter);
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape && !G->FSearchText.isEmpty()) {
+            G->FSearchText.clear();
+            e->accept();
+            return;
+        }
+        if (!t.isEmpty() && t[0].isPrint() && !(t == QLatin1String(" ") && G->FSearchText.isEmpty())) {
+            G->IncSearch(G->FSearchText + t);
+            e->accept();
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QTableView::keyPressEvent(e);
+        return;
+    }
+    G->FSearchText.clear();
+    QTableView::keyPressEvent(e);
+}
+
+void TGridTableView::mousePressEvent(QMouseEvent* e)
+{
+    G->FSearchText.clear();
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    if (idx.isValid() && G->IsGroupRow(idx.row()) && e->button() == Qt::LeftButton) {
+        const int g = G->FRowModel->Rows().At(idx.row()).Ref;
+        G->SetGroupExpanded(g, !G->GroupExpanded(g));
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void TGridTableView::contextMenuEvent(QContextMenuEvent* e)
+{
+    const QModelIndex idx = indexAt(e->pos());
+    if (idx.isValid()) setCurrentIndex(idx);
+    if (G->FPopup) G->FPopup->popup(e->globalPos());
+    e->accept();
+}
+
+void TGridTableView::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    static_cast<const TGridDelegate*>(itemDelegate())->PaintGroupRows(*this);
+}
+
+void TGridTableView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx) G->FooterWidget()->update();
+}
