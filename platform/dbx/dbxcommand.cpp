@@ -251,15 +251,16 @@ void TDBXCommand::DecodeAnswer(long status, std::string body, size_t splitThresh
                                         .arg(parsed.Offset()));
         throw EDBXProtocolError(QStringLiteral("Malformed answer from %1: expected a JSON object").arg(who));
     }
-    const auto err = doc.FindMember("error");
-    if (err != doc.MemberEnd()) {
+    const rapidjson::Value& top = doc;  // const iterators compare without ambiguity
+    const auto err = top.FindMember("error");
+    if (err != top.MemberEnd()) {
         if (err->value.IsString()) throw EDBXError(dbx::wire::ToQString(err->value));
         throw EDBXError(QStringLiteral("The server reported an error for %1").arg(who));
     }
     if (status != 200)
         throw ETransportError(QStringLiteral("The server answered %1 with HTTP status %2").arg(who).arg(status));
-    const auto res = doc.FindMember("result");
-    if (res == doc.MemberEnd() || !res->value.IsArray())
+    const auto res = top.FindMember("result");
+    if (res == top.MemberEnd() || !res->value.IsArray())
         throw EDBXProtocolError(QStringLiteral("Malformed answer from %1: no \"result\" array").arg(who));
     const auto& arr = res->value;
     const int want = FMethod->OutputCount();

@@ -24,7 +24,7 @@ void LogSwallowed(const QLoggingCategory& category, const char* where, std::exce
         try {
             std::rethrow_exception(error);
         } catch (const Exception& e) {
-            qCWarning(category).noquote() << where << ": swallowed" << e.ClassName() << ":" << e.Message();
+            qCWarning(category).noquote().nospace() << where << ": swallowed " << e.ClassName() << ": " << e.Message();
         } catch (const std::exception& e) {
             qCWarning(category, "%s: swallowed std::exception: %s", where, e.what());
         } catch (...) {
