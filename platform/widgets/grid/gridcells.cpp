@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/gridparts.h"
 #include "platform/widgets/imagelist.h"
+#include "platform/rtl/log.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -47,6 +48,7 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
             done = c->CustomDraw()(*p, info);
         } catch (...) {
             done = false;  // a failing hook must not break painting
+            rtl::LogSwallowed("DataGrid (custom cell drawing)");
         }
         p->restore();
     }
