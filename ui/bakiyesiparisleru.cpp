@@ -31,6 +31,7 @@
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/rtl/log.h"
+#include "ui/kolontablosu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
@@ -95,6 +96,73 @@ QPixmap DurumResmi(int durum)
     c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
     return p;
 }
+
+// The balances' columns in the grid's order: name, field, caption, shown, offered in the
+// column chooser, width (none: the grid's), Tag (width weight), kind. The second IDNO
+// column takes the name with a 1 after it.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kBakiyeKolonlari{
+    D{.Name = "cxGridDBTableView1VERILISTARIHI", .Field = "VERILISTARIHI", .Caption = "Sipariş Tarihi", .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView1SIRANO", .Field = "SIRANO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 0, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1SIPARISNO", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Chooser = false, .Width = 84, .Tag = 0},
+    D{.Name = "cxGridDBTableView1TARIH", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView1AKTAR", .Field = "AKTAR", .Visible = false, .Chooser = false, .Width = 84, .Tag = 0},
+    D{.Name = "cxGridDBTableView1STOKNO", .Field = "STOKNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 0, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 196, .Tag = 2},
+    D{.Name = "cxGridDBTableView1FINISHKOD", .Field = "FINISHKOD", .Caption = "FinishKod", .Width = 169, .Tag = 2},
+    D{.Name = "cxGridDBTableView1OEMNO", .Field = "OEMNO", .Caption = "OEMNo", .Width = 178, .Tag = 2},
+    D{.Name = "cxGridDBTableView1STOKADI", .Field = "STOKADI", .Caption = "Stok Açıklama", .Width = 291, .Tag = 3},
+    D{.Name = "cxGridDBTableView1MIKTAR", .Field = "MIKTAR", .Caption = "Miktar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1BIRIMFIYAT", .Field = "BIRIMFIYAT", .Caption = "Birim Fiyat", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1ILKFIYAT", .Field = "ILKFIYAT", .Caption = "İlk Fiyat", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1TUTAR", .Field = "TUTAR", .Caption = "Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "İn.Oranı%", .Tag = 2, .Kind = K::Label},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI1", .Field = "INDIRIMORANI1", .Caption = "İn.Oranı%", .Visible = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI2", .Field = "INDIRIMORANI2", .Visible = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI3", .Field = "INDIRIMORANI3", .Visible = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI4", .Field = "INDIRIMORANI4", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMTUTAR", .Field = "INDIRIMTUTAR", .Caption = "İndirim Tutar", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1NETBIRIMFIYAT", .Field = "NETBIRIMFIYAT", .Caption = "Net Fiyat", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KDV", .Field = "KDV", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERGITUTARI", .Field = "VERGITUTARI", .Caption = "Vergi Tutarı", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KUR", .Field = "KUR", .Caption = "Kur", .Visible = false, .Width = 44, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KURTL", .Field = "KURTL", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERENIDNO", .Field = "VERENIDNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1SAAT", .Field = "SAAT", .Caption = "Saat", .Visible = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIMID", .Field = "TESLIMID", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KARGOID", .Field = "KARGOID", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1ACIKLAMA", .Field = "ACIKLAMA", .Caption = "Açıklama", .Visible = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView1IDNO", .Field = "IDNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERENSIRANO", .Field = "VERENSIRANO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIKOD", .Field = "CARIKOD", .Caption = "Cari Kod", .Visible = false, .Chooser = false, .Width = 204, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIADI", .Field = "CARIADI", .Caption = "Cari Adı", .Visible = false, .Chooser = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM1", .Field = "OEM1", .Visible = false, .Width = 244, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM3", .Field = "OEM3", .Visible = false, .Width = 244, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM2", .Field = "OEM2", .Visible = false, .Width = 244, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM4", .Field = "OEM4", .Visible = false, .Width = 244, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOK_STOKNO", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1URETICIKODU", .Field = "URETICIKODU", .Visible = false, .Chooser = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DIGERADI", .Field = "DIGERADI", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DPKOD", .Field = "DPKOD", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MARKA", .Field = "MARKA", .Caption = "Marka", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MODEL", .Field = "MODEL", .Caption = "Model", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Width = 204, .Tag = 1},
+    D{.Name = "cxGridDBTableView1PKOD", .Field = "PKOD", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIM", .Field = "TESLIM", .Visible = false, .Chooser = false, .Width = 354, .Tag = 0},
+    D{.Name = "cxGridDBTableView1KARGO", .Field = "KARGO", .Visible = false, .Chooser = false, .Width = 354, .Tag = 0},
+    D{.Name = "cxGridDBTableView1TESLIMEDILEN", .Field = "TESLIMEDILEN", .Caption = "Teslim Edilen", .Width = 74, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KALAN", .Field = "KALAN", .Caption = "Kalan Bakiye", .Width = 74, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1IDNO1", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1STOKHAR_NO", .Field = "STOKHAR_NO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1ELDEKI", .Field = "ELDEKI", .Caption = "Eldeki", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+    D{.Name = "cxGridDBTableView1ALINANSIPARIS", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERILENSIPARIS", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+};
 
 }  // namespace
 
@@ -205,95 +273,7 @@ Tbakiyesiparisler::~Tbakiyesiparisler()
 
 void Tbakiyesiparisler::KolonlariOlustur()
 {
-    using K = TColumnKind;
-    struct S {
-        const char* alan;
-        const char* baslik;
-        int tag;
-        bool gorunur;
-        bool secilir;
-        int genislik;
-        K tur;
-    };
-    constexpr int D = -1;  // the grid's default width
-    // field, caption, Tag, shown at start, offered in the column chooser, width, kind
-    static const S tablo[] = {
-        {"VERILISTARIHI", "Sipariş Tarihi", 1, true, true, 84, K::Text},
-        {"SIRANO", "", 0, false, false, 84, K::Number},
-        {"SIPARISNO", "Sipariş No", 0, false, false, 84, K::Text},
-        {"TARIH", "Tarih", 1, false, true, 84, K::Text},
-        {"AKTAR", "", 0, false, false, 84, K::Text},
-        {"STOKNO", "", 0, false, false, 84, K::Number},
-        {"BARKOD", "Barkod", 2, true, true, 196, K::Text},
-        {"FINISHKOD", "FinishKod", 2, true, true, 169, K::Text},
-        {"OEMNO", "OEMNo", 2, true, true, 178, K::Text},
-        {"STOKADI", "Stok Açıklama", 3, true, true, 291, K::Text},
-        {"MIKTAR", "Miktar", 1, true, true, 84, K::Number},
-        {"BIRIMFIYAT", "Birim Fiyat", 1, true, true, 84, K::Number},
-        {"ILKFIYAT", "İlk Fiyat", 1, false, false, D, K::Number},
-        {"TUTAR", "Tutar", 1, true, true, 84, K::Number},
-        {"INDIRIMYAZI", "İn.Oranı%", 2, true, true, D, K::Label},
-        {"INDIRIMORANI1", "İn.Oranı%", 1, false, true, 84, K::Number},
-        {"INDIRIMORANI2", "", 1, false, true, 84, K::Number},
-        {"INDIRIMORANI3", "", 1, false, true, 84, K::Number},
-        {"INDIRIMORANI4", "", 1, false, true, D, K::Number},
-        {"INDIRIMTUTAR", "İndirim Tutar", 1, false, false, 84, K::Number},
-        {"NETBIRIMFIYAT", "Net Fiyat", 1, true, true, 84, K::Number},
-        {"KDV", "", 1, true, true, 84, K::Number},
-        {"VERGITUTARI", "Vergi Tutarı", 1, true, true, 84, K::Number},
-        {"NETTUTAR", "Net Tutar", 1, true, true, 84, K::Number},
-        {"KUR", "Kur", 1, false, true, 44, K::Text},
-        {"KURTL", "", 1, false, false, 84, K::Number},
-        {"VERENIDNO", "", 1, false, false, 84, K::Number},
-        {"SAAT", "Saat", 1, false, true, 84, K::Text},
-        {"TESLIMID", "", 1, false, false, 84, K::Number},
-        {"KARGOID", "", 1, false, false, 84, K::Number},
-        {"ACIKLAMA", "Açıklama", 1, false, true, 84, K::Text},
-        {"IDNO", "", 1, false, false, 84, K::Number},
-        {"VERENSIRANO", "", 1, false, false, 84, K::Number},
-        {"VEREN", "Veren", 1, true, true, 133, K::Text},
-        {"CARIKOD", "Cari Kod", 1, false, false, 204, K::Text},
-        {"CARIADI", "Cari Adı", 1, false, false, 404, K::Text},
-        {"OEM1", "", 1, false, true, 244, K::Text},
-        {"OEM3", "", 1, false, true, 244, K::Text},
-        {"OEM2", "", 1, false, true, 244, K::Text},
-        {"OEM4", "", 1, false, true, 244, K::Text},
-        {"STOK_STOKNO", "", 1, false, false, 84, K::Number},
-        {"URETICIKODU", "", 1, false, false, 404, K::Text},
-        {"DIGERADI", "", 1, false, true, 404, K::Text},
-        {"DPKOD", "", 1, false, true, 404, K::Text},
-        {"MARKA", "Marka", 1, false, true, 404, K::Text},
-        {"MODEL", "Model", 1, false, true, 404, K::Text},
-        {"ANAGRUP", "Ana Grup", 1, false, true, 404, K::Text},
-        {"OZELKOD", "Özel Kod", 1, false, true, 204, K::Text},
-        {"PKOD", "", 1, false, true, 404, K::Text},
-        {"TESLIM", "", 0, false, false, 354, K::Text},
-        {"KARGO", "", 0, false, false, 354, K::Text},
-        {"TESLIMEDILEN", "Teslim Edilen", 1, true, true, 74, K::Number},
-        {"KALAN", "Kalan Bakiye", 1, true, true, 74, K::Number},
-        {"IDNO", "", 0, false, false, D, K::Number},
-        {"STOKHAR_NO", "", 0, false, false, D, K::Number},
-        {"ELDEKI", "Eldeki", 1, false, false, D, K::Number},
-        {"DURUM", "Durum", 1, true, true, D, K::PictureByValue},
-        {"ALINANSIPARIS", "", 1, false, false, D, K::Number},
-        {"VERILENSIPARIS", "", 1, false, false, D, K::Number},
-    };
-    std::vector<TGridColumnDef> defs;
-    QSet<QString> adlar;
-    for (const S& s : tablo) {
-        QString ad = kOnEk + QString::fromLatin1(s.alan);
-        if (adlar.contains(ad)) ad += QLatin1Char('1');  // the second IDNO column
-        adlar.insert(ad);
-        TGridColumnDef d{.Name = ad, .Field = QString::fromLatin1(s.alan), .Caption = QString::fromUtf8(s.baslik),
-                         .Visible = s.gorunur, .Chooser = s.secilir, .Width = s.genislik, .Tag = s.tag, .Kind = s.tur};
-        if (s.tur == K::PictureByValue) {
-            d.Images = imagedurum.get();
-            d.ImageMap = {{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0}, {QStringLiteral("2"), 8},
-                          {QStringLiteral("3"), 2}, {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
-        }
-        defs.push_back(std::move(d));
-    }
-    cxGrid2->AddColumns(defs);
+    zui::KolonTablosuUygula(cxGrid2, kBakiyeKolonlari, {{"DURUM", imagedurum.get()}});
 
     TGridOptions o = cxGrid2->Options();
     o.ReadOnly = true;

@@ -28,6 +28,7 @@
 #include "platform/os/shell.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/rtl/log.h"
+#include "ui/kolontablosu.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "server/baglantiu.h"
@@ -159,6 +160,48 @@ QPixmap AramaResmi()
     return p;
 }
 
+// The list's columns in the grid's order: name, field, shown, width (none: the grid's),
+// kind; every column is offered in the column chooser and shows its field's name.
+const std::vector<TGridColumnDef> kCariKolonlari{
+    TGridColumnDef{.Name = "cxGrid1DBTableView1CARINO", .Field = "CARINO", .Visible = false, .Width = 84},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1CARIKOD", .Field = "CARIKOD", .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1CARIADI", .Field = "CARIADI", .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1SATICISI", .Field = "SATICISI"},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1TLBAKIYE", .Field = "TLBAKIYE", .Width = 84, .Kind = TColumnKind::Number},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1DURUM", .Field = "DURUM", .Width = 90},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1OZELKOD", .Field = "OZELKOD", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1KOD1", .Field = "KOD1", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1KOD2", .Field = "KOD2", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1KOD3", .Field = "KOD3", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1KOD4", .Field = "KOD4", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1KOD5", .Field = "KOD5", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1TEL1", .Field = "TEL1", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1TEL2", .Field = "TEL2", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ILCE", .Field = "ILCE", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1IL", .Field = "IL", .Visible = false, .Width = 244},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1GSM", .Field = "GSM", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1SEPET", .Field = "SEPET", .Width = 84},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1YETKILI", .Field = "YETKILI", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1INDIRIM", .Field = "INDIRIM", .Visible = false, .Width = 84},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1VADE", .Field = "VADE", .Visible = false, .Width = 84},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1VADEKONTROLGUN", .Field = "VADEKONTROLGUN", .Visible = false, .Width = 84},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1VADEKONTROLAY", .Field = "VADEKONTROLAY", .Visible = false, .Width = 84},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1VERGIDAIRESI", .Field = "VERGIDAIRESI", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1VERGINO", .Field = "VERGINO", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ADRES1", .Field = "ADRES1", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ADRES2", .Field = "ADRES2", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ANAGRUP", .Field = "ANAGRUP", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ALTGRUP", .Field = "ALTGRUP", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1FAX1", .Field = "FAX1", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1FAX2", .Field = "FAX2", .Visible = false, .Width = 204},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1EMAIL", .Field = "EMAIL", .Visible = false, .Width = 404},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ALINDI", .Field = "ALINDI"},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1ONAYLANDI", .Field = "ONAYLANDI"},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1GORULDU", .Field = "GORULDU"},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1HAZIRLANDI", .Field = "HAZIRLANDI"},
+    TGridColumnDef{.Name = "cxGrid1DBTableView1PARCALIHAZIRLANDI", .Field = "PARCALIHAZIRLANDI"},
+};
+
 }  // namespace
 
 QString HarfDuzelt(const QString& text)
@@ -239,34 +282,7 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = cxGrid1;
     ui->izgaraLayout->addWidget(cxGrid1);
-    {
-        struct K {
-            const char* alan;
-            bool gorunur;
-            int genislik;
-        };
-        // field, shown at start, width (-1: the grid's default); every column is offered
-        static const K tablo[] = {
-            {"CARINO", false, 84}, {"CARIKOD", true, 204}, {"CARIADI", true, 404}, {"SATICISI", true, -1},
-            {"TLBAKIYE", true, 84}, {"DURUM", true, 90}, {"OZELKOD", false, 204}, {"KOD1", false, 404},
-            {"KOD2", false, 404}, {"KOD3", false, 404}, {"KOD4", false, 404}, {"KOD5", false, 404},
-            {"TEL1", false, 204}, {"TEL2", false, 204}, {"ILCE", false, 204}, {"IL", false, 244},
-            {"GSM", false, 204}, {"SEPET", true, 84}, {"YETKILI", false, 404}, {"INDIRIM", false, 84},
-            {"VADE", false, 84}, {"VADEKONTROLGUN", false, 84}, {"VADEKONTROLAY", false, 84},
-            {"VERGIDAIRESI", false, 204}, {"VERGINO", false, 204}, {"ADRES1", false, 404}, {"ADRES2", false, 404},
-            {"ANAGRUP", false, 204}, {"ALTGRUP", false, 204}, {"FAX1", false, 204}, {"FAX2", false, 204},
-            {"EMAIL", false, 404}, {"ALINDI", true, -1}, {"ONAYLANDI", true, -1}, {"GORULDU", true, -1},
-            {"HAZIRLANDI", true, -1}, {"PARCALIHAZIRLANDI", true, -1},
-        };
-        std::vector<TGridColumnDef> defs;
-        for (const K& k : tablo) {
-            TGridColumnDef d{.Name = kOnEk + QString::fromLatin1(k.alan), .Field = QString::fromLatin1(k.alan),
-                             .Visible = k.gorunur, .Chooser = true, .Width = k.genislik};
-            if (QByteArray(k.alan) == "TLBAKIYE") d.Kind = TColumnKind::Number;
-            defs.push_back(std::move(d));
-        }
-        cxGrid1->AddColumns(defs);
-    }
+    zui::KolonTablosuUygula(cxGrid1, kCariKolonlari);
     TGridOptions o = cxGrid1->Options();
     o.ReadOnly = true;
     o.IncSearch = true;
