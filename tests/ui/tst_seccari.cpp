@@ -5,6 +5,7 @@
 // canned per test).
 #include "ui/Unit1.h"
 #include "ui/bakiyesiparisleru.h"
+#include "ui/girisformu.h"
 #include "ui/raporformu.h"
 #include "ui/seccariu.h"
 #include "ui/tarihsecu.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/utils.h"
 
 #include <QAction>
@@ -33,6 +35,7 @@
 #include <QTableView>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -143,6 +146,8 @@ private Q_SLOTS:
     void tarihSec();
     void raporFormu();
     void raporFormuBaglantiYok();
+    void giristeCariSecimi_data();
+    void giristeCariSecimi();
     void baskaCariSec_data();
     void baskaCariSec();
     void ekranGoruntuleri();
@@ -835,6 +840,71 @@ void TstSecCari::raporFormuBaglantiYok()
     QCOMPARE(Kutular->Count(), kBaglantiDenemeSayisi);
     QVERIFY(!Kutular->Texts().contains(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")));
     QCOMPARE(S().CallCount("RaporAlinanSiparisler"), 0);
+}
+
+void TstSecCari::giristeCariSecimi_data()
+{
+    QTest::addColumn<int>("tur");  // 0: an account chosen, 1: closed without a choice, 2: counters fail
+    QTest::newRow("cari secilir") << 0;
+    QTest::newRow("secilmeden kapatilir: program biter") << 1;
+    QTest::newRow("sayaclar okunamaz: giris yeniden denenebilir") << 2;
+}
+
+void TstSecCari::giristeCariSecimi()
+{
+    QFETCH(int, tur);
+    // The stand-in knows this workstation as AHMET's (type 1, password 1234).
+    Srv->S->RegisterWorkstation(BilgisayarIdAl(), QStringLiteral("AHMET"));
+    if (tur == 2) S().SetFault("TusSonuclariVer", {standin::TFault::Kind::Error, 0, QStringLiteral("Sayaç hatası")});
+    const dbx::TDBXTable t = Cariler({{15, "C15", "YILDIZ OTO"}});
+    S().SetCanned("CariAra", [t](TCall& c) { c.ResultTable(t); });
+    auto kayit = std::make_unique<TSonucBilgisi>();
+    Tgirisform g(nullptr);
+    g.bagim = Con.get();
+    g.Bilgim = kayit.get();
+    g.show();
+    int gosterim = 0;
+    QTimer izci;
+    connect(&izci, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<Tseccari*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d->result() != 0) return;
+        ++gosterim;
+        if (tur == 0) {
+            d->sBitBtn2Click();
+            d->Button1Click();
+        } else {
+            d->close();  // the window's close button
+        }
+    });
+    izci.start(20);
+    g.findChild<QLineEdit*>(QStringLiteral("adi"))->setText(QStringLiteral("AHMET"));
+    g.findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(QStringLiteral("1234"));
+    QTest::mouseClick(g.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] {
+        return g.result() == QDialog::Accepted || !Gozlem->Sonlar.empty()
+               || (GorevlerBitti() && g.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+    }, 20000));
+    izci.stop();
+    if (tur == 0) {
+        QCOMPARE(gosterim, 1);
+        QCOMPARE(g.result(), int(QDialog::Accepted));
+        QCOMPARE(kayit->CARINO(), 15);
+        QCOMPARE(kayit->CariAdi(), QStringLiteral("YILDIZ OTO"));
+        QCOMPARE(kayit->ADI(), QStringLiteral("AHMET"));
+        QVERIFY(Gozlem->Sonlar.empty());
+        QCOMPARE(S().CallCount("SepetSayisi"), 1);
+        QCOMPARE(S().CallCount("TusSonuclariVer"), 1);
+    } else if (tur == 1) {
+        QCOMPARE(gosterim, 1);
+        QCOMPARE(Gozlem->Sonlar, std::vector<int>{0});
+    } else {
+        // The error is shown; no choice was offered, nothing ended, "Giriş" works again.
+        QCOMPARE(gosterim, 0);
+        QVERIFY(Gozlem->Sonlar.empty());
+        QVERIFY(g.result() != QDialog::Accepted);
+        QVERIFY(Kutular->Texts().contains(QStringLiteral("Sayaç hatası")));
+        QVERIFY(g.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
+    }
 }
 
 void TstSecCari::baskaCariSec_data()
