@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QFile>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -512,6 +515,45 @@ private Q_SLOTS:
         QVERIFY(!TStyleManager::TrySetStyle(QString(), false));
         QCOMPARE(recorder.boxes.size(), 1);
         SetMessagePresenter(old);
+    }
+
+    void styleCheckBoxesShowTheirBox_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const char* n : {"Wedgewood Light", "Allports", "Zircon", "Kestravo"}) QTest::newRow(n) << QString::fromLatin1(n);
+    }
+
+    void styleCheckBoxesShowTheirBox()
+    {
+        // A check box over a picture (the login form's "Beni hatırla"): transparent itself,
+        // on a dark ground. Its box is drawn, white inside, unchecked and checked.
+        QFETCH(QString, style);
+        QVERIFY(TStyleManager::TrySetStyle(style, false));
+        const QColor zemin(0x20, 0x20, 0x20);
+        QWidget owner;
+        owner.setStyleSheet(QStringLiteral("background-color: #202020;"));
+        QCheckBox box(QStringLiteral("Beni hatırla"), &owner);
+        box.setStyleSheet(QStringLiteral("background: transparent;"));
+        box.move(10, 10);
+        owner.resize(200, 50);
+        for (bool checked : {false, true}) {
+            box.setChecked(checked);
+            const QImage im = owner.grab().toImage();
+            QStyleOptionButton opt;
+            opt.initFrom(&box);
+            const QRect ind = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &box).translated(box.pos());
+            QVERIFY(ind.width() >= 11);
+            const int y = ind.center().y();
+            const QColor kenar = im.pixelColor(ind.left(), y);
+            QVERIFY2(kenar != zemin, qPrintable(kenar.name()));  // the box's edge
+            QCOMPARE(im.pixelColor(ind.left() + 2, ind.top() + 2), QColor(Qt::white));  // its inside
+            int koyu = 0;  // the tick
+            for (int x = ind.left() + 2; x < ind.right() - 1; ++x)
+                for (int yy = ind.top() + 2; yy < ind.bottom() - 1; ++yy)
+                    if (qGray(im.pixel(x, yy)) < 100) ++koyu;
+            QVERIFY2(checked ? koyu > 4 : koyu == 0, qPrintable(QString::number(koyu)));
+        }
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false));
     }
 };
 
