@@ -124,7 +124,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void bekleyenSepetKendiKolonlariniCizer();
+    void bekleyenYuklemeKendiKolonlariniCizer_data();
+    void bekleyenYuklemeKendiKolonlariniCizer();
     void basarisizSepetYuklemesiSonraBasarili_data();
     void basarisizSepetYuklemesiSonraBasarili();
     void cevabiKaybolanSiparisSepetiYeniler();
@@ -178,14 +179,15 @@ void TstAnaYol::init()
 
 void TstAnaYol::Bekle()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && F->araedit->isEnabled() && F->cxGrid2->isEnabled() && !F->cxGrid2->Updating(),
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && F->araedit->isEnabled() && F->cxGrid2->isEnabled() && !F->cxGrid2->Updating()
+                                 && F->cxGrid6->isEnabled() && F->cxkampanyali->isEnabled(),
                              30000);
 }
 
 void TstAnaYol::cleanup()
 {
     S().SetRefuseConnections(false);
-    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "SiparisKaydet"}) {
+    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "SiparisKaydet", "YenilerVer2", "KampanyaliVer2"}) {
         S().ClearCanned(m);
         S().ClearFault(m);
     }
@@ -222,29 +224,43 @@ QRect TstAnaYol::IzgaraAlani()
 
 // ---- the basket grid while its load waits, and after a load that failed -------------------------
 
-void TstAnaYol::bekleyenSepetKendiKolonlariniCizer()
+void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer_data()
 {
+    QTest::addColumn<QString>("sekme");
+    QTest::addColumn<QString>("metot");
+    QTest::newRow("sepet") << QStringLiteral("ssepet") << QStringLiteral("SepetVer2");
+    QTest::newRow("yeniler") << QStringLiteral("syeniler") << QStringLiteral("YenilerVer2");
+    QTest::newRow("kampanyalı") << QStringLiteral("skampanyali") << QStringLiteral("KampanyaliVer2");
+}
+
+void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer()
+{
+    QFETCH(QString, sekme);
+    QFETCH(QString, metot);
+    TTabSheet* sayfa = F->findChild<TTabSheet*>(sekme);
+    DataGrid* izgara = sayfa->findChild<DataGrid*>();
+    QVERIFY(izgara);
     S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu(12)); });
     Ara(QStringLiteral("BALATA"));
     QCOMPARE(F->stok->RecordCount(), 12);
-    const QStringList sepetKolonlari = GorunenKolonlar(F->cxGrid2);
-    QVERIFY(sepetKolonlari.contains(QStringLiteral("Seç")));
+    const QStringList kolonlar = GorunenKolonlar(izgara);
     const QImage stokResmi = Goruntu(IzgaraAlani());
-    // The basket load waits for the server for a good while.
-    S().SetFault("SepetVer2", {.kind = K::Delay, .DelayMs = 6000, .Times = 1});
-    F->sPageControl1->SetActivePage(F->ssepet);
-    QVERIFY(F->gifsepet->isVisible());
+    // The tab's load waits for the server for a good while.
+    S().SetFault(metot.toStdString(), {.kind = K::Delay, .DelayMs = 6000, .Times = 1});
+    F->sPageControl1->SetActivePage(sayfa);
+    QCOMPARE(GorunenMesgulResimler(F), 1);
     // The detached grid holds its own columns and no rows...
-    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), 0);
-    QCOMPARE(GorunenBasliklar(F->cxGrid2), sepetKolonlari);
+    QCOMPARE(izgara->View()->model()->rowCount(), 0);
+    QCOMPARE(GorunenBasliklar(izgara), kolonlar);
     // ...and the window shows them, not what the stock page left on the screen.
     QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 3000);
-    QVERIFY2(F->gifsepet->isVisible(), "the load was still waiting");
-    Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_sepet_bekliyor.png"));
+    QVERIFY2(!izgara->isEnabled(), "the load was still waiting");
+    Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_bekliyor_%1.png").arg(sekme));
     QCOMPARE(GorunenMesgulResimler(F), 1);
     Bekle();
     QCOMPARE(GorunenMesgulResimler(F), 0);
-    QCOMPARE(F->cxGrid2->View()->model()->rowCount(), F->sepet->RecordCount());
+    QCOMPARE(izgara->View()->model()->rowCount(), izgara->DataSet()->RecordCount());
+    QVERIFY(izgara->DataSet()->RecordCount() > 0);
 }
 
 void TstAnaYol::basarisizSepetYuklemesiSonraBasarili_data()
