@@ -19,9 +19,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -131,6 +133,7 @@ private Q_SLOTS:
     void kolonAyarla_data();
     void kolonAyarla();
     void goster();
+    void excelVeKapat();
 
     void bakiyeSil();
     void bakiyeDegistir();
@@ -376,6 +379,26 @@ void TstBakiyeSiparisler::goster()
     QCOMPARE(f->x(), 50);
     QCOMPARE(f->width(), 1500);
     QCOMPARE(f->height(), 750);
+}
+
+void TstBakiyeSiparisler::excelVeKapat()
+{
+    auto f = Form();
+    f->show();
+    Yukle(f.get(), {Satir{}, Satir{}});
+    QTemporaryDir dir;
+    QString ad;
+    f->ExcelDosyaAdiSor = [&] { return ad; };
+    QTest::mouseClick(f->Button2, Qt::LeftButton);  // cancelled: nothing
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    ad = dir.filePath(QStringLiteral("bakiyeler.xlsx"));
+    QTest::mouseClick(f->Button2, Qt::LeftButton);
+    QFile x(dir.filePath(QStringLiteral("bakiyeler.xls")));
+    QVERIFY(x.open(QIODevice::ReadOnly));
+    QVERIFY(x.size() > 0);
+    QCOMPARE(Kutular->Count(), 0);
+    QTest::mouseClick(f->Button1, Qt::LeftButton);  // "Kapat"
+    QVERIFY(!f->isVisible());
 }
 
 // ---- changes ---------------------------------------------------------------------------------------

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void harfDuzelt_data();
     void harfDuzelt();
     void dugmeler();
+    void listeKolonlari();
     void sayaclar_data();
     void sayaclar();
     void sayacHatasi();
@@ -271,6 +272,34 @@ void TstSecCari::dugmeler()
     d->NEdit1->setFocus();
     QTest::keyClicks(d->NEdit1, QStringLiteral("oto"));
     QCOMPARE(d->NEdit1->text(), QStringLiteral("OTO"));
+}
+
+void TstSecCari::listeKolonlari()
+{
+    // field|shown|width ("-": the grid's default); none has a caption, every one is offered
+    const QStringList beklenen = {
+        "CARINO|0|84", "CARIKOD|1|204", "CARIADI|1|404", "SATICISI|1|-", "TLBAKIYE|1|84", "DURUM|1|90",
+        "OZELKOD|0|204", "KOD1|0|404", "KOD2|0|404", "KOD3|0|404", "KOD4|0|404", "KOD5|0|404", "TEL1|0|204",
+        "TEL2|0|204", "ILCE|0|204", "IL|0|244", "GSM|0|204", "SEPET|1|84", "YETKILI|0|404", "INDIRIM|0|84",
+        "VADE|0|84", "VADEKONTROLGUN|0|84", "VADEKONTROLAY|0|84", "VERGIDAIRESI|0|204", "VERGINO|0|204",
+        "ADRES1|0|404", "ADRES2|0|404", "ANAGRUP|0|204", "ALTGRUP|0|204", "FAX1|0|204", "FAX2|0|204", "EMAIL|0|404",
+        "ALINDI|1|-", "ONAYLANDI|1|-", "GORULDU|1|-", "HAZIRLANDI|1|-", "PARCALIHAZIRLANDI|1|-",
+    };
+    auto d = Form();
+    QStringList gercek;
+    for (int i = 0; i < d->cxGrid1->ColumnCount(); ++i) {
+        const TGridColumn* c = d->cxGrid1->Column(i);
+        QVERIFY(c->Chooser());
+        QCOMPARE(c->Caption(), c->FieldName());
+        const int w = c->Def().Width;
+        gercek << QStringLiteral("%1|%2|%3").arg(c->FieldName()).arg(int(c->Visible())).arg(w < 0 ? QStringLiteral("-") : QString::number(w));
+    }
+    QCOMPARE(gercek, beklenen);
+    const QStringList menu = {"Cari Özeti Göster", "", "Bakiyelerini Göster", "", "Cari Alış Satış Tablosu (Satıcılı)",
+                              "Cari Toplu Alacak Vadeleri"};
+    QStringList ogeler;
+    for (QAction* a : d->PopupMenu1->actions()) ogeler << a->text();
+    QCOMPARE(ogeler, menu);
 }
 
 void TstSecCari::sayaclar_data()
