@@ -10,6 +10,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/floattext.h"
 #include "platform/rtl/formatfloat.h"
+#include "platform/rtl/waitscope.h"
 
 #include <QLocale>
 #include <QThread>
@@ -136,7 +137,10 @@ bool BaglantiKur(TSQLConnection* con, int report)
             ShowMessage(text);
             con->Close();
             ++failures;
-            QThread::msleep(kBaglantiBeklemeMs);
+            {
+                const rtl::TWaitScope wait;  // the pause between attempts holds the caller too
+                QThread::msleep(kBaglantiBeklemeMs);
+            }
         }
     }
     if (!open && report == 1)

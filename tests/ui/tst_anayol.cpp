@@ -410,9 +410,19 @@ void TstAnaYol::bekleImleci()
     S().SetFault("SiparisKaydet", {.kind = K::Error, .ErrorText = QStringLiteral("Kaydedilemedi"), .Times = 1});
     gui::Guard([&] { F->SiparisGonder(1, 1, 1, QString()); });
     QVERIFY(!QGuiApplication::overrideCursor());
+    // No server: the attempts and their pauses wait, the boxes between them do not.
+    int kutularBeklerken = 0;
+    Kutular->OnPresent = [&](const TMessageBox&, int) {
+        if (QGuiApplication::overrideCursor()) ++kutularBeklerken;
+        return -1;
+    };
+    Kutular->Clear();
     S().SetRefuseConnections(true);
-    gui::Guard([&] { F->SiparisGonder(1, 1, 1, QString()); });
+    gui::Guard([&] { QVERIFY(!F->SiparisGonder(1, 1, 1, QString())); });
     S().SetRefuseConnections(false);
+    Kutular->OnPresent = nullptr;
+    QCOMPARE(Kutular->Count(), 12);
+    QCOMPARE(kutularBeklerken, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     // Calls of other threads leave the window's cursor alone.
     imlec = -1;
