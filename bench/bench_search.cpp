@@ -1,8 +1,13 @@
 // The catalogue search as the dealer sees it: from Enter in the search box of the real main
 // window (offscreen) to the first painted row of a 20,000-item result from the stand-in,
-// with the main thread's longest stall while the search runs; and the bare HTTP transfer of
-// the same answer for comparison (the client's own part is the difference).
-//   goals: max_stall_ms <= 50; enter_to_paint - transfer <= transfer
+// with the main thread's longest stall while the search runs; the call alone up to the
+// dataset-ready table; the heap that the records of the answer take; and the bare HTTP
+// transfer of the same answer, the floor everything is measured against. The run ends
+// with the ratios, measured side by side in this one run (medians of the iterations):
+//   call to a dataset-ready table / bare transfer   goal <= 2
+//   Enter to the first painted row / bare transfer  goal <= 3
+//   record memory / answer size                     goal <= 1.5
+//   longest main-thread stall during the search     goal <= 20 ms
 #include "ui/Unit1.h"
 
 #include "platform/data/clientdataset.h"
@@ -12,6 +17,7 @@
 #include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "server/baglantiu.h"
+#include "server/proxim.h"
 #include "server/servercontract.h"
 #include "standin/core/standinserver.h"
 
@@ -24,12 +30,40 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <malloc.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 20000;
+
+// Iteration times (ms) of each measurement, for the ratios printed at the end.
+struct Olcumler {
+    std::vector<double> Aktarim, Cagri, Enter;
+    double EnUzunDurma = -1;
+    double KayitOrani = -1;
+} gOlcum;
+
+double Ortanca(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Bytes in use on the heap, over all of the allocator's arenas (the decoding threads have
+// arenas of their own) and its mapped blocks: exact, unlike the resident size.
+double HeapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
 
 // A stock list shaped like the server's: the fields the stock grid shows.
 dbx::TDBXTable StokListesi()
@@ -154,10 +188,12 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
         const auto bit = std::chrono::steady_clock::now();
         nabiz.stop();
         state.SetIterationTime(std::chrono::duration<double>(bit - bas).count());
+        gOlcum.Enter.push_back(Ms(bit - bas));
         if (f->stok->RecordCount() != kRows) state.SkipWithError("wrong row count");
         enUzunDurma = std::max(enUzunDurma, durma);
     }
     f->cxGrid1->View()->viewport()->removeEventFilter(&gozcu);
+    gOlcum.EnUzunDurma = std::max(gOlcum.EnUzunDurma, enUzunDurma);
     state.counters["max_stall_ms"] = enUzunDurma;
     state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);
 }
@@ -173,17 +209,97 @@ void BM_AraCevapAktarimi(benchmark::State& state)
     const std::string request = R"({"_parameters":["FREN",null]})";
     std::string answer;
     for (auto _ : state) {
+        const auto bas = std::chrono::steady_clock::now();
         http.Post("/datasnap/rest/TServerMethods1/StokAraGetir", request, answer);
+        gOlcum.Aktarim.push_back(Ms(std::chrono::steady_clock::now() - bas));
         if (answer.size() != k.Body.size()) state.SkipWithError("short answer");
         benchmark::DoNotOptimize(answer);
     }
     state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);
 }
 
+// The search's call on its own: request, transfer and decoding up to the table that the
+// stock dataset takes over (no window, no dataset).
+dbx::TDBXTable StokAra(TSQLConnection& con)
+{
+    TServerMethods1Client p(con.DBXConnection());
+    TSonucBilgisi* bilgi = new TSonucBilgisi();
+    bilgi->SetCARINO(3);
+    bilgi->SetMusteriTipi(3);
+    dbx::TDataPacket packet = p.StokAraGetir(QStringLiteral("FREN"), bilgi);
+    return packet.TakeTable();
+}
+
+void BM_AraCagridanTabloya(benchmark::State& state)
+{
+    Kurulum& k = TheSetup();
+    TSQLConnection con;
+    con.Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    con.Params()[QStringLiteral("Port")] = QString::number(k.Server.Port());
+    con.Open();
+    dbx::TDBXTable table;
+    for (auto _ : state) {
+        const auto bas = std::chrono::steady_clock::now();
+        table = StokAra(con);
+        gOlcum.Cagri.push_back(Ms(std::chrono::steady_clock::now() - bas));
+        if (table.RowCount() != kRows) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(table);
+        // Dropping the previous result is the dataset's business, not the call's.
+        state.PauseTiming();
+        table = dbx::TDBXTable();
+        state.ResumeTiming();
+    }
+    state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);
+}
+
+// Heap that the records of one answer keep once a dataset holds them, against the
+// answer's size.
+void BM_KayitBellegi(benchmark::State& state)
+{
+    Kurulum& k = TheSetup();
+    TSQLConnection con;
+    con.Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    con.Params()[QStringLiteral("Port")] = QString::number(k.Server.Port());
+    con.Open();
+    for (auto _ : state) {
+        TClientDataSet ds;
+        malloc_trim(0);
+        const double once = HeapBytes();
+        ds.SetData(dbx::TDataPacket(StokAra(con)));
+        const double sonra = HeapBytes();
+        if (ds.RecordCount() != kRows) state.SkipWithError("wrong row count");
+        gOlcum.KayitOrani = (sonra - once) / double(k.Body.size());
+        state.counters["records_MiB"] = (sonra - once) / (1024.0 * 1024.0);
+        state.counters["records_per_answer"] = gOlcum.KayitOrani;
+    }
+    state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);
+}
+
 }  // namespace
 
+// Transfer first and last around the others, so that the floor is measured under the same
+// conditions as what is compared with it.
 BENCHMARK(BM_AraCevapAktarimi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AraCagridanTabloya)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AraEnterdenIlkSatira)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KayitBellegi)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AraCevapAktarimi)->Unit(benchmark::kMillisecond);
+
+void OranlariYaz()
+{
+    const double aktarim = Ortanca(gOlcum.Aktarim);
+    if (aktarim <= 0) return;
+    std::printf("\nRatios of this run (medians; bare transfer of the %.1f MiB answer = %.2f ms):\n",
+                double(TheSetup().Body.size()) / (1024.0 * 1024.0), aktarim);
+    if (!gOlcum.Cagri.empty())
+        std::printf("  call to a dataset-ready table / bare transfer   %6.2f  (goal <= 2)\n", Ortanca(gOlcum.Cagri) / aktarim);
+    if (!gOlcum.Enter.empty())
+        std::printf("  Enter to the first painted row / bare transfer  %6.2f  (goal <= 3)\n", Ortanca(gOlcum.Enter) / aktarim);
+    if (gOlcum.KayitOrani >= 0)
+        std::printf("  record memory / answer size                     %6.2f  (goal <= 1.5)\n", gOlcum.KayitOrani);
+    if (gOlcum.EnUzunDurma >= 0)
+        std::printf("  longest main-thread stall during the search     %6.2f ms  (goal <= 20)\n", gOlcum.EnUzunDurma);
+}
 
 int main(int argc, char** argv)
 {
@@ -192,6 +308,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    OranlariYaz();
     benchmark::Shutdown();
     TheSetup().Form.reset();
     return 0;

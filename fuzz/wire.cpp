@@ -1,8 +1,11 @@
 // Reads any bytes as the server's answer to one method of the contract, as a command reads
 // it after the transfer, then uses every value it gave as the proxy's callers do. Input:
 // byte 0 picks the method, byte 1 the way (bit 0: HTTP 500 instead of 200; bit 1: tables
-// split off the answer however small), the rest is the body.
+// split off the answer however small), the rest is the body. Split-off columns are read
+// twice, by the one-pass reader and by the general one: both must accept or refuse the
+// answer alike and give the very same tables.
 #include "platform/dbx/dbxcommand.h"
+#include "platform/dbx/dbxwire.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/rtl/exception.h"
 #include "server/baglantiu.h"
@@ -11,6 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -64,6 +68,52 @@ void UseValue(TDBXParameter& p)
     }
 }
 
+// Everything the answer's tables hold, exactly (double bits, UTF-16 code units).
+std::string Tables(TDBXCommand& command)
+{
+    std::string out;
+    for (int i = 0; i < command.Parameters().Count(); ++i) {
+        TDBXParameter* p = command.Parameters()[i];
+        if (!p->IsOutput() || p->Value().IsNull()) continue;
+        const dbx::TDBXTable* t = nullptr;
+        if (p->DataType() == dbx::TDBXDataType::DataPacket) t = &p->Value().AsVariant().Table();
+        if (!t) continue;
+        out += std::to_string(t->RowCount()) + ':';
+        for (int c = 0; c < t->ColumnCount(); ++c)
+            for (qsizetype r = 0; r < t->RowCount(); ++r) {
+                const QVariant v = t->Value(r, c);
+                if (!v.isValid()) out += 'n';
+                else if (v.typeId() == QMetaType::Double) {
+                    const double d = v.toDouble();
+                    out.append(reinterpret_cast<const char*>(&d), sizeof d);
+                } else if (v.typeId() == QMetaType::QString) {
+                    const QString s = v.toString();
+                    out.append(reinterpret_cast<const char*>(s.utf16()), size_t(s.size()) * 2);
+                } else {
+                    out += v.toString().toStdString();
+                }
+                out += '|';
+            }
+    }
+    return out;
+}
+
+// The answer read with the general reader alone: its tables, or "" when it was refused.
+std::string GeneralReading(const dbx::TDBXMethodInfo& m, long status, const std::string& body)
+{
+    std::unique_ptr<TDBXCommand> command =
+        TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.") + QLatin1String(m.Name));
+    dbx::wire::SetColumnShortCut(false);
+    std::string tables;
+    try {
+        command->DecodeAnswer(status, body, 0);
+        tables = "ok" + Tables(*command);
+    } catch (const Exception&) {
+    }
+    dbx::wire::SetColumnShortCut(true);
+    return tables;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,11 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t split = (data[1] & 2) ? 0 : dbx::wire::kSplitThreshold;
     std::unique_ptr<TDBXCommand> command =
         TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.") + QLatin1String(m.Name));
+    const std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string general = split == 0 ? GeneralReading(m, status, body) : std::string();
     try {
-        command->DecodeAnswer(status, std::string(reinterpret_cast<const char*>(data) + 2, size - 2), split);
+        command->DecodeAnswer(status, body, split);
     } catch (const Exception&) {
+        if (!general.empty()) std::abort();  // refused by one reader, read by the other
         return 0;  // every failure is one of ours, with a text
     }
+    if (split == 0 && general != "ok" + Tables(*command)) std::abort();
     if (status != 200) std::abort();  // an error status never reads as a result
     for (int i = 0; i < command->Parameters().Count(); ++i) {
         TDBXParameter* p = command->Parameters()[i];

@@ -72,35 +72,57 @@ bool FieldTypeFromName(const QString& name, TFieldType& out)
 
 QString TDBXTable::TextPool::Get(size_t i) const
 {
-    if (FLen[i] == 0) return QString();
-    return QString(reinterpret_cast<const QChar*>(FPool.data() + FStart[i]), qsizetype(FLen[i]));
+    const quint32 len = FLen[i];
+    if (len == 0) return QString();
+    const char* p = FPool.data() + FStart[i];
+    if (len & kUtf16) return QString(reinterpret_cast<const QChar*>(p), qsizetype(Bytes(len) / 2));
+    return QString::fromUtf8(p, qsizetype(len));
 }
 
-void TDBXTable::TextPool::Set(size_t i, const QString& s)
+void TDBXTable::TextPool::Store(size_t i, const char* bytes, size_t n, quint32 flag)
 {
-    FGarbage += FLen[i];
-    const auto n = size_t(s.size());
+    FGarbage += Bytes(FLen[i]);
     if (n == 0) {
         FStart[i] = 0;
         FLen[i] = 0;
     } else {
         FStart[i] = quint32(FPool.size());
-        FLen[i] = quint32(n);
-        const auto* u = reinterpret_cast<const char16_t*>(s.utf16());
-        FPool.insert(FPool.end(), u, u + n);
+        FLen[i] = quint32(n) | flag;
+        FPool.insert(FPool.end(), bytes, bytes + n);
     }
-    // Rewritten texts leave their old characters behind: compact when they are the most.
+    // Rewritten texts leave their old bytes behind: compact when they are the most.
     if (FGarbage > 4096 && FGarbage * 2 > FPool.size()) Compact();
+}
+
+void TDBXTable::TextPool::Set(size_t i, const QString& s)
+{
+    if (QStringView(s).isValidUtf16()) {
+        const QByteArray u = s.toUtf8();
+        Store(i, u.constData(), size_t(u.size()), 0);
+    } else {
+        Store(i, reinterpret_cast<const char*>(s.utf16()), size_t(s.size()) * 2, kUtf16);
+    }
+}
+
+void TDBXTable::TextPool::SetUtf8(size_t i, const char* s, size_t n) { Store(i, s, n, 0); }
+
+void TDBXTable::TextPool::Take(std::vector<char>&& pool, std::vector<quint32>&& start, std::vector<quint32>&& length)
+{
+    FPool = std::move(pool);
+    FStart = std::move(start);
+    FLen = std::move(length);
+    FGarbage = 0;
 }
 
 void TDBXTable::TextPool::Compact()
 {
-    std::vector<char16_t> pool;
+    std::vector<char> pool;
     pool.reserve(FPool.size() - FGarbage);
     for (size_t i = 0; i < FStart.size(); ++i) {
         if (FLen[i] == 0) continue;
         const quint32 start = quint32(pool.size());
-        pool.insert(pool.end(), FPool.begin() + FStart[i], FPool.begin() + FStart[i] + FLen[i]);
+        const auto from = FPool.begin() + qsizetype(FStart[i]);
+        pool.insert(pool.end(), from, from + qsizetype(Bytes(FLen[i])));
         FStart[i] = start;
     }
     FPool = std::move(pool);
@@ -128,7 +150,7 @@ void TDBXTable::TextPool::Insert(size_t at)
 
 void TDBXTable::TextPool::Erase(size_t at)
 {
-    FGarbage += FLen[at];
+    FGarbage += Bytes(FLen[at]);
     FStart.erase(FStart.begin() + qsizetype(at));
     FLen.erase(FLen.begin() + qsizetype(at));
 }
@@ -149,7 +171,7 @@ void TDBXTable::TextPool::Reserve(size_t n)
 
 void TDBXTable::TextPool::Resize(size_t n)
 {
-    for (size_t i = n; i < FLen.size(); ++i) FGarbage += FLen[i];
+    for (size_t i = n; i < FLen.size(); ++i) FGarbage += Bytes(FLen[i]);
     FStart.resize(n, 0);
     FLen.resize(n, 0);
 }
@@ -474,6 +496,29 @@ void TDBXTable::SetValue(qsizetype row, int c, const QVariant& v)
     case QMetaType::Float: SetFloat(row, c, v.toDouble()); return;
     case QMetaType::QByteArray: SetBytes(row, c, v.toByteArray()); return;
     default: SetString(row, c, v.toString()); return;
+    }
+}
+
+void TDBXTable::SetText(qsizetype row, int c, const char* utf8, size_t length)
+{
+    Col& k = col(c);
+    if (StoreOf(k.Info.Type) != Store::Text) {
+        SetString(row, c, QString::fromUtf8(utf8, qsizetype(length)));
+        return;
+    }
+    k.Texts.SetUtf8(size_t(row), utf8, length);
+    k.Null[size_t(row)] = 0;
+}
+
+void TDBXTable::TakeColumn(int c, TColumnData&& d)
+{
+    Col& k = col(c);
+    k.Null = std::move(d.Null);
+    switch (StoreOf(k.Info.Type)) {
+    case Store::Int: k.Ints = std::move(d.Ints); break;
+    case Store::Real: k.Reals = std::move(d.Reals); break;
+    case Store::Text: k.Texts.Take(std::move(d.Text), std::move(d.TextStart), std::move(d.TextLength)); break;
+    case Store::Bytes: break;
     }
 }
 

@@ -72,19 +72,42 @@ public:
     void SetBoolean(qsizetype row, int col, bool v);
     void SetBytes(qsizetype row, int col, const QByteArray& v);
     void SetValue(qsizetype row, int col, const QVariant& v);  // null for an invalid variant
+    // A text column's value from UTF-8 as it came from the wire; read back as
+    // QString::fromUtf8 of these bytes would give it. Other columns: as SetString.
+    void SetText(qsizetype row, int col, const char* utf8, size_t length);
+
+    // The whole storage of one column, filled by a decoder apart from the table and handed
+    // over in one step (see dbxwire.cpp). Null holds RowCount() flags; the store that the
+    // column's type uses holds RowCount() values (texts: TextStart/TextLength into Text,
+    // UTF-8), the others stay empty.
+    struct TColumnData {
+        std::vector<quint8> Null;
+        std::vector<qint64> Ints;
+        std::vector<double> Reals;
+        std::vector<char> Text;
+        std::vector<quint32> TextStart;
+        std::vector<quint32> TextLength;
+    };
+    void TakeColumn(int col, TColumnData&& data);
 
     // Row copy between tables of the same structure (used by edits and filters).
     void CopyRow(qsizetype row, TDBXTable& target, qsizetype targetRow) const;
 
 private:
-    // The texts of one column in one character pool: a QString per cell would cost several
+    // The texts of one column in one byte pool: a QString per cell would cost several
     // times the text itself (header, allocation, pointer), and a list of tens of thousands
-    // of rows lives in memory as long as its tab.
+    // of rows lives in memory as long as its tab. Texts are kept in UTF-8, as they arrive:
+    // the wire's bytes are copied once and turned into a QString only when a cell is read
+    // (a grid reads the rows it shows), and Turkish texts take about half the room of
+    // UTF-16. A QString that has no UTF-8 form (a lone surrogate) is kept as its UTF-16
+    // code units instead, marked in its length, so every text reads back as it was set.
     class TextPool {
     public:
         size_t size() const { return FStart.size(); }
         QString Get(size_t i) const;
         void Set(size_t i, const QString& s);
+        void SetUtf8(size_t i, const char* s, size_t n);
+        void Take(std::vector<char>&& pool, std::vector<quint32>&& start, std::vector<quint32>&& length);
         void Assign(size_t n);
         void PushBack();
         void Insert(size_t at);
@@ -94,8 +117,11 @@ private:
         void Resize(size_t n);
 
     private:
+        static constexpr quint32 kUtf16 = 0x80000000u;  // in FLen: the bytes are UTF-16
+        static size_t Bytes(quint32 len) { return len & ~kUtf16; }
+        void Store(size_t i, const char* bytes, size_t n, quint32 flag);
         void Compact();
-        std::vector<char16_t> FPool;
+        std::vector<char> FPool;
         std::vector<quint32> FStart;
         std::vector<quint32> FLen;
         size_t FGarbage = 0;

@@ -14,6 +14,9 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <thread>
 
 namespace dbx::wire {
@@ -127,25 +130,114 @@ namespace {
 
 using TRegion = TDetachedColumns::TRegion;
 
-// Finds the column arrays of the tables among the result values: in
-// {"result":[ ..., {"columns":..., "data":[ [col0], [col1], ... ]}, ... ]} the arrays at
-// depth 5 inside a "data" member at depth 3. Strings are skipped whole, so brackets
-// inside texts do not count. Returns false for text that cannot be JSON.
 constexpr auto kStructural = [] {
     std::array<bool, 256> t{};
     for (unsigned char c : {'"', ':', '[', ']', '{', '}', ' ', '\n', '\r', '\t'}) t[c] = true;
     return t;
 }();
 
-bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
-{
+// The scan's state: nesting depth and where it stands among a table's "data" arrays.
+struct TColumnScan {
     int depth = 0;
     bool inData = false;    // inside the "data" array of a table at result level
+    bool inColumn = false;  // inside one of its column arrays
+    size_t colBegin = 0;
+};
+
+#ifdef __SSE2__
+// Below depth 4 (inside a table's "data") nothing but brackets, braces and strings changes
+// the scan's state: the key flags are down there and no string there is a key. This runs
+// over such text 64 bytes at a time, strings found by the parity of their quotes, and
+// returns where the byte-wise scan is to go on: at a depth above 4, before a block
+// holding a backslash (escapes are the byte-wise scan's), near the end of the text,
+// always outside a string (at the opening quote of one that is not finished).
+size_t SkipDeep(const char* p, size_t n, size_t i, TColumnScan& st, std::vector<TRegion>& out, bool& bad)
+{
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    // '[' and '{', ']' and '}' differ from each other in bit 5 only.
+    const __m128i bit5 = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    bool inString = false;  // at the start of the block
+    size_t stringStart = i;
+    while (n - i >= 64) {
+        quint64 q = 0, opens = 0, closes = 0, escapes = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+            const __m128i folded = _mm_or_si128(x, bit5);
+            q |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)))) << (16 * k);
+            opens |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, open)))) << (16 * k);
+            closes |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, close)))) << (16 * k);
+            escapes |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, backslash)))) << (16 * k);
+        }
+        if (escapes) break;
+        if (opens | closes) {
+            // Inside a string: from its opening quote (included) to its closing one (excluded).
+            quint64 in = q;
+            in ^= in << 1;
+            in ^= in << 2;
+            in ^= in << 4;
+            in ^= in << 8;
+            in ^= in << 16;
+            in ^= in << 32;
+            if (inString) in = ~in;
+            opens &= ~in;
+            closes &= ~in;
+            for (quint64 b = opens | closes; b; b &= b - 1) {
+                const int k = __builtin_ctzll(b);
+                const size_t at = i + size_t(k);
+                if (opens >> k & 1) {
+                    ++st.depth;
+                    if (p[at] == '[' && st.inData && st.depth == 5) {
+                        st.colBegin = at;
+                        st.inColumn = true;
+                    }
+                    continue;
+                }
+                if (p[at] == ']') {
+                    if (st.inColumn && st.depth == 5) {
+                        out.push_back({st.colBegin, at});
+                        st.inColumn = false;
+                    }
+                    if (st.inData && st.depth == 4) st.inData = false;
+                }
+                if (--st.depth < 0) {
+                    bad = true;
+                    return at;
+                }
+                if (st.depth < 4) return at + 1;  // a bracket is never inside a string
+            }
+        }
+        // An odd number of quotes turns the block's end into or out of a string; when the
+        // block ends inside one, its last quote opened it.
+        if (__builtin_popcountll(q) & 1) inString = !inString;
+        if (inString && q) stringStart = i + size_t(63 - __builtin_clzll(q));
+        i += 64;
+    }
+    return inString ? stringStart : i;
+}
+#endif
+
+// Finds the column arrays of the tables among the result values: in
+// {"result":[ ..., {"columns":..., "data":[ [col0], [col1], ... ]}, ... ]} the arrays at
+// depth 5 inside a "data" member at depth 3. Strings are skipped whole, so brackets
+// inside texts do not count. Returns false for text that cannot be JSON.
+bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
+{
+    TColumnScan st;
+    int& depth = st.depth;
+    bool& inData = st.inData;
+    bool& inColumn = st.inColumn;
+    size_t& colBegin = st.colBegin;
     bool dataKey = false;   // the last string was the key "data" of such a table
     bool afterKey = false;  // ... and its ':' followed
-    size_t colBegin = 0;
-    bool inColumn = false;
     for (size_t i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        if (depth >= 4) {
+            bool bad = false;
+            i = SkipDeep(p, n, i, st, out, bad);
+            if (bad) return false;
+            if (i >= n) break;
+        }
+#endif
         const char ch = p[i];
         switch (ch) {
         case '"': {
@@ -337,7 +429,7 @@ struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink
     {
         if (!Slot("string")) return false;
         if (Type == TFieldType::String || Type == TFieldType::Memo) {
-            T.SetString(Row++, C, QString::fromUtf8(s, qsizetype(len)));
+            T.SetText(Row++, C, s, len);
             return true;
         }
         if (Type == TFieldType::Blob) {
@@ -365,7 +457,299 @@ struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink
     bool Default() { return Fail("value"); }
 };
 
+std::atomic<bool> gColumnShortCut{true};
+
+// The common case of a detached column, read in one pass from its text straight into
+// column storage: plain numbers, texts, true/false and nulls, each of the column's kind,
+// without a parser's events or a QString per cell. It only takes what the general reader
+// (TColumnSink above) takes the same way for certain; on anything else (another kind,
+// NaN or Infinity, a long number or exponent, a surrogate escape, a control character, a
+// wrong count, broken text) it gives up and the column is read again by the general
+// reader, which yields the values or the error exactly as it always has.
+class TFastColumnReader {
+public:
+    TFastColumnReader(const char* text, size_t length, TFieldType type, size_t rows, TDBXTable::TColumnData& out)
+        : P(text), End(text + length), Type(type), Rows(rows), D(out)
+    {
+    }
+
+    static bool Handles(TFieldType t) { return t != TFieldType::Blob; }
+
+    bool Read()
+    {
+        D.Null.assign(Rows, 1);
+        switch (Type) {
+        case TFieldType::Integer:
+        case TFieldType::LargeInt:
+        case TFieldType::Boolean: D.Ints.assign(Rows, 0); break;
+        case TFieldType::Float:
+        case TFieldType::Currency:
+        case TFieldType::DateTime: D.Reals.assign(Rows, 0.0); break;
+        case TFieldType::String:
+        case TFieldType::Memo:
+            D.TextStart.assign(Rows, 0);
+            D.TextLength.assign(Rows, 0);
+            D.Text.reserve(size_t(End - P));  // unescaped texts never grow
+            break;
+        case TFieldType::Blob: return false;
+        }
+        Ws();
+        if (P == End || *P != '[') return false;
+        ++P;
+        Ws();
+        size_t row = 0;
+        if (P < End && *P == ']') {
+            ++P;
+        } else {
+            for (;;) {
+                if (P == End || row >= Rows || !Value(row)) return false;
+                ++row;
+                Ws();
+                if (P == End) return false;
+                if (*P == ',') {
+                    ++P;
+                    Ws();
+                    continue;
+                }
+                if (*P != ']') return false;
+                ++P;
+                break;
+            }
+        }
+        if (row != Rows || P != End) return false;
+        // The pool was reserved for the column's whole text: give back what the texts
+        // did not take when that is worth a copy.
+        if (D.Text.capacity() - D.Text.size() > D.Text.size() / 4) D.Text.shrink_to_fit();
+        return true;
+    }
+
+private:
+    const char* P;
+    const char* const End;
+    const TFieldType Type;
+    const size_t Rows;
+    TDBXTable::TColumnData& D;
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    void Ws()
+    {
+        while (P < End && static_cast<unsigned char>(*P) <= ' ' &&
+               (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
+            ++P;
+    }
+
+    bool Literal(const char* word, size_t n)
+    {
+        if (size_t(End - P) < n || std::memcmp(P, word, n) != 0) return false;
+        P += n;
+        return true;
+    }
+
+    bool Value(size_t row)
+    {
+        switch (*P) {
+        case 'n': return Literal("null", 4);
+        case 't':
+        case 'f': {
+            if (Type != TFieldType::Boolean) return false;
+            const bool b = *P == 't';
+            if (!(b ? Literal("true", 4) : Literal("false", 5))) return false;
+            D.Ints[row] = b ? 1 : 0;
+            D.Null[row] = 0;
+            return true;
+        }
+        case '"':
+            if (Type != TFieldType::String && Type != TFieldType::Memo) return false;
+            return Text(row);
+        default: return Number(row);
+        }
+    }
+
+    bool Number(size_t row)
+    {
+        // The grammar of a JSON number, as the general reader takes it.
+        const char* s = P;
+        const char* q = P;
+        const bool negative = q < End && *q == '-';
+        if (negative) ++q;
+        if (q == End) return false;
+        const char* intBegin = q;
+        if (*q == '0') ++q;
+        else if (*q >= '1' && *q <= '9')
+            while (q < End && Digit(*q)) ++q;
+        else
+            return false;
+        const char* intEnd = q;
+        const char* fracBegin = q;
+        const char* fracEnd = q;
+        if (q < End && *q == '.') {
+            fracBegin = ++q;
+            while (q < End && Digit(*q)) ++q;
+            if (q == fracBegin) return false;
+            fracEnd = q;
+        }
+        int exponent = 0;
+        if (q < End && (*q == 'e' || *q == 'E')) {
+            ++q;
+            const bool minus = q < End && *q == '-';
+            if (q < End && (*q == '+' || *q == '-')) ++q;
+            const char* e = q;
+            while (q < End && Digit(*q)) exponent = exponent * 10 + (*q++ - '0');
+            // Long exponents are where the general reader has limits of its own.
+            if (q == e || q - e > 2) return false;
+            if (minus) exponent = -exponent;
+        }
+        const bool integral = q == intEnd;
+        // The digits as one integer, for the exact short cuts below (19 digits at most).
+        const long digits = long(intEnd - intBegin) + long(fracEnd - fracBegin);
+        quint64 mantissa = 0;
+        if (digits <= 19) {
+            for (const char* d = intBegin; d < intEnd; ++d) mantissa = mantissa * 10 + quint64(*d - '0');
+            for (const char* d = fracBegin; d < fracEnd; ++d) mantissa = mantissa * 10 + quint64(*d - '0');
+        }
+        const int scale = exponent - int(fracEnd - fracBegin);
+        if (q - s > 40) return false;
+        P = q;
+        switch (Type) {
+        case TFieldType::Integer:
+        case TFieldType::LargeInt: {
+            qint64 v = 0;
+            if (integral && digits <= 18) {
+                v = negative ? -qint64(mantissa) : qint64(mantissa);
+            } else {
+                const auto [end, ec] = std::from_chars(s, q, v);
+                if (ec != std::errc() || end != q) return false;
+            }
+            if (Type == TFieldType::Integer && (v < INT32_MIN || v > INT32_MAX)) return false;
+            D.Ints[row] = v;
+            break;
+        }
+        case TFieldType::Float:
+        case TFieldType::Currency:
+        case TFieldType::DateTime: {
+            // A mantissa that a double holds exactly, scaled by a power of ten that a double
+            // holds exactly, is one correctly rounded operation: the very double that the
+            // correctly rounded from_chars gives. Other numbers go to from_chars.
+            static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            double v = 0;
+            if (digits <= 19 && mantissa <= (quint64(1) << 53) && scale >= -22 && scale <= 22) {
+                v = double(mantissa);
+                v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+                if (negative) v = -v;
+            } else {
+                const auto [end, ec] = std::from_chars(s, q, v);
+                if (ec != std::errc() || end != q) return false;
+            }
+            D.Reals[row] = v;
+            break;
+        }
+        default: return false;
+        }
+        D.Null[row] = 0;
+        return true;
+    }
+
+    // The next quote, backslash or control character of a text (End when none).
+    const char* Special(const char* p) const
+    {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1f);
+        for (; End - p >= 16; p += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                                             _mm_cmpeq_epi8(_mm_min_epu8(x, control), x));
+            if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(mask));
+        }
+#endif
+        for (; p < End; ++p)
+            if (*p == '"' || *p == '\\' || static_cast<unsigned char>(*p) < 0x20) return p;
+        return End;
+    }
+
+    static int Hex(char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool Escape()
+    {
+        ++P;  // the backslash
+        if (P == End) return false;
+        const char e = *P++;
+        char c = 0;
+        switch (e) {
+        case '"': c = '"'; break;
+        case '\\': c = '\\'; break;
+        case '/': c = '/'; break;
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        case 'u': {
+            if (End - P < 4) return false;
+            unsigned cp = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int h = Hex(P[k]);
+                if (h < 0) return false;
+                cp = cp * 16 + unsigned(h);
+            }
+            if (cp >= 0xD800 && cp <= 0xDFFF) return false;  // pairs and strays: the general reader's
+            P += 4;
+            if (cp < 0x80) {
+                D.Text.push_back(char(cp));
+            } else if (cp < 0x800) {
+                D.Text.push_back(char(0xC0 | (cp >> 6)));
+                D.Text.push_back(char(0x80 | (cp & 0x3F)));
+            } else {
+                D.Text.push_back(char(0xE0 | (cp >> 12)));
+                D.Text.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+                D.Text.push_back(char(0x80 | (cp & 0x3F)));
+            }
+            return true;
+        }
+        default: return false;
+        }
+        D.Text.push_back(c);
+        return true;
+    }
+
+    bool Text(size_t row)
+    {
+        ++P;  // the opening quote
+        const size_t start = D.Text.size();
+        const char* run = P;
+        for (;;) {
+            P = Special(P);
+            if (P == End) return false;
+            D.Text.insert(D.Text.end(), run, P);
+            if (*P == '"') break;
+            if (*P != '\\' || !Escape()) return false;  // a control character or a bad escape
+            run = P;
+        }
+        ++P;  // the closing quote
+        const size_t n = D.Text.size() - start;
+        if (D.Text.size() > 0x7fffffffu) return false;  // beyond what a pool's offsets address
+        if (n) {
+            D.TextStart[row] = quint32(start);
+            D.TextLength[row] = quint32(n);
+        }
+        D.Null[row] = 0;
+        return true;
+    }
+};
+
 }  // namespace
+
+void SetColumnShortCut(bool on) { gColumnShortCut = on; }
 
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached)
 {
@@ -425,6 +809,14 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
     auto convert = [&](int c) {
         if (const TRegion* r = region[size_t(c)]) {
             // A detached column goes straight from its text into the table.
+            if (gColumnShortCut.load(std::memory_order_relaxed) && TFastColumnReader::Handles(t.Column(c).Type)) {
+                TDBXTable::TColumnData data;
+                if (TFastColumnReader(detached->Base + r->Begin, r->End - r->Begin + 1, t.Column(c).Type, size_t(rows), data)
+                        .Read()) {
+                    t.TakeColumn(c, std::move(data));
+                    return;
+                }
+            }
             TColumnSink sink(t, c, rows);
             rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> in(detached->Base + r->Begin);
             rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>> reader;
@@ -472,7 +864,7 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
             case TFieldType::String:
             case TFieldType::Memo:
                 if (!x.IsString()) bad(r, x);
-                t.SetString(r, c, ToQString(x));
+                t.SetText(r, c, x.GetString(), x.GetStringLength());
                 break;
             }
         }

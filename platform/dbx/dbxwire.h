@@ -79,6 +79,12 @@ constexpr size_t kSplitThreshold = size_t(1) << 20;
 bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who,
                  size_t threshold = kSplitThreshold);
 
+// Detached columns are read by a one-pass reader of the common values where it can, with
+// the general reader taking over wherever that one is not certain; tests and the fuzzer
+// switch the one-pass reader off to check that both read every column alike. On unless
+// switched off.
+void SetColumnShortCut(bool on);
+
 // `detached`: the columns split off the answer that holds `v` (nullptr when none).
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached = nullptr);
 

@@ -8,8 +8,49 @@
 
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 std::string LongFraction(int zeros) { return "0." + std::string(size_t(zeros), '0') + "1"; }
+
+// Everything a one-column table holds, exactly: nulls, integers, the bits of each double,
+// every UTF-16 code unit of each text.
+QString Fingerprint(const dbx::TDBXTable& t)
+{
+    QString out = QString::number(t.RowCount()) + u':';
+    for (int c = 0; c < t.ColumnCount(); ++c)
+        for (qsizetype r = 0; r < t.RowCount(); ++r) {
+            const QVariant v = t.Value(r, c);
+            if (!v.isValid()) out += QStringLiteral("null");
+            else if (v.typeId() == QMetaType::Double) {
+                const double d = v.toDouble();
+                quint64 bits = 0;
+                std::memcpy(&bits, &d, sizeof bits);
+                out += QString::number(bits, 16);
+            } else if (v.typeId() == QMetaType::QString) {
+                for (QChar ch : v.toString()) out += QString::number(ch.unicode(), 16) + u'.';
+            } else {
+                out += v.toString();
+            }
+            out += u'|';
+        }
+    return out;
+}
+
+// One answer of StokAraGetir holding a one-column table, every column split off: the
+// values or the error, as the command gives them.
+QString ReadColumn(const QByteArray& type, int rows, const QByteArray& column)
+{
+    const std::string body = "{\"result\":[{\"columns\":[{\"name\":\"A\",\"type\":\"" + type.toStdString() +
+                             "\"}],\"rowCount\":" + std::to_string(rows) + ",\"data\":[" + column.toStdString() + "]}]}";
+    auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
+    try {
+        c->DecodeAnswer(200, body, 0);
+        return Fingerprint(c->Parameters()[2]->Value().AsVariant().Table());
+    } catch (const Exception& e) {
+        return e.ClassName() + QStringLiteral(": ") + e.Message();
+    }
+}
 }  // namespace
 
 class TstDbxWire : public QObject {
@@ -128,6 +169,34 @@ private slots:
             if (first.isEmpty()) first = all;
             else QCOMPARE(all, first);
         }
+        // Texts of every length with brackets, braces, quotes and backslashes anywhere: the
+        // scan that finds the columns skips them whole wherever they fall.
+        {
+            dbx::TDBXTable t;
+            t.AddColumn(QStringLiteral("NO"), dbx::TFieldType::Integer);
+            t.AddColumn(QStringLiteral("ADI"), dbx::TFieldType::String);
+            t.AddColumn(QStringLiteral("NOT"), dbx::TFieldType::Memo);
+            const QString parts[] = {QStringLiteral("]"), QStringLiteral("["), QStringLiteral("\""),
+                                     QStringLiteral("\\"), QStringLiteral("{}"), QStringLiteral("Ğ"),
+                                     QStringLiteral("x"), QStringLiteral("\\\"")};
+            t.ResizeRows(400);
+            for (int r = 0; r < 400; ++r) {
+                t.SetInteger(r, 0, r);
+                QString a, b;
+                for (int k = 0; k < r % 97; ++k) a += parts[(r * 7 + k * 3) % 8];
+                for (int k = 0; k < r % 13; ++k) b += parts[(r + k) % 8] + QStringLiteral("abc");
+                t.SetString(r, 1, a);
+                if (r % 5) t.SetString(r, 2, b);
+            }
+            const std::string table = "{\"result\":[" + dbx::wire::EncodeTable(t) + "]}";
+            QString whole;
+            for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
+                auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
+                c->DecodeAnswer(200, table, threshold);
+                const QString got = Fingerprint(c->Parameters()[2]->Value().AsVariant().Table());
+                QCOMPARE(got, Fingerprint(t));
+            }
+        }
         // A column whose values are fewer than the row count fails either way.
         for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
             auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
@@ -138,6 +207,84 @@ private slots:
         auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.EchoString"));
         QVERIFY_THROWS_EXCEPTION(EDBXError, c->ExecuteUpdate());
         QVERIFY_THROWS_EXCEPTION(EDBXError, TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.Yok")));
+    }
+
+    // Split-off columns are read by a one-pass reader where it can, by the general reader
+    // otherwise: both give the same values and the same errors for every column text.
+    void splitColumnsReadAlikeByBothReaders_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<bool>("valid");
+        auto row = [](const char* name, const char* type, int rows, const QByteArray& column, bool valid) {
+            QTest::newRow(name) << QByteArray(type) << rows << column << valid;
+        };
+        row("integers", "Integer", 5, "[1,-2,null,2147483647,-2147483648]", true);
+        row("spaces between values", "Integer", 2, "[ 1 ,\n\t2\r ]", true);
+        row("empty column", "Integer", 0, "[]", true);
+        row("32-bit range", "Integer", 1, "[2147483648]", false);
+        row("64-bit", "LargeInt", 3, "[9223372036854775807,-9223372036854775808,123456789012345678]", true);
+        row("beyond 64 bits", "LargeInt", 1, "[9223372036854775808]", false);
+        row("fraction in an integer", "Integer", 1, "[1.0]", false);
+        row("exponent in an integer", "Integer", 1, "[1e2]", false);
+        row("leading zero", "Integer", 1, "[01]", false);
+        row("minus alone", "Integer", 1, "[-]", false);
+        row("trailing comma", "Integer", 1, "[1,]", false);
+        row("fewer values", "Integer", 3, "[1,2]", false);
+        row("more values", "Integer", 1, "[1,2]", false);
+        row("nested array", "Integer", 1, "[[1]]", false);
+        row("object", "String", 1, "[{}]", false);
+        row("text in a number column", "Float", 1, "[\"1\"]", false);
+        row("number in a text column", "String", 1, "[1]", false);
+        row("floats", "Float", 12,
+            "[0.1,1E20,-0.0,1.5e-7,4.35,0.30000000000000004,123456.25,-0.000001,1e22,1e23,5e-324,0]", true);
+        row("beyond the exact short cut", "Float", 6,
+            "[9007199254740993,9007199254740992.5,123456789012345678901234,1.00000000000000000001,2.5e-23,0.1e-22]", true);
+        row("many digits", "Float", 5,
+            "[0.0000000000000000000001,12345678901234567890,1234567890123456789,9007199254740992e-22,1e-22]", true);
+        row("three-digit exponent", "Float", 1, "[1.7976931348623157e308]", true);
+        row("beyond a double", "Float", 1, "[1e309]", false);
+        row("below a double", "Float", 1, "[1e-400]", false);
+        row("not a number", "Float", 1, "[NaN]", true);
+        row("infinity", "DateTime", 2, "[Infinity,-Infinity]", true);
+        row("long number", "Float", 1, "[0." + QByteArray(60, '0') + "1]", true);
+        row("money and dates", "Currency", 2, "[1234.5,null]", true);
+        row("dates", "DateTime", 2, "[45000.5,-1.25]", true);
+        row("flags", "Boolean", 3, "[true,false,null]", true);
+        row("number in a flag column", "Boolean", 1, "[1]", false);
+        row("broken literal", "Boolean", 1, "[tru]", false);
+        row("texts", "String", 4, "[\"a\",\"\",null,\"\xc3\x96N FREN \xc4\xb0\"]", true);
+        row("escapes", "String", 2, "[\"a\\\"b\\\\c\\/\\b\\f\\n\\r\\t\",\"\\u00e9\\u20AC\\u0000x\"]", true);
+        row("surrogate pair", "Memo", 1, "[\"\\ud83d\\ude00\"]", true);
+        row("lone low surrogate", "String", 1, "[\"\\udc00\"]", true);
+        row("lone high surrogate", "String", 1, "[\"\\ud800x\"]", false);
+        row("bad escape", "String", 1, "[\"\\x\"]", false);
+        row("bad hex", "String", 1, "[\"\\u00g0\"]", false);
+        row("control character", "String", 1, "[\"a\x01b\"]", false);
+        row("not UTF-8", "String", 1, "[\"\xff\xfe\xc3\"]", true);
+        row("long texts", "String", 3,
+            "[\"0123456789abcdef\\\"0123456789abcdef0123\",\"" + QByteArray(40, 'x') + "\xc4\x9f\",\"" + QByteArray(15, 'y') + "\"]",
+            true);
+        row("unterminated text", "String", 1, "[\"abc]", false);
+        row("blobs", "Blob", 2, "[\"AAEC\",null]", true);
+    }
+    void splitColumnsReadAlikeByBothReaders()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(int, rows);
+        QFETCH(QByteArray, column);
+        QFETCH(bool, valid);
+        contract::Install();
+        const QString general = [&] {
+            dbx::wire::SetColumnShortCut(false);
+            const QString r = ReadColumn(type, rows, column);
+            dbx::wire::SetColumnShortCut(true);
+            return r;
+        }();
+        const QString shortCut = ReadColumn(type, rows, column);
+        QCOMPARE(shortCut, general);
+        QCOMPARE(!general.startsWith(QStringLiteral("EDBX")), valid);
     }
 
     void answerWithAnOverlongNumberIsAProtocolError()
