@@ -2,8 +2,8 @@
 // it after the transfer, then uses every value it gave as the proxy's callers do. Input:
 // byte 0 picks the method, byte 1 the way (bit 0: HTTP 500 instead of 200; bit 1: tables
 // split off the answer however small), the rest is the body. Split-off columns are read
-// twice, by the one-pass reader and by the general one: both must accept or refuse the
-// answer alike and give the very same tables.
+// twice, by the one-pass reader (as the answer arrives in pieces) and by the general one:
+// both must accept or refuse the answer alike and give the very same tables.
 #include "platform/dbx/dbxcommand.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/jsonmarshal.h"
@@ -128,8 +128,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.") + QLatin1String(m.Name));
     const std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::string general = split == 0 ? GeneralReading(m, status, body) : std::string();
+    // Split answers also arrive in pieces (of 1 to 64 bytes, after byte 1), their columns
+    // read while they arrive.
+    std::string arriving;
+    std::unique_ptr<dbx::wire::TEarlyColumns> early;
+    if (split == 0) {
+        early = std::make_unique<dbx::wire::TEarlyColumns>(0);
+        arriving.reserve(body.size() + 1);
+        early->Announced(body.size());
+        const size_t piece = 1 + (data[1] >> 2);
+        for (size_t at = 0; at < body.size(); at += piece) {
+            arriving.append(body, at, piece);
+            early->Arrived(arriving);
+        }
+        early->Finish(arriving);
+    }
     try {
-        command->DecodeAnswer(status, body, split);
+        if (early) command->DecodeAnswer(status, std::move(arriving), split, early.get());
+        else command->DecodeAnswer(status, body, split);
     } catch (const Exception&) {
         if (!general.empty()) std::abort();  // refused by one reader, read by the other
         return 0;  // every failure is one of ours, with a text

@@ -221,11 +221,25 @@ void TDBXCommand::ExecuteUpdate()
     sb.ShrinkToFit();
 
     std::string answer;
-    const long status = FConnection->Transport().Post(FConnection->RestPath(FServerClass + "/" + FMethodName), body, answer);
-    DecodeAnswer(status, std::move(answer));
+    // A large answer with tables is read while it arrives; declared after the answer, so
+    // that its threads are done before the answer's text goes.
+    std::unique_ptr<dbx::wire::TEarlyColumns> early;
+    if (HasTables()) early = std::make_unique<dbx::wire::TEarlyColumns>();
+    const long status =
+        FConnection->Transport().Post(FConnection->RestPath(FServerClass + "/" + FMethodName), body, answer, early.get());
+    if (early) early->Finish(answer);
+    DecodeAnswer(status, std::move(answer), dbx::wire::kSplitThreshold, early.get());
 }
 
-void TDBXCommand::DecodeAnswer(long status, std::string body, size_t splitThreshold)
+bool TDBXCommand::HasTables() const
+{
+    for (const auto& p : FParams.FItems)
+        if (p->IsOutput() && (p->DataType() == TDBXDataType::Table || p->DataType() == TDBXDataType::DataPacket))
+            return true;
+    return false;
+}
+
+void TDBXCommand::DecodeAnswer(long status, std::string body, size_t splitThreshold, dbx::wire::TEarlyColumns* early)
 {
     if (!FMethod) throw EDBXError(QStringLiteral("Server method %1 not prepared").arg(Text));
     ReleaseResults();
@@ -235,10 +249,8 @@ void TDBXCommand::DecodeAnswer(long status, std::string body, size_t splitThresh
     const QString who = Text;
     auto& doc = answer->Doc;
     // Parsing in place keeps the strings inside the body; the body lives with the document.
-    bool hasTables = false;
-    for (const auto& p : FParams.FItems)
-        hasTables |= p->IsOutput() && (p->DataType() == TDBXDataType::Table || p->DataType() == TDBXDataType::DataPacket);
-    answer->Split = status == 200 && hasTables && dbx::wire::SplitAnswer(answer->Body, answer->Skeleton, answer->Detached, who, splitThreshold);
+    answer->Split = status == 200 && HasTables() &&
+                    dbx::wire::SplitAnswer(answer->Body, answer->Skeleton, answer->Detached, who, splitThreshold, early);
     std::string& text = answer->Split ? answer->Skeleton : answer->Body;
     text.push_back('\0');
     const rapidjson::ParseResult parsed = dbx::wire::ParseInsitu(doc, text.data());

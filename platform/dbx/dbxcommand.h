@@ -134,7 +134,9 @@ public:
     // the out parameters and the result exactly as ExecuteUpdate does once the transfer is
     // done; raises as ExecuteUpdate does. Releases what the previous answer left first.
     // `splitThreshold`: see dbx::wire::SplitAnswer.
-    void DecodeAnswer(long status, std::string body, size_t splitThreshold = dbx::wire::kSplitThreshold);
+    // `early`: the columns read while the body arrived (see dbx::wire::TEarlyColumns).
+    void DecodeAnswer(long status, std::string body, size_t splitThreshold = dbx::wire::kSplitThreshold,
+                      dbx::wire::TEarlyColumns* early = nullptr);
 
     // A prepared command of no connection for `text` ("TServerMethods1.X") that can only
     // decode answers (DecodeAnswer): answers read without a server, as in the fuzzer.
@@ -159,6 +161,7 @@ private:
     void BuildParameters();
     void Decode(TDBXParameter& p, const rapidjson::Value& v);
     dbx::wire::TDetachedColumns* Detached();
+    bool HasTables() const;
 
     TDBXConnection* FConnection;
     const dbx::TDBXMethodInfo* FMethod = nullptr;

@@ -17,6 +17,7 @@ struct Sink {
     std::string* Out = nullptr;
     qint64 Limit = 0;
     bool TooLarge = false;
+    IAnswerWatcher* Watcher = nullptr;
 };
 
 // Reserves the whole body when the answer announces its length, so a large answer is
@@ -29,7 +30,11 @@ size_t ReadHeader(char* buffer, size_t size, size_t nitems, void* user)
     constexpr size_t kLen = sizeof kName - 1;
     if (n > kLen && qstrnicmp(buffer, kName, kLen) == 0) {
         const qint64 len = QByteArray(buffer + kLen, qsizetype(n - kLen)).trimmed().toLongLong();
-        if (len > 0 && len <= s->Limit) s->Out->reserve(size_t(len) + 1);  // +1: the parser's terminator
+        if (len > 0 && len <= s->Limit) {
+            if (s->Watcher && s->Out->capacity() < size_t(len) + 1) s->Watcher->Moving();
+            s->Out->reserve(size_t(len) + 1);  // +1: the parser's terminator
+            if (s->Watcher) s->Watcher->Announced(size_t(len));
+        }
     }
     return n;
 }
@@ -42,7 +47,9 @@ size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user)
         s->TooLarge = true;
         return 0;  // makes libcurl stop with a write error
     }
+    if (s->Watcher && s->Out->size() + n > s->Out->capacity()) s->Watcher->Moving();
     s->Out->append(ptr, n);
+    if (s->Watcher) s->Watcher->Arrived(*s->Out);
     return n;
 }
 }  // namespace
@@ -80,22 +87,23 @@ void THttpTransport::Disconnect()
 
 long THttpTransport::Get(const std::string& path, std::string& answer, long silenceLimitMs)
 {
-    return Perform(path, nullptr, answer, silenceLimitMs);
+    return Perform(path, nullptr, answer, silenceLimitMs, nullptr);
 }
 
-long THttpTransport::Post(const std::string& path, const std::string& body, std::string& answer)
+long THttpTransport::Post(const std::string& path, const std::string& body, std::string& answer, IAnswerWatcher* watcher)
 {
-    return Perform(path, &body, answer, 0);
+    return Perform(path, &body, answer, 0, watcher);
 }
 
-long THttpTransport::Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs)
+long THttpTransport::Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs,
+                             IAnswerWatcher* watcher)
 {
     const long silenceMs = silenceLimitMs > 0 ? silenceLimitMs : FSettings.CommunicationTimeoutMs;
     if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
     CURL* c = d->Curl;
     answer.clear();
     const std::string url = "http://" + FSettings.Host.toStdString() + ":" + std::to_string(FSettings.Port) + path;
-    Sink sink{&answer, FSettings.MaxAnswerBytes, false};
+    Sink sink{&answer, FSettings.MaxAnswerBytes, false, watcher};
     d->Error[0] = 0;
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -129,6 +137,7 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
         rc = curl_easy_perform(c);
     }
     if (rc != CURLE_OK) {
+        if (watcher) watcher->Moving();
         answer.clear();
         answer.shrink_to_fit();
         // The connection is in an unknown state after a failure: start afresh next time.

@@ -18,6 +18,18 @@ struct TTransportSettings {
     qint64 MaxAnswerBytes = qint64(1) << 30;  // 1 GiB: a bigger answer is refused, not buffered
 };
 
+// Told of an answer's body while it arrives, on the thread that makes the request.
+class IAnswerWatcher {
+public:
+    virtual ~IAnswerWatcher() = default;
+    // The server announced the body's length; the body has room for all of it.
+    virtual void Announced(size_t length) = 0;
+    // More of the body has arrived: body's bytes are final up to body.size().
+    virtual void Arrived(const std::string& body) = 0;
+    // The body's buffer is about to move or be freed: nothing may point into it any more.
+    virtual void Moving() = 0;
+};
+
 class THttpTransport {
 public:
     THttpTransport();
@@ -33,13 +45,15 @@ public:
     // that names what went wrong (refused, time-out, broken answer, too large).
     // `silenceLimitMs` > 0 replaces the settings' CommunicationTimeoutMs for this request.
     long Get(const std::string& path, std::string& answer, long silenceLimitMs = 0);
-    long Post(const std::string& path, const std::string& body, std::string& answer);
+    // `watcher` is told of the answer's body while it arrives.
+    long Post(const std::string& path, const std::string& body, std::string& answer, IAnswerWatcher* watcher = nullptr);
 
     // Drops the TCP connection (the next request opens a new one).
     void Disconnect();
 
 private:
-    long Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs);
+    long Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs,
+                 IAnswerWatcher* watcher);
     struct Impl;
     std::unique_ptr<Impl> d;
     TTransportSettings FSettings;

@@ -14,6 +14,9 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <condition_variable>
+#include <deque>
+#include <map>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -216,25 +219,62 @@ size_t SkipDeep(const char* p, size_t n, size_t i, TColumnScan& st, std::vector<
 }
 #endif
 
+}  // namespace
+
 // Finds the column arrays of the tables among the result values: in
 // {"result":[ ..., {"columns":..., "data":[ [col0], [col1], ... ]}, ... ]} the arrays at
 // depth 5 inside a "data" member at depth 3. Strings are skipped whole, so brackets
-// inside texts do not count. Returns false for text that cannot be JSON.
-bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
+// inside texts do not count. The scan may be fed a text while it grows: it then stops
+// before a string that is not complete yet and goes on from there with more text, with
+// the same outcome as one scan of the whole.
+class TColumnScanner {
+public:
+    explicit TColumnScanner(std::vector<TRegion>& out) : FOut(out) {}
+
+    // Scans p[Pos, n). `final`: the text ends at n. False: the text cannot be JSON.
+    bool Run(const char* p, size_t n, bool final);
+    size_t Pos() const { return FPos; }
+    // Of the table whose "data" array was last entered: where its object starts, where its
+    // "data" key starts, and the index in the regions of its first column.
+    bool DataSeen() const { return FDataSeen; }
+    size_t TableBegin() const { return FTableBegin; }
+    size_t DataKeyBegin() const { return FDataKeyBegin; }
+    size_t FirstColumn() const { return FFirstColumn; }
+
+private:
+    std::vector<TRegion>& FOut;
+    TColumnScan FSt;
+    bool FDataKey = false;   // the last string was the key "data" of such a table
+    bool FAfterKey = false;  // ... and its ':' followed
+    bool FFailed = false;
+    size_t FPos = 0;
+    size_t FObjectBegin = 0;  // the last object entered at depth 3
+    size_t FKeyBegin = 0;     // the last string at depth 3
+    bool FDataSeen = false;
+    size_t FTableBegin = 0, FDataKeyBegin = 0, FFirstColumn = 0;
+};
+
+bool TColumnScanner::Run(const char* p, size_t n, bool final)
 {
-    TColumnScan st;
-    int& depth = st.depth;
-    bool& inData = st.inData;
-    bool& inColumn = st.inColumn;
-    size_t& colBegin = st.colBegin;
-    bool dataKey = false;   // the last string was the key "data" of such a table
-    bool afterKey = false;  // ... and its ':' followed
-    for (size_t i = 0; i < n; ++i) {
+    if (FFailed) return false;
+    int& depth = FSt.depth;
+    bool& inData = FSt.inData;
+    bool& inColumn = FSt.inColumn;
+    size_t& colBegin = FSt.colBegin;
+    bool& dataKey = FDataKey;
+    bool& afterKey = FAfterKey;
+    size_t i = FPos;
+    auto fail = [&] {
+        FFailed = true;
+        FPos = i;
+        return false;
+    };
+    for (; i < n; ++i) {
 #ifdef __SSE2__
         if (depth >= 4) {
             bool bad = false;
-            i = SkipDeep(p, n, i, st, out, bad);
-            if (bad) return false;
+            i = SkipDeep(p, n, i, FSt, FOut, bad);
+            if (bad) return fail();
             if (i >= n) break;
         }
 #endif
@@ -243,8 +283,12 @@ bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
         case '"': {
             size_t j = i + 1;
             for (;;) {
-                const void* q = std::memchr(p + j, '"', n - j);
-                if (!q) return false;
+                const void* q = j < n ? std::memchr(p + j, '"', n - j) : nullptr;
+                if (!q) {
+                    if (final) return fail();
+                    FPos = i;  // the string goes on in text still to come
+                    return true;
+                }
                 j = size_t(static_cast<const char*>(q) - p);
                 size_t k = j;
                 while (k > i + 1 && p[k - 1] == '\\') --k;
@@ -252,6 +296,7 @@ bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
                 ++j;
             }
             dataKey = depth == 3 && j - i - 1 == 4 && std::memcmp(p + i + 1, "data", 4) == 0;
+            if (depth == 3) FKeyBegin = i;
             afterKey = false;
             i = j;
             continue;
@@ -266,23 +311,30 @@ bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
         case '\t': continue;
         case '[':
             ++depth;
-            if (afterKey && depth == 4) inData = true;
-            else if (inData && depth == 5) {
+            if (afterKey && depth == 4) {
+                inData = true;
+                FDataSeen = true;
+                FTableBegin = FObjectBegin;
+                FDataKeyBegin = FKeyBegin;
+                FFirstColumn = FOut.size();
+            } else if (inData && depth == 5) {
                 colBegin = i;
                 inColumn = true;
             }
             break;
         case ']':
             if (inColumn && depth == 5) {
-                out.push_back({colBegin, i});
+                FOut.push_back({colBegin, i});
                 inColumn = false;
             }
             if (inData && depth == 4) inData = false;
-            if (--depth < 0) return false;
+            if (--depth < 0) return fail();
             break;
-        case '{': ++depth; break;
+        case '{':
+            if (++depth == 3) FObjectBegin = i;
+            break;
         case '}':
-            if (--depth < 0) return false;
+            if (--depth < 0) return fail();
             break;
         default:
             // Numbers, literals and commas: run to the next byte that matters.
@@ -292,7 +344,16 @@ bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
         dataKey = false;
         afterKey = false;
     }
-    return depth == 0;
+    FPos = i;
+    return !final || depth == 0;
+}
+
+namespace {
+
+bool FindColumns(const char* p, size_t n, std::vector<TRegion>& out)
+{
+    TColumnScanner scan(out);
+    return scan.Run(p, n, true);
 }
 
 template <class F>
@@ -321,141 +382,7 @@ void ForEachParallel(size_t count, size_t workers, F&& f)
 
 }  // namespace
 
-bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who,
-                 size_t threshold)
-{
-    if (body.size() < threshold) return false;
-    std::vector<TRegion> found;
-    if (!FindColumns(body.data(), body.size(), found)) return false;
-    std::vector<TRegion> regions;
-    size_t detachedBytes = 0;
-    for (const auto& r : found)
-        if (r.End - r.Begin >= std::min<size_t>(4096, threshold)) {  // small columns stay where they are
-            regions.push_back(r);
-            detachedBytes += r.End - r.Begin + 1;
-        }
-    if (regions.empty()) return false;
-
-    skeleton.clear();
-    skeleton.reserve(body.size() - detachedBytes + regions.size() * 8 + 1);
-    size_t pos = 0;
-    for (size_t k = 0; k < regions.size(); ++k) {
-        skeleton.append(body, pos, regions[k].Begin - pos);
-        skeleton += std::to_string(k);
-        pos = regions[k].End + 1;
-    }
-    skeleton.append(body, pos, std::string::npos);
-
-    columns.Base = body.data();
-    columns.Regions = std::move(regions);
-    columns.Used.assign(columns.Regions.size(), false);
-    columns.Who = who;
-    return true;
-}
-
 namespace {
-
-// Reads one column array of a JSON table into its column: values must be of the column's
-// kind (or null); numbers arrive as their text and are converted exactly.
-struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink> {
-    TColumnSink(TDBXTable& table, int column, quint64 rows)
-        : T(table), C(column), Type(table.Column(column).Type), Rows(qsizetype(rows))
-    {
-    }
-    TDBXTable& T;
-    int C;
-    TFieldType Type;
-    qsizetype Rows;
-    qsizetype Row = 0;
-    int Depth = 0;
-    QString Error;
-
-    bool Slot(const char* kind)
-    {
-        if (Depth != 1) return Fail(kind);
-        if (Row >= Rows) {
-            Error = QStringLiteral("column %1 does not hold %2 values").arg(T.Column(C).Name).arg(Rows);
-            return false;
-        }
-        return true;
-    }
-    bool Fail(const char* kind)
-    {
-        Error = QStringLiteral("value %1 of column %2 is %3, not %4")
-                    .arg(Row)
-                    .arg(T.Column(C).Name, QLatin1String(kind), QLatin1String(FieldTypeName(Type)));
-        return false;
-    }
-    bool Null()
-    {
-        if (!Slot("null")) return false;
-        ++Row;
-        return true;
-    }
-    bool Bool(bool b)
-    {
-        if (!Slot("boolean")) return false;
-        if (Type != TFieldType::Boolean) return Fail("boolean");
-        T.SetBoolean(Row++, C, b);
-        return true;
-    }
-    bool RawNumber(const char* s, rapidjson::SizeType len, bool)
-    {
-        if (!Slot("number")) return false;
-        const char* end = s + len;
-        switch (Type) {
-        case TFieldType::Integer:
-        case TFieldType::LargeInt: {
-            qint64 v = 0;
-            const auto [p, ec] = std::from_chars(s, end, v);
-            if (ec != std::errc() || p != end) return Fail("number");
-            if (Type == TFieldType::Integer && (v < INT32_MIN || v > INT32_MAX)) return Fail("number");
-            T.SetInteger(Row++, C, v);
-            return true;
-        }
-        case TFieldType::Float:
-        case TFieldType::Currency:
-        case TFieldType::DateTime: {
-            double v = 0;
-            const auto [p, ec] = std::from_chars(s, end, v);
-            if (p != end || ec != std::errc()) return Fail("number");  // also beyond the range of a double
-            T.SetFloat(Row++, C, v);
-            return true;
-        }
-        default: return Fail("number");
-        }
-    }
-    bool String(const char* s, rapidjson::SizeType len, bool)
-    {
-        if (!Slot("string")) return false;
-        if (Type == TFieldType::String || Type == TFieldType::Memo) {
-            T.SetText(Row++, C, s, len);
-            return true;
-        }
-        if (Type == TFieldType::Blob) {
-            auto b = QByteArray::fromBase64Encoding(QByteArray::fromRawData(s, qsizetype(len)),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
-            if (!b) {
-                Error = QStringLiteral("value %1 of column %2 is not valid base64 text").arg(Row).arg(T.Column(C).Name);
-                return false;
-            }
-            T.SetBytes(Row++, C, *b);
-            return true;
-        }
-        return Fail("string");
-    }
-    bool StartArray()
-    {
-        if (Depth == 0) {
-            Depth = 1;
-            return true;
-        }
-        return Fail("array");
-    }
-    bool EndArray(rapidjson::SizeType) { return --Depth == 0; }
-    bool StartObject() { return Fail("object"); }
-    bool Default() { return Fail("value"); }
-};
 
 std::atomic<bool> gColumnShortCut{true};
 
@@ -749,6 +676,357 @@ private:
 
 }  // namespace
 
+namespace {
+TDetachedColumns::TPrepared* Prepared(TDetachedColumns& d, const TRegion* r)
+{
+    const size_t k = size_t(r - d.Regions.data());
+    return k < d.Prepared.size() ? d.Prepared[k].get() : nullptr;
+}
+
+bool TableHeader(const char* text, size_t length, std::vector<TFieldType>& types, quint64& rows);
+}  // namespace
+
+struct TEarlyColumns::Impl {
+    explicit Impl(size_t threshold) : Threshold(threshold) {}
+
+    struct TJob {
+        TRegion Region;
+        const char* Text;
+        TFieldType Type;
+        quint64 Rows;
+    };
+    struct TDone {
+        size_t End;
+        std::unique_ptr<TDetachedColumns::TPrepared> Column;
+    };
+
+    const size_t Threshold;
+    bool Active = false;  // a large answer: scanned and read while it arrives
+    std::vector<TRegion> Found;
+    TColumnScanner Scan{Found};
+    bool ScanOk = true;
+    size_t Next = 0;  // the first region of Found not looked at yet
+    // The stated structure of the table whose data arrives.
+    size_t HeaderOf = size_t(-1);
+    bool HeaderOk = false;
+    std::vector<TFieldType> Types;
+    quint64 Rows = 0;
+    // The end: the text that the scan went over whole.
+    bool Finished = false;
+    const char* FinishedData = nullptr;
+    size_t FinishedSize = 0;
+
+    std::mutex M;
+    std::condition_variable Cv;
+    std::deque<TJob> Queue;
+    size_t Running = 0;
+    bool Stop = false;
+    std::vector<std::thread> Threads;
+    std::map<size_t, TDone> Done;  // by the region's begin
+
+    bool FinishedOn(const std::string& body, size_t threshold) const
+    {
+        return Finished && FinishedData == body.data() && FinishedSize == body.size() && threshold == Threshold;
+    }
+
+    void Run(const TJob& job)
+    {
+        auto column = std::make_unique<TDetachedColumns::TPrepared>();
+        column->Type = job.Type;
+        column->Rows = job.Rows;
+        column->Ok = TFastColumnReader(job.Text, job.Region.End - job.Region.Begin + 1, job.Type, size_t(job.Rows),
+                                       column->Data)
+                         .Read();
+        if (!column->Ok) column->Data = TDBXTable::TColumnData();
+        std::lock_guard lock(M);
+        Done[job.Region.Begin] = TDone{job.Region.End, std::move(column)};
+    }
+
+    // Takes jobs until there are none (`wait`: until stopped).
+    void Work(bool wait)
+    {
+        std::unique_lock lock(M);
+        for (;;) {
+            if (wait) Cv.wait(lock, [&] { return Stop || !Queue.empty(); });
+            if (Queue.empty()) return;
+            const TJob job = Queue.front();
+            Queue.pop_front();
+            ++Running;
+            lock.unlock();
+            try {
+                Run(job);
+            } catch (...) {
+                // Out of memory and the like: the column is read again after the transfer.
+            }
+            lock.lock();
+            if (--Running == 0) Cv.notify_all();
+        }
+    }
+
+    // Hands the newly complete columns of the table in hand to the readers.
+    void Dispatch(const char* base)
+    {
+        std::vector<TJob> jobs;
+        for (; Next < Found.size(); ++Next) {
+            const TRegion r = Found[Next];
+            if (!Scan.DataSeen() || Next < Scan.FirstColumn()) continue;  // of an earlier table
+            if (r.End - r.Begin < std::min<size_t>(4096, Threshold)) continue;  // stays in the skeleton
+            if (HeaderOf != Scan.TableBegin()) {
+                HeaderOf = Scan.TableBegin();
+                HeaderOk = TableHeader(base + Scan.TableBegin(), Scan.DataKeyBegin() - Scan.TableBegin(), Types, Rows);
+            }
+            const size_t index = Next - Scan.FirstColumn();
+            if (!HeaderOk || index >= Types.size() || !TFastColumnReader::Handles(Types[index])) continue;
+            if ((r.End - r.Begin + 1) / 2 < Rows) continue;  // refused before anything is allocated
+            jobs.push_back(TJob{r, base + r.Begin, Types[index], Rows});
+        }
+        if (jobs.empty()) return;
+        {
+            std::lock_guard lock(M);
+            for (auto& j : jobs) Queue.push_back(j);
+        }
+        Cv.notify_all();
+        if (Threads.empty()) {
+            const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+            for (int k = 0; k < n; ++k) Threads.emplace_back([this] { Work(true); });
+        }
+    }
+
+    // Waits for the readers at work and drops what they have not started.
+    void Quiet()
+    {
+        std::unique_lock lock(M);
+        Queue.clear();
+        Cv.wait(lock, [&] { return Running == 0; });
+    }
+
+    void StopThreads()
+    {
+        {
+            std::lock_guard lock(M);
+            Stop = true;
+            Queue.clear();
+        }
+        Cv.notify_all();
+        for (auto& t : Threads) t.join();
+        Threads.clear();
+    }
+};
+
+TEarlyColumns::TEarlyColumns(size_t threshold) : d(std::make_unique<Impl>(threshold)) {}
+
+TEarlyColumns::~TEarlyColumns() { d->StopThreads(); }
+
+void TEarlyColumns::Announced(size_t length) { d->Active = length >= d->Threshold; }
+
+void TEarlyColumns::Arrived(const std::string& body)
+{
+    if (!d->Active || !d->ScanOk) return;
+    d->ScanOk = d->Scan.Run(body.data(), body.size(), false);
+    if (d->ScanOk) d->Dispatch(body.data());
+}
+
+void TEarlyColumns::Moving() { d->Quiet(); }
+
+void TEarlyColumns::Finish(const std::string& body)
+{
+    if (!d->Active) return;
+    if (d->ScanOk) {
+        d->ScanOk = d->Scan.Run(body.data(), body.size(), true);
+        if (d->ScanOk) d->Dispatch(body.data());
+    }
+    d->Work(false);  // this thread reads too
+    d->Quiet();
+    d->StopThreads();
+    d->Finished = true;
+    d->FinishedData = body.data();
+    d->FinishedSize = body.size();
+}
+
+namespace {
+// The structure a table states before its "data": `text` runs from the table's '{' to
+// its "data" key. False when it states no known column types and row count there.
+bool TableHeader(const char* text, size_t length, std::vector<TFieldType>& types, quint64& rows)
+{
+    std::string json(text, length);
+    while (!json.empty() && (json.back() == ' ' || json.back() == '\n' || json.back() == '\r' || json.back() == '\t'))
+        json.pop_back();
+    if (json.empty() || json.back() != ',') return false;
+    json.back() = '}';
+    rapidjson::Document doc;
+    if (Parse(doc, json.data(), json.size()).IsError() || !doc.IsObject()) return false;
+    const auto cols = doc.FindMember("columns");
+    const auto rc = doc.FindMember("rowCount");
+    if (cols == doc.MemberEnd() || !cols->value.IsArray() || rc == doc.MemberEnd() || !rc->value.IsUint64()) return false;
+    types.clear();
+    for (const auto& ci : cols->value.GetArray()) {
+        TFieldType ft = TFieldType::String;
+        const auto ty = ci.IsObject() ? ci.FindMember("type") : ci.MemberEnd();
+        if (!ci.IsObject() || ty == ci.MemberEnd() || !ty->value.IsString() || !FieldTypeFromName(ToQString(ty->value), ft))
+            return false;
+        types.push_back(ft);
+    }
+    rows = rc->value.GetUint64();
+    return true;
+}
+}  // namespace
+
+bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who,
+                 size_t threshold, TEarlyColumns* early)
+{
+    if (body.size() < threshold) return false;
+    // The scan made while the body arrived went over this very text: its outcome is the
+    // outcome of a scan now.
+    TEarlyColumns::Impl* pre = early ? early->d.get() : nullptr;
+    if (pre && !pre->FinishedOn(body, threshold)) pre = nullptr;
+    std::vector<TRegion> found;
+    if (pre) {
+        if (!pre->ScanOk) return false;
+        found = std::move(pre->Found);
+    } else if (!FindColumns(body.data(), body.size(), found)) {
+        return false;
+    }
+    std::vector<TRegion> regions;
+    size_t detachedBytes = 0;
+    for (const auto& r : found)
+        if (r.End - r.Begin >= std::min<size_t>(4096, threshold)) {  // small columns stay where they are
+            regions.push_back(r);
+            detachedBytes += r.End - r.Begin + 1;
+        }
+    if (regions.empty()) return false;
+
+    skeleton.clear();
+    skeleton.reserve(body.size() - detachedBytes + regions.size() * 8 + 1);
+    size_t pos = 0;
+    for (size_t k = 0; k < regions.size(); ++k) {
+        skeleton.append(body, pos, regions[k].Begin - pos);
+        skeleton += std::to_string(k);
+        pos = regions[k].End + 1;
+    }
+    skeleton.append(body, pos, std::string::npos);
+
+    columns.Base = body.data();
+    columns.Regions = std::move(regions);
+    columns.Used.assign(columns.Regions.size(), false);
+    columns.Prepared.clear();
+    if (pre && !pre->Done.empty()) {
+        columns.Prepared.resize(columns.Regions.size());
+        for (size_t k = 0; k < columns.Regions.size(); ++k) {
+            const auto it = pre->Done.find(columns.Regions[k].Begin);
+            if (it != pre->Done.end() && it->second.End == columns.Regions[k].End)
+                columns.Prepared[k] = std::move(it->second.Column);
+        }
+    }
+    columns.Who = who;
+    return true;
+}
+
+namespace {
+
+// Reads one column array of a JSON table into its column: values must be of the column's
+// kind (or null); numbers arrive as their text and are converted exactly.
+struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink> {
+    TColumnSink(TDBXTable& table, int column, quint64 rows)
+        : T(table), C(column), Type(table.Column(column).Type), Rows(qsizetype(rows))
+    {
+    }
+    TDBXTable& T;
+    int C;
+    TFieldType Type;
+    qsizetype Rows;
+    qsizetype Row = 0;
+    int Depth = 0;
+    QString Error;
+
+    bool Slot(const char* kind)
+    {
+        if (Depth != 1) return Fail(kind);
+        if (Row >= Rows) {
+            Error = QStringLiteral("column %1 does not hold %2 values").arg(T.Column(C).Name).arg(Rows);
+            return false;
+        }
+        return true;
+    }
+    bool Fail(const char* kind)
+    {
+        Error = QStringLiteral("value %1 of column %2 is %3, not %4")
+                    .arg(Row)
+                    .arg(T.Column(C).Name, QLatin1String(kind), QLatin1String(FieldTypeName(Type)));
+        return false;
+    }
+    bool Null()
+    {
+        if (!Slot("null")) return false;
+        ++Row;
+        return true;
+    }
+    bool Bool(bool b)
+    {
+        if (!Slot("boolean")) return false;
+        if (Type != TFieldType::Boolean) return Fail("boolean");
+        T.SetBoolean(Row++, C, b);
+        return true;
+    }
+    bool RawNumber(const char* s, rapidjson::SizeType len, bool)
+    {
+        if (!Slot("number")) return false;
+        const char* end = s + len;
+        switch (Type) {
+        case TFieldType::Integer:
+        case TFieldType::LargeInt: {
+            qint64 v = 0;
+            const auto [p, ec] = std::from_chars(s, end, v);
+            if (ec != std::errc() || p != end) return Fail("number");
+            if (Type == TFieldType::Integer && (v < INT32_MIN || v > INT32_MAX)) return Fail("number");
+            T.SetInteger(Row++, C, v);
+            return true;
+        }
+        case TFieldType::Float:
+        case TFieldType::Currency:
+        case TFieldType::DateTime: {
+            double v = 0;
+            const auto [p, ec] = std::from_chars(s, end, v);
+            if (p != end || ec != std::errc()) return Fail("number");  // also beyond the range of a double
+            T.SetFloat(Row++, C, v);
+            return true;
+        }
+        default: return Fail("number");
+        }
+    }
+    bool String(const char* s, rapidjson::SizeType len, bool)
+    {
+        if (!Slot("string")) return false;
+        if (Type == TFieldType::String || Type == TFieldType::Memo) {
+            T.SetText(Row++, C, s, len);
+            return true;
+        }
+        if (Type == TFieldType::Blob) {
+            auto b = QByteArray::fromBase64Encoding(QByteArray::fromRawData(s, qsizetype(len)),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+            if (!b) {
+                Error = QStringLiteral("value %1 of column %2 is not valid base64 text").arg(Row).arg(T.Column(C).Name);
+                return false;
+            }
+            T.SetBytes(Row++, C, *b);
+            return true;
+        }
+        return Fail("string");
+    }
+    bool StartArray()
+    {
+        if (Depth == 0) {
+            Depth = 1;
+            return true;
+        }
+        return Fail("array");
+    }
+    bool EndArray(rapidjson::SizeType) { return --Depth == 0; }
+    bool StartObject() { return Fail("object"); }
+    bool Default() { return Fail("value"); }
+};
+
+}  // namespace
+
 void SetColumnShortCut(bool on) { gColumnShortCut = on; }
 
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached)
@@ -801,6 +1079,17 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
             BadTable(what, QStringLiteral("column %1 does not hold %2 values").arg(ToQString(n->value)).arg(rows));
         t.AddColumn(ToQString(n->value), ft, size);
     }
+    // Columns read while the answer arrived are handed over whole, before the table makes
+    // room for the rows of the others.
+    const bool shortCuts = gColumnShortCut.load(std::memory_order_relaxed);
+    std::vector<bool> taken(cv.Size(), false);
+    for (rapidjson::SizeType c = 0; c < cv.Size(); ++c) {
+        TDetachedColumns::TPrepared* pre = (region[c] && shortCuts) ? Prepared(*detached, region[c]) : nullptr;
+        if (pre && pre->Ok && pre->Type == t.Column(int(c)).Type && pre->Rows == rows) {
+            t.TakeColumn(int(c), std::move(pre->Data));
+            taken[c] = true;
+        }
+    }
     t.ResizeRows(qsizetype(rows));
 
     // Columns are independent: a big table is converted by several threads, each taking
@@ -808,8 +1097,13 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
     // columns' storage.
     auto convert = [&](int c) {
         if (const TRegion* r = region[size_t(c)]) {
-            // A detached column goes straight from its text into the table.
-            if (gColumnShortCut.load(std::memory_order_relaxed) && TFastColumnReader::Handles(t.Column(c).Type)) {
+            // A detached column goes straight from its text into the table: read already
+            // while the answer arrived, or now.
+            if (taken[size_t(c)]) return;
+            bool shortCut = shortCuts && TFastColumnReader::Handles(t.Column(c).Type);
+            if (const TDetachedColumns::TPrepared* pre = shortCut ? Prepared(*detached, r) : nullptr)
+                if (pre->Type == t.Column(c).Type && pre->Rows == rows) shortCut = false;  // it gave up on this very text
+            if (shortCut) {
                 TDBXTable::TColumnData data;
                 if (TFastColumnReader(detached->Base + r->Begin, r->End - r->Begin + 1, t.Column(c).Type, size_t(rows), data)
                         .Read()) {
@@ -870,9 +1164,10 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
         }
     };
     const int nc = t.ColumnCount();
-    const quint64 cells = rows * quint64(nc);
+    quint64 cells = 0;  // still to read
+    for (size_t c = 0; c < taken.size(); ++c) cells += taken[c] ? 0 : rows;
     bool anyDetached = false;
-    for (const TRegion* r : region) anyDetached |= r != nullptr;
+    for (size_t c = 0; c < region.size(); ++c) anyDetached |= region[c] != nullptr && !taken[c];
     const int threads = (cells < 100000 && !anyDetached) ? 1 : std::min({nc, 4, std::max(1, int(std::thread::hardware_concurrency()))});
     if (threads <= 1) {
         for (int c = 0; c < nc; ++c) convert(c);

@@ -2,6 +2,7 @@
 // The JSON encoding of values on the wire (docs/protocol.md). The client's commands and
 // the stand-in server both use these routines, so the two sides cannot drift apart.
 #include "platform/dbx/dbxtable.h"
+#include "platform/dbx/dbxtransport.h"
 #include "platform/rtl/exception.h"
 
 #include <QByteArray>
@@ -56,6 +57,8 @@ QString ToQString(const rapidjson::Value& s);  // s must be a string
 // Decoders raise EDBXProtocolError naming `what` (e.g. "result of TServerMethods1.X").
 QByteArray ReadBytes(const rapidjson::Value& v, const QString& what);
 
+constexpr size_t kSplitThreshold = size_t(1) << 20;
+
 // Column arrays of the JSON tables of a large answer, left in the answer's text and parsed
 // later by the table reader, each column on its own thread (see SplitAnswer). In the
 // rest of the answer each such column array is replaced by its index here.
@@ -63,10 +66,47 @@ struct TDetachedColumns {
     struct TRegion {
         size_t Begin, End;  // the column array's brackets, both included
     };
+    // A column read while the answer was still arriving (TEarlyColumns), for the type and
+    // row count it was read as; Ok false when the one-pass reader gave up on it.
+    struct TPrepared {
+        TFieldType Type = TFieldType::String;
+        quint64 Rows = 0;
+        bool Ok = false;
+        TDBXTable::TColumnData Data;
+    };
     char* Base = nullptr;  // the answer's text; regions are parsed in place
     std::vector<TRegion> Regions;
     std::vector<bool> Used;  // each detached column belongs to exactly one table cell
+    std::vector<std::unique_ptr<TPrepared>> Prepared;  // per region, or empty
     QString Who;             // for error texts
+};
+
+// Reads the column arrays of a large answer's tables while the answer is still arriving,
+// on threads of its own, so that little is left to do once the last byte is in: the
+// transport tells it of every piece of the body (on the calling thread), it finds the
+// columns with the same scan as SplitAnswer and reads each complete one, as the column's
+// type and the row count stated before the "data" member give it, into storage of its
+// own. What it read is used only for the very text, type and row count it was read as;
+// everything else is read after the transfer as without it. Threads start only for an
+// answer that announces at least `threshold` bytes.
+class TEarlyColumns : public IAnswerWatcher {
+public:
+    explicit TEarlyColumns(size_t threshold = kSplitThreshold);
+    ~TEarlyColumns() override;  // waits for its threads
+    TEarlyColumns(const TEarlyColumns&) = delete;
+    TEarlyColumns& operator=(const TEarlyColumns&) = delete;
+
+    void Announced(size_t length) override;
+    void Arrived(const std::string& body) override;
+    void Moving() override;
+    // The body is complete: reads what is still to read, waits for the threads and ends
+    // the scan. The columns are then taken over by SplitAnswer.
+    void Finish(const std::string& body);
+
+private:
+    friend bool SplitAnswer(std::string&, std::string&, TDetachedColumns&, const QString&, size_t, TEarlyColumns*);
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 // For an answer {"result":[...]} of at least kSplitThreshold bytes whose result values
@@ -75,9 +115,9 @@ struct TDetachedColumns {
 // worth splitting. `body` must outlive the reading of the tables.
 // `threshold` replaces kSplitThreshold; with 0 every column array is split off, however
 // small (tests and the fuzzer reach the split path with small answers that way).
-constexpr size_t kSplitThreshold = size_t(1) << 20;
+// `early`: the columns read while the body arrived (the body must be the very text it saw).
 bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& columns, const QString& who,
-                 size_t threshold = kSplitThreshold);
+                 size_t threshold = kSplitThreshold, TEarlyColumns* early = nullptr);
 
 // Detached columns are read by a one-pass reader of the common values where it can, with
 // the general reader taking over wherever that one is not certain; tests and the fuzzer

@@ -287,6 +287,77 @@ private slots:
         QCOMPARE(!general.startsWith(QStringLiteral("EDBX")), valid);
     }
 
+    // A large answer's columns are read while it arrives: the call gives exactly what
+    // reading the complete answer gives, values and errors alike, also where the columns
+    // are not what their header says or come before it.
+    void largeAnswerReadWhileArrivingReadsAlike_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("not a number in a float column") << QStringLiteral("nan");
+        QTest::newRow("text in a number column") << QStringLiteral("kind");
+        QTest::newRow("a value short") << QStringLiteral("short");
+        QTest::newRow("data before columns") << QStringLiteral("order");
+        QTest::newRow("row count beyond the text") << QStringLiteral("rows");
+    }
+    void largeAnswerReadWhileArrivingReadsAlike()
+    {
+        QFETCH(QString, change);
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("NO"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("ADI"), dbx::TFieldType::String, 60);
+        t.AddColumn(QStringLiteral("FIYAT"), dbx::TFieldType::Float);
+        t.AddColumn(QStringLiteral("VAR"), dbx::TFieldType::Boolean);
+        t.ResizeRows(60000);
+        for (int r = 0; r < 60000; ++r) {
+            t.SetInteger(r, 0, r);
+            if (r % 7) t.SetString(r, 1, QStringLiteral("ÖN FREN BALATASI \"%1\" [%2]").arg(r % 311).arg(r));
+            t.SetFloat(r, 2, r * 1.25 + 0.1);
+            t.SetBoolean(r, 3, r % 3 == 0);
+        }
+        std::string body = "{\"result\":[" + dbx::wire::EncodeTable(t) + "]}";
+        auto replace = [&](const std::string& from, const std::string& to) {
+            const size_t at = body.find(from);
+            QVERIFY(at != std::string::npos);
+            body.replace(at, from.size(), to);
+        };
+        if (change == "nan") replace("[0.1,", "[NaN,");
+        else if (change == "kind") replace("[0,1,", "[\"0\",1,");
+        else if (change == "short") replace("[0,1,", "[1,");
+        else if (change == "rows") replace("\"rowCount\":60000", "\"rowCount\":99999999");
+        else if (change == "order") {
+            const size_t columns = body.find("\"columns\"");
+            const size_t data = body.find(",\"data\"");
+            QVERIFY(columns != std::string::npos && data != std::string::npos);
+            const std::string header = body.substr(columns, data - columns);
+            body.erase(columns, data - columns + 1);
+            body.insert(body.size() - 3, "," + header);
+        }
+        QVERIFY(body.size() > dbx::wire::kSplitThreshold);
+        auto outcome = [](auto&& read) -> QString {
+            try {
+                return Fingerprint(read());
+            } catch (const Exception& e) {
+                return e.ClassName() + QStringLiteral(": ") + e.Message();
+            }
+        };
+        const QString whole = outcome([&] {
+            auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
+            c->DecodeAnswer(200, body);
+            return c->Parameters()[2]->Value().AsVariant().Table();
+        });
+        TStandinFixture f;
+        f.Server.SetCannedBody("StokAraGetir", body);
+        const QString called = outcome([&] {
+            TServerMethods1Client p(f.Con->DBXConnection());
+            return p.StokAraGetir(QStringLiteral("FREN"), nullptr).Table();
+        });
+        QCOMPARE(called, whole);
+        if (change.isEmpty()) QCOMPARE(called, Fingerprint(t));
+        else if (change == "nan" || change == "order") QVERIFY(!called.startsWith(QStringLiteral("EDBX")));
+        else QVERIFY(called.startsWith(QStringLiteral("EDBXProtocolError")));
+    }
+
     void answerWithAnOverlongNumberIsAProtocolError()
     {
         TStandinFixture f;
