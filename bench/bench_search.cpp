@@ -223,10 +223,10 @@ void BM_AraCevapAktarimi(benchmark::State& state)
 dbx::TDBXTable StokAra(TSQLConnection& con)
 {
     TServerMethods1Client p(con.DBXConnection());
-    TSonucBilgisi* bilgi = new TSonucBilgisi();
+    auto bilgi = std::make_unique<TSonucBilgisi>();
     bilgi->SetCARINO(3);
     bilgi->SetMusteriTipi(3);
-    dbx::TDataPacket packet = p.StokAraGetir(QStringLiteral("FREN"), bilgi);
+    dbx::TDataPacket packet = p.StokAraGetir(QStringLiteral("FREN"), std::move(bilgi));
     return packet.TakeTable();
 }
 

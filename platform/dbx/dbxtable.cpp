@@ -72,15 +72,26 @@ bool FieldTypeFromName(const QString& name, TFieldType& out)
 
 QString TDBXTable::TextPool::Get(size_t i) const
 {
-    const quint32 len = FLen[i];
+    const quint32 len = FPacked ? FStart[i + 1] - FStart[i] : FLen[i];
     if (len == 0) return QString();
     const char* p = FPool.data() + FStart[i];
     if (len & kUtf16) return QString(reinterpret_cast<const QChar*>(p), qsizetype(Bytes(len) / 2));
     return QString::fromUtf8(p, qsizetype(len));
 }
 
+void TDBXTable::TextPool::Unpack()
+{
+    if (!FPacked) return;
+    const size_t n = FStart.size() - 1;
+    FLen.resize(n);
+    for (size_t i = 0; i < n; ++i) FLen[i] = FStart[i + 1] - FStart[i];
+    FStart.pop_back();
+    FPacked = false;
+}
+
 void TDBXTable::TextPool::Store(size_t i, const char* bytes, size_t n, quint32 flag)
 {
+    Unpack();
     FGarbage += Bytes(FLen[i]);
     if (n == 0) {
         FStart[i] = 0;
@@ -106,12 +117,14 @@ void TDBXTable::TextPool::Set(size_t i, const QString& s)
 
 void TDBXTable::TextPool::SetUtf8(size_t i, const char* s, size_t n) { Store(i, s, n, 0); }
 
-void TDBXTable::TextPool::Take(std::vector<char>&& pool, std::vector<quint32>&& start, std::vector<quint32>&& length)
+void TDBXTable::TextPool::Take(std::vector<char>&& pool, std::vector<quint32>&& offsets)
 {
     FPool = std::move(pool);
-    FStart = std::move(start);
-    FLen = std::move(length);
+    FStart = std::move(offsets);
+    FLen.clear();
+    FLen.shrink_to_fit();
     FGarbage = 0;
+    FPacked = true;
 }
 
 void TDBXTable::TextPool::Compact()
@@ -138,18 +151,21 @@ void TDBXTable::TextPool::Assign(size_t n)
 
 void TDBXTable::TextPool::PushBack()
 {
+    Unpack();
     FStart.push_back(0);
     FLen.push_back(0);
 }
 
 void TDBXTable::TextPool::Insert(size_t at)
 {
+    Unpack();
     FStart.insert(FStart.begin() + qsizetype(at), 0);
     FLen.insert(FLen.begin() + qsizetype(at), 0);
 }
 
 void TDBXTable::TextPool::Erase(size_t at)
 {
+    Unpack();
     FGarbage += Bytes(FLen[at]);
     FStart.erase(FStart.begin() + qsizetype(at));
     FLen.erase(FLen.begin() + qsizetype(at));
@@ -161,16 +177,20 @@ void TDBXTable::TextPool::ClearAll()
     FStart.clear();
     FLen.clear();
     FGarbage = 0;
+    FPacked = false;
 }
 
 void TDBXTable::TextPool::Reserve(size_t n)
 {
+    Unpack();
     FStart.reserve(n);
     FLen.reserve(n);
 }
 
 void TDBXTable::TextPool::Resize(size_t n)
 {
+    if (n == size()) return;
+    Unpack();
     for (size_t i = n; i < FLen.size(); ++i) FGarbage += Bytes(FLen[i]);
     FStart.resize(n, 0);
     FLen.resize(n, 0);
@@ -517,7 +537,7 @@ void TDBXTable::TakeColumn(int c, TColumnData&& d)
     switch (StoreOf(k.Info.Type)) {
     case Store::Int: k.Ints = std::move(d.Ints); break;
     case Store::Real: k.Reals = std::move(d.Reals); break;
-    case Store::Text: k.Texts.Take(std::move(d.Text), std::move(d.TextStart), std::move(d.TextLength)); break;
+    case Store::Text: k.Texts.Take(std::move(d.Text), std::move(d.TextStart)); break;
     case Store::Bytes: break;
     }
 }

@@ -78,15 +78,15 @@ public:
 
     // The whole storage of one column, filled by a decoder apart from the table and handed
     // over in one step (see dbxwire.cpp). Null holds RowCount() flags; the store that the
-    // column's type uses holds RowCount() values (texts: TextStart/TextLength into Text,
-    // UTF-8), the others stay empty.
+    // column's type uses holds RowCount() values, the others stay empty. Texts: the UTF-8
+    // of all of them one after the other in Text, text i from TextStart[i] to
+    // TextStart[i + 1] (RowCount() + 1 offsets; a null is an empty text).
     struct TColumnData {
         std::vector<quint8> Null;
         std::vector<qint64> Ints;
         std::vector<double> Reals;
         std::vector<char> Text;
         std::vector<quint32> TextStart;
-        std::vector<quint32> TextLength;
     };
     void TakeColumn(int col, TColumnData&& data);
 
@@ -101,13 +101,15 @@ private:
     // (a grid reads the rows it shows), and Turkish texts take about half the room of
     // UTF-16. A QString that has no UTF-8 form (a lone surrogate) is kept as its UTF-16
     // code units instead, marked in its length, so every text reads back as it was set.
+    // A column handed over whole keeps its texts packed, one after the other, with one
+    // offset per text and no lengths; the first change unpacks it.
     class TextPool {
     public:
-        size_t size() const { return FStart.size(); }
+        size_t size() const { return FPacked ? FStart.size() - 1 : FStart.size(); }
         QString Get(size_t i) const;
         void Set(size_t i, const QString& s);
         void SetUtf8(size_t i, const char* s, size_t n);
-        void Take(std::vector<char>&& pool, std::vector<quint32>&& start, std::vector<quint32>&& length);
+        void Take(std::vector<char>&& pool, std::vector<quint32>&& offsets);
         void Assign(size_t n);
         void PushBack();
         void Insert(size_t at);
@@ -121,10 +123,12 @@ private:
         static size_t Bytes(quint32 len) { return len & ~kUtf16; }
         void Store(size_t i, const char* bytes, size_t n, quint32 flag);
         void Compact();
+        void Unpack();
         std::vector<char> FPool;
-        std::vector<quint32> FStart;
-        std::vector<quint32> FLen;
+        std::vector<quint32> FStart;  // packed: size() + 1 offsets
+        std::vector<quint32> FLen;    // packed: empty
         size_t FGarbage = 0;
+        bool FPacked = false;
     };
     struct Col {
         TColumnInfo Info;

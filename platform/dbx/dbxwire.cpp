@@ -414,8 +414,7 @@ public:
         case TFieldType::DateTime: D.Reals.assign(Rows, 0.0); break;
         case TFieldType::String:
         case TFieldType::Memo:
-            D.TextStart.assign(Rows, 0);
-            D.TextLength.assign(Rows, 0);
+            D.TextStart.assign(Rows + 1, 0);
             D.Text.reserve(size_t(End - P));  // unescaped texts never grow
             break;
         case TFieldType::Blob: return false;
@@ -428,8 +427,11 @@ public:
         if (P < End && *P == ']') {
             ++P;
         } else {
+            const bool texts = Type == TFieldType::String || Type == TFieldType::Memo;
             for (;;) {
-                if (P == End || row >= Rows || !Value(row)) return false;
+                if (P == End || row >= Rows) return false;
+                if (texts) D.TextStart[row] = quint32(D.Text.size());
+                if (!Value(row)) return false;
                 ++row;
                 Ws();
                 if (P == End) return false;
@@ -444,6 +446,7 @@ public:
             }
         }
         if (row != Rows || P != End) return false;
+        if (!D.TextStart.empty()) D.TextStart[Rows] = quint32(D.Text.size());
         // The pool was reserved for the column's whole text: give back what the texts
         // did not take when that is worth a copy.
         if (D.Text.capacity() - D.Text.size() > D.Text.size() / 4) D.Text.shrink_to_fit();
@@ -652,7 +655,6 @@ private:
     bool Text(size_t row)
     {
         ++P;  // the opening quote
-        const size_t start = D.Text.size();
         const char* run = P;
         for (;;) {
             P = Special(P);
@@ -663,12 +665,7 @@ private:
             run = P;
         }
         ++P;  // the closing quote
-        const size_t n = D.Text.size() - start;
         if (D.Text.size() > 0x7fffffffu) return false;  // beyond what a pool's offsets address
-        if (n) {
-            D.TextStart[row] = quint32(start);
-            D.TextLength[row] = quint32(n);
-        }
         D.Null[row] = 0;
         return true;
     }
