@@ -74,6 +74,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     Olustur();
     BaglaStokSepet();  // stock, new-items, campaign and basket handlers (Unit1_stok.cpp, Unit1_sepet.cpp)
     BaglaBakiyeCari();  // balances tab, reports, another account (Unit1_bakiye.cpp, Unit1_cari.cpp)
+    OncekiEkstreOlustur();  // previous orders, statement, movements (Unit1_onceki.cpp, Unit1_ekstre.cpp, Unit1_hareket.cpp)
 }
 
 TForm1::~TForm1() = default;

@@ -348,6 +348,58 @@ public:
 private:
     void BaskaCariSec();
 
+    // ---- previous orders, account statement and movements (Unit1_onceki.cpp,
+    //      Unit1_ekstre.cpp, Unit1_hareket.cpp) ---------------------------------------------------
+public:
+    // Builds the columns of the previous-orders and statement grids and binds their
+    // handlers and those of the movements menu items; once, after the frame is built.
+    void OncekiEkstreOlustur();
+
+    // previous orders
+    void soncekiShow();
+    void S1Click();                     // "Siparişi İncele"
+    void cxGridDBTableView2DblClick();
+    void SipariBakiyeleriniz1Click();   // "Sipariş Bakiyeleriniz"
+    void SiparisAyrintisiAl(TClientDataSet* dataset, int idnosu);
+    void SiparisDipAl(class TSiparisDipAyrinti* ayrinti, int siranosu);
+
+    // account statement
+    void sccariekstreShow();
+    void EkstreBakiyeHesapla();
+    // 1 collection or payment, 2 invoice, 0 anything else (letter case counts).
+    static int HareketTuruBul(const QString& tur);
+    void H1Click();                     // "Hareket İncele"
+    void cxGridDBTableView4DblClick();
+    void FaturaIncele(int idno);
+    void TahsilatIncele(int idno);
+    void FaturaAl(TClientDataSet* dataset, int idnosu);
+    void FaturaAltAl(TClientDataSet* dataset, int idnosu);
+    void TahsilatAl(TClientDataSet* dataset, int idnosu, int& sirano);
+
+    // order and stock movements
+    void S3Click();                     // "Siparişleri Göster"
+    void T1Click();                     // "Tüm Siparişler"
+    void SiparisHareketleriGoster(int stokno);
+    void StokHareketleri1Click();       // "Stok Hareketleri"
+    void StokHareketleriGoster();
+
+    // The work parts of the two loads: their own connection and account number; true means
+    // failure (no connection, or the call or the copy failed), else `paket` holds the rows.
+    static bool OncekilerAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket);
+    static bool EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket);
+    // The running balance and mark over a statement's table (what EkstreBakiyeHesapla does
+    // to EKSTRE).
+    static void BakiyeHesapla(dbx::TDBXTable& t);
+
+private:
+    void OncekiKolonlariOlustur();
+    void EkstreKolonlariOlustur();
+    void BaglaOncekiEkstre();
+    void OncekileriYukle();
+    void EkstreYukle();
+    TSekmeYukleme FOncekiYukleme;
+    TSekmeYukleme FEkstreYukleme;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 };

@@ -1,0 +1,279 @@
+// Main window: the account statement tab with its running balance, and the roads from a
+// statement row into the invoice and collection dialogs.
+//
+// Decisions taken here:
+// - The statement loads on every showing; a showing while the load runs waits for it and
+//   makes one more load afterwards, as in the previous orders: one load at a time writes
+//   EKSTRE.
+// - The work part reads the server's rows into a packet of its own; the completion puts
+//   it into EKSTRE and computes the balances on the main thread.
+// - An empty BORC or ALACAK counts as 0 in the running balance.
+// - When the balances cannot be computed (a statement without BORC, ALACAK, BAKIYE or D),
+//   the grid is restored all the same and the error reaches the default error display.
+#include "ui/Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/dbx/dbxreader.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/gui/guard.h"
+#include "platform/rtl/log.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/tabcontrol.h"
+#include "server/baglantiu.h"
+#include "server/beklesinu.h"
+#include "server/proxim.h"
+#include "server/utils.h"
+#include "ui/ayrinti_faturau.h"
+#include "ui/ayrinti_tahsilatu.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+
+struct TKapat {
+    TSQLConnection* con;
+    ~TKapat() { con->Close(); }
+};
+
+// The running balance's mark: B debit, A credit, a blank for exactly 0.
+QString Isaret(double bakiye)
+{
+    return bakiye > 0 ? QStringLiteral("B") : bakiye < 0 ? QStringLiteral("A") : QStringLiteral(" ");
+}
+
+// A table reader copied into the caller's dataset with its controls disabled.
+void OkuyucuKopyala(TClientDataSet* ds, TDBXReader* okuyucu)
+{
+    ds->DisableControls();
+    try {
+        ds->CopyFromReader(okuyucu);
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+}
+
+}  // namespace
+
+// ---- columns -------------------------------------------------------------------------------
+
+void TForm1::EkstreKolonlariOlustur()
+{
+    const QString p = QStringLiteral("cxGridDBTableView4");
+    const auto kolon = [&](const char* alan, const QString& baslik, bool gorunur, bool secilir, int width,
+                           Qt::Alignment hiza = Qt::AlignLeft) {
+        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
+                              .Caption = baslik, .Visible = gorunur, .Chooser = secilir, .Width = width,
+                              .Kind = TColumnKind::Label, .Alignment = hiza};
+    };
+    cxGrid5->AddColumns(std::vector<TGridColumnDef>{
+        kolon("CARINO", QString(), false, false, 84),
+        kolon("TARIH", QStringLiteral("Tarih"), true, true, 84),
+        kolon("TURADI", QStringLiteral("Tür Adı"), true, true, 244),
+        kolon("EVRAK", QStringLiteral("Evrak No"), true, true, 180),
+        kolon("BORC", QStringLiteral("Borç"), true, true, 130, Qt::AlignRight),
+        kolon("ALACAK", QStringLiteral("Alacak"), true, true, 130, Qt::AlignRight),
+        kolon("KUR", QStringLiteral("Kur"), true, true, 57),
+        kolon("BAKIYE", QStringLiteral("Bakiye"), true, true, 130, Qt::AlignRight),
+        kolon("D", QString(), true, true, 51, Qt::AlignHCenter),
+        kolon("IDNO", QString(), false, false, 84),
+        kolon("ACIKLAMA", QStringLiteral("Açıklama"), true, true, 404),
+    });
+    TGridOptions o = cxGrid5->Options();
+    o.ReadOnly = true;
+    o.Sorting = false;  // the rows keep the server's order, which the running balance follows
+    o.IncSearch = true;
+    o.FilterButtons = true;
+    o.QuickCustomization = true;
+    o.GroupByBox = false;
+    o.RowHeight = 40;
+    o.HeaderHeight = 40;
+    o.Footer = true;
+    cxGrid5->SetOptions(o);
+    cxGrid5->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("BORC"), .Kind = TSummaryKind::Sum},
+                                 TGridSummary{.Column = p + QStringLiteral("ALACAK"), .Kind = TSummaryKind::Sum}});
+}
+
+// ---- the statement ---------------------------------------------------------------------------
+
+void TForm1::sccariekstreShow()
+{
+    EkstreYukle();
+}
+
+void TForm1::EkstreYukle()
+{
+    TSekmeYukleme& y = FEkstreYukleme;
+    if (y.calisiyor) {
+        y.bekleyen = true;
+        return;
+    }
+    y.calisiyor = true;
+    y.bekleyen = false;
+    gifekstre->show();
+    cxGrid5->setEnabled(false);
+    cxGridDBTableView4->SetDataSet(nullptr);
+    cxGridDBTableView4->BeginUpdate();
+
+    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+    const int carino = sbilgi->CARINO();
+    auto hata = std::make_shared<bool>(true);
+    auto paket = std::make_shared<dbx::TDataPacket>();
+    AsyncGorev([con, carino, hata, paket] { *hata = EkstreAl(con.get(), carino, *paket); }).Await(this, [this, hata, paket] {
+        std::exception_ptr bakiyeHatasi;
+        try {
+            if (!*hata) EKSTRE->SetData(std::move(*paket));
+            EkstreBakiyeHesapla();
+            FloatAlanBicimle(EKSTRE);
+        } catch (...) {
+            bakiyeHatasi = std::current_exception();
+        }
+        cxGridDBTableView4->SetDataSet(EKSTRE);
+        cxGridDBTableView4->EndUpdate();
+        cxGrid5->setEnabled(true);
+        gifekstre->hide();
+        FEkstreYukleme.calisiyor = false;
+        if (*hata) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+        if (FEkstreYukleme.bekleyen) EkstreYukle();
+        if (bakiyeHatasi) std::rethrow_exception(bakiyeHatasi);
+    });
+}
+
+bool TForm1::EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
+{
+    if (!BaglantiKur(con, 0)) return true;
+    try {
+        TKapat kapat{con};
+        TServerMethods1Client px(con->DBXConnection());
+        TDBXReader* okuyucu = px.CariEkstreVer(carino);
+        if (!okuyucu) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+        paket = dbx::TDataPacket(okuyucu->Table());
+        return false;
+    } catch (...) {
+        rtl::LogSwallowed("EkstreAl");
+        return true;
+    }
+}
+
+void TForm1::BakiyeHesapla(dbx::TDBXTable& t)
+{
+    const int borc = t.IndexOf(QStringLiteral("BORC")), alacak = t.IndexOf(QStringLiteral("ALACAK"));
+    const int bakiyeKol = t.IndexOf(QStringLiteral("BAKIYE")), d = t.IndexOf(QStringLiteral("D"));
+    if (borc < 0 || alacak < 0 || bakiyeKol < 0 || d < 0) return;
+    double bakiye = 0;
+    for (qsizetype r = 0; r < t.RowCount(); ++r) {
+        bakiye = bakiye + (t.AsFloat(r, borc) - t.AsFloat(r, alacak));
+        t.SetFloat(r, bakiyeKol, bakiye);
+        t.SetString(r, d, Isaret(bakiye));
+    }
+}
+
+void TForm1::EkstreBakiyeHesapla()
+{
+    if (!EKSTRE->Active()) return;
+    TField* borc = EKSTRE->FieldByName(QStringLiteral("BORC"));
+    TField* alacak = EKSTRE->FieldByName(QStringLiteral("ALACAK"));
+    TField* bakiyeAlani = EKSTRE->FieldByName(QStringLiteral("BAKIYE"));
+    TField* d = EKSTRE->FieldByName(QStringLiteral("D"));
+    EKSTRE->DisableControls();
+    try {
+        EKSTRE->First();
+        double bakiye = 0;  // not rounded: a balance that only shows as 0,00 keeps its mark
+        while (!EKSTRE->Eof()) {
+            EKSTRE->Edit();
+            bakiye = bakiye + (borc->AsFloat() - alacak->AsFloat());
+            bakiyeAlani->SetAsFloat(bakiye);
+            d->SetAsString(Isaret(bakiye));
+            EKSTRE->Post();
+            EKSTRE->Next();
+        }
+        EKSTRE->First();
+    } catch (...) {
+        if (EKSTRE->State() == TDataSetState::dsEdit) EKSTRE->Cancel();
+        EKSTRE->EnableControls();
+        throw;
+    }
+    EKSTRE->EnableControls();
+}
+
+int TForm1::HareketTuruBul(const QString& tur)
+{
+    if (tur == QLatin1String("Tediye") || tur == QLatin1String("Tahsilat")) return 1;
+    if (tur.contains(QLatin1String("Fatura"), Qt::CaseSensitive)) return 2;
+    return 0;
+}
+
+// ---- documents --------------------------------------------------------------------------------
+
+void TForm1::cxGridDBTableView4DblClick()
+{
+    H1Click();
+}
+
+void TForm1::H1Click()
+{
+    if (cxGridDBTableView4->FocusedRowIndex() < 0) return;
+    const QString tur = cxGridDBTableView4->FocusedValue(QStringLiteral("TURADI")).toString();
+    const int idno = cxGridDBTableView4->FocusedValue(QStringLiteral("IDNO")).toInt();
+    switch (HareketTuruBul(tur)) {
+    case 2: FaturaIncele(idno); break;
+    case 1: TahsilatIncele(idno); break;
+    default: break;
+    }
+}
+
+void TForm1::FaturaIncele(int idno)
+{
+    std::unique_ptr<Tayrinti_fatura> d(new Tayrinti_fatura(this));
+    FaturaAl(d->fatura, idno);
+    FaturaAltAl(d->alt, idno);
+    d->EnIyile();
+    ModalGoster(d.get());
+}
+
+void TForm1::FaturaAl(TClientDataSet* dataset, int idnosu)
+{
+    if (!BaglantiKur(bagc, 1)) return;
+    TKapat kapat{bagc};
+    TServerMethods1Client px(bagc->DBXConnection());
+    OkuyucuKopyala(dataset, px.FaturaGetir(sbilgi->CARINO(), idnosu));
+}
+
+void TForm1::FaturaAltAl(TClientDataSet* dataset, int idnosu)
+{
+    if (!BaglantiKur(bagc, 1)) return;
+    TKapat kapat{bagc};
+    TServerMethods1Client px(bagc->DBXConnection());
+    OkuyucuKopyala(dataset, px.FaturaAltGetir(idnosu));
+}
+
+void TForm1::TahsilatIncele(int idno)
+{
+    int sirano = 0;
+    std::unique_ptr<Tayrinti_tahsilat> d(new Tayrinti_tahsilat(this));
+    TahsilatAl(d->TAH, idno, sirano);
+    d->EnIyile();
+    d->belgeyaz->setVisible(sirano > 0);
+    d->con = bagc;
+    d->sirano = sirano;
+    ModalGoster(d.get());
+}
+
+void TForm1::TahsilatAl(TClientDataSet* dataset, int idnosu, int& sirano)
+{
+    if (!BaglantiKur(bagc, 1)) return;  // the receipt number stays as it was
+    TKapat kapat{bagc};
+    TServerMethods1Client px(bagc->DBXConnection());
+    TDBXReader* okuyucu = px.Tahsilat(idnosu);
+    sirano = px.SanalposSiranoVer(idnosu);
+    OkuyucuKopyala(dataset, okuyucu);
+}

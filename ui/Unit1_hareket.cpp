@@ -1,0 +1,67 @@
+// Main window: the order movements (one stock item or all) and the stock movements of an
+// item, opened from the stock list and the previous orders.
+#include "ui/Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/dbx/sqlconnection.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "server/baglantiu.h"
+#include "server/proxim.h"
+#include "server/utils.h"
+#include "ui/hareket_stoku.h"
+#include "ui/tumsiparislerU.h"
+
+#include <memory>
+
+void TForm1::S3Click()
+{
+    if (cxGrid1DBTableView1->FocusedRowIndex() < 0) return;
+    SiparisHareketleriGoster(cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt());
+}
+
+void TForm1::T1Click()
+{
+    SiparisHareketleriGoster(0);
+}
+
+void TForm1::SiparisHareketleriGoster(int stokno)
+{
+    std::unique_ptr<Ttumsiparisler> d(new Ttumsiparisler(this));
+    d->bilgi = sbilgi;
+    d->stokno = stokno;
+    d->bagim = std::unique_ptr<TSQLConnection>(bagc->CloneConnection());
+    const int tip = sbilgi->MusteriTipi();
+    if (tip == 1 || tip == 2)
+        if (TGridColumn* c = d->cxGridDBTableView1->ColumnByField(QStringLiteral("ELDEKI"))) c->SetShown(true);
+    if (tip == 3)
+        if (TGridColumn* c = d->cxGridDBTableView1->ColumnByField(QStringLiteral("DURUM"))) c->SetShown(false);
+    d->Getir();
+    d->Goster();
+    ModalGoster(d.get());
+}
+
+void TForm1::StokHareketleri1Click()
+{
+    StokHareketleriGoster();
+}
+
+void TForm1::StokHareketleriGoster()
+{
+    if (cxGrid1DBTableView1->FocusedRowIndex() < 0) return;
+    const int stokno = cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+    dbx::TDataPacket paket;
+    {
+        std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
+        if (!BaglantiKur(con.get(), 0)) return;
+        struct TKapat {
+            TSQLConnection* c;
+            ~TKapat() { c->Close(); }
+        } kapat{con.get()};
+        TServerMethods1Client px(con->DBXConnection());
+        paket = px.StokHareketVer(sbilgi->CARINO(), stokno);
+    }
+    std::unique_ptr<Thareket_stok> d(Thareket_stok::Ac(this, std::move(paket)));
+    ModalGoster(d.get());
+}

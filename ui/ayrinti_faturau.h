@@ -1,0 +1,49 @@
+#pragma once
+// Invoice detail ("Evrak Ayrıntısı"): the invoice's lines, its header data from the first
+// line and the totals as the server computed them (the footer's first row). The main
+// window fills the two datasets and calls EnIyile before showing it modally.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class QLabel;
+class QPushButton;
+class TClientDataSet;
+namespace Ui { class Tayrinti_fatura; }
+
+class Tayrinti_fatura : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tayrinti_fatura(QWidget* AOwner);
+    ~Tayrinti_fatura() override;
+
+    Ui::Tayrinti_fatura* ui;
+
+    TClientDataSet* fatura;  // the lines, shown in the grid
+    TClientDataSet* alt;     // the footer: TOPLAM, TOPLAMINDIRIM, MATRAH, KDVDAHIL, KDVTUTAR
+    DataGrid* cxGrid2;
+    DataGrid* cxGridDBTableView1;  // the grid's table view (the same object)
+    QLabel* _tarih;
+    QLabel* _evrakcinsi;
+    QLabel* _saticiadi;
+    QLabel* _evrakno;
+    QLabel* _vadegun;
+    QLabel* aratoplaml;
+    QLabel* indiriml;
+    QLabel* nettutarl;
+    QLabel* vergil;
+    QLabel* geneltoplaml;
+    QPushButton* Kapat;    // "Kapat"
+    QPushButton* Button2;  // "Excel Kaydet"
+    std::function<QString()> ExcelDosyaAdiSor;
+
+    // After the data is loaded: best fit, totals, header texts, size, amount formats.
+    // Raises when the lines or the footer lack a field it reads.
+    void EnIyile();
+    void KapatClick();
+    void Button2Click();
+
+private:
+    void KolonlariOlustur();
+};
