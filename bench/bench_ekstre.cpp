@@ -1,6 +1,8 @@
 // The account statement of 50,000 rows, as the statement tab loads it:
 //   Decode        the server's answer body into the table (what the command does)
-//   BakiyePass    the running balance and mark over the dataset (EkstreBakiyeHesapla)
+//   BakiyePass    the running balance and mark over the answer's table, as the load's
+//                 work part computes it
+//   BakiyePassDataset  the same over the dataset (EkstreBakiyeHesapla, after a failed load)
 //   ShowToPaint   showing the tab until the grid has painted its first row with the
 //                 balances, against a stand-in answering the same body; the counter
 //                 max_stall_ms is the longest gap of a 2 ms timer of the window's event
@@ -123,6 +125,19 @@ void BM_Ekstre_Decode(benchmark::State& state)
 void BM_Ekstre_BakiyePass(benchmark::State& state)
 {
     Setup& s = TheSetup();
+    const dbx::TDBXTable kaynak = Decode(s.Body);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dbx::TDBXTable t = kaynak;
+        state.ResumeTiming();
+        TForm1::BakiyeHesapla(t);
+        benchmark::DoNotOptimize(t);
+    }
+}
+
+void BM_Ekstre_BakiyePassDataset(benchmark::State& state)
+{
+    Setup& s = TheSetup();
     const dbx::TDBXTable t = Decode(s.Body);
     s.Form->cxGrid5->SetDataSet(nullptr);
     for (auto _ : state) {
@@ -198,6 +213,7 @@ void BM_Ekstre_ShowToPaint(benchmark::State& state)
 
 BENCHMARK(BM_Ekstre_Decode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ekstre_BakiyePass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ekstre_BakiyePassDataset)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ekstre_ShowToPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)

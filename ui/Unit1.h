@@ -388,8 +388,9 @@ public:
     static bool OncekilerAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket);
     static bool EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket);
     // The running balance and mark over a statement's table (what EkstreBakiyeHesapla does
-    // to EKSTRE).
+    // to EKSTRE); nothing when the table lacks BORC, ALACAK, BAKIYE or D.
     static void BakiyeHesapla(dbx::TDBXTable& t);
+    static bool BakiyeHesaplanabilir(const dbx::TDBXTable& t);
 
 private:
     void OncekiKolonlariOlustur();

@@ -5,8 +5,11 @@
 // - The statement loads on every showing; a showing while the load runs waits for it and
 //   makes one more load afterwards, as in the previous orders: one load at a time writes
 //   EKSTRE.
-// - The work part reads the server's rows into a packet of its own; the completion puts
-//   it into EKSTRE and computes the balances on the main thread.
+// - The work part reads the server's rows into a packet of its own and works out the
+//   running balance and mark on it, by the same rule as EkstreBakiyeHesapla; the
+//   completion puts the packet into EKSTRE. So a statement of tens of thousands of rows
+//   never holds the window up for its balances. After a failed load the completion
+//   computes the balances over what EKSTRE holds, with EkstreBakiyeHesapla.
 // - An empty BORC or ALACAK counts as 0 in the running balance.
 // - When the balances cannot be computed (a statement without BORC, ALACAK, BAKIYE or D),
 //   the grid is restored all the same and the error reaches the default error display.
@@ -131,8 +134,11 @@ void TForm1::EkstreYukle()
     AsyncGorev([con, carino, hata, paket] { *hata = EkstreAl(con.get(), carino, *paket); }).Await(this, [this, hata, paket] {
         std::exception_ptr bakiyeHatasi;
         try {
+            // A packet that arrives carries its balances already (worked out by the work
+            // part); after a failure the balances are computed over what EKSTRE holds.
+            const bool hesapli = !*hata && BakiyeHesaplanabilir(paket->Table());
             if (!*hata) EKSTRE->SetData(std::move(*paket));
-            EkstreBakiyeHesapla();
+            if (!hesapli) EkstreBakiyeHesapla();
             FloatAlanBicimle(EKSTRE);
         } catch (...) {
             bakiyeHatasi = std::current_exception();
@@ -156,7 +162,9 @@ bool TForm1::EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
         TServerMethods1Client px(con->DBXConnection());
         TDBXReader* okuyucu = px.CariEkstreVer(carino);
         if (!okuyucu) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
-        paket = dbx::TDataPacket(okuyucu->Table());
+        dbx::TDBXTable t = okuyucu->Table();
+        BakiyeHesapla(t);  // here, so that the window does not wait for it
+        paket = dbx::TDataPacket(std::move(t));
         return false;
     } catch (...) {
         rtl::LogSwallowed("EkstreAl");
@@ -164,16 +172,24 @@ bool TForm1::EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
     }
 }
 
+bool TForm1::BakiyeHesaplanabilir(const dbx::TDBXTable& t)
+{
+    for (const char* alan : {"BORC", "ALACAK", "BAKIYE", "D"})
+        if (t.IndexOf(QString::fromLatin1(alan)) < 0) return false;
+    return true;
+}
+
 void TForm1::BakiyeHesapla(dbx::TDBXTable& t)
 {
+    if (!BakiyeHesaplanabilir(t)) return;
     const int borc = t.IndexOf(QStringLiteral("BORC")), alacak = t.IndexOf(QStringLiteral("ALACAK"));
     const int bakiyeKol = t.IndexOf(QStringLiteral("BAKIYE")), d = t.IndexOf(QStringLiteral("D"));
-    if (borc < 0 || alacak < 0 || bakiyeKol < 0 || d < 0) return;
+    const QString b = QStringLiteral("B"), a = QStringLiteral("A"), bos = QStringLiteral(" ");
     double bakiye = 0;
     for (qsizetype r = 0; r < t.RowCount(); ++r) {
         bakiye = bakiye + (t.AsFloat(r, borc) - t.AsFloat(r, alacak));
         t.SetFloat(r, bakiyeKol, bakiye);
-        t.SetString(r, d, Isaret(bakiye));
+        t.SetString(r, d, bakiye > 0 ? b : bakiye < 0 ? a : bos);
     }
 }
 
