@@ -78,7 +78,7 @@ struct Setup {
         Form = new TForm1();
         Form->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
         Form->bagc->Params()[QStringLiteral("Port")] = QString::number(Server.Port());
-        Form->sbilgi = new TSonucBilgisi();
+        Form->sbilgi = std::make_unique<TSonucBilgisi>();
         Form->sbilgi->SetCARINO(3);
         Form->sbilgi->SetMusteriTipi(3);
         Form->resize(1350, 760);

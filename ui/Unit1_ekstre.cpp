@@ -258,16 +258,16 @@ void TForm1::FaturaIncele(int idno)
 
 void TForm1::FaturaAl(TClientDataSet* dataset, int idnosu)
 {
-    if (!BaglantiKur(bagc, 1)) return;
-    TKapat kapat{bagc};
+    if (!BaglantiKur(bagc.get(), 1)) return;
+    TKapat kapat{bagc.get()};
     TServerMethods1Client px(bagc->DBXConnection());
     OkuyucuKopyala(dataset, px.FaturaGetir(sbilgi->CARINO(), idnosu));
 }
 
 void TForm1::FaturaAltAl(TClientDataSet* dataset, int idnosu)
 {
-    if (!BaglantiKur(bagc, 1)) return;
-    TKapat kapat{bagc};
+    if (!BaglantiKur(bagc.get(), 1)) return;
+    TKapat kapat{bagc.get()};
     TServerMethods1Client px(bagc->DBXConnection());
     OkuyucuKopyala(dataset, px.FaturaAltGetir(idnosu));
 }
@@ -279,15 +279,15 @@ void TForm1::TahsilatIncele(int idno)
     TahsilatAl(d->TAH, idno, sirano);
     d->EnIyile();
     d->belgeyaz->setVisible(sirano > 0);
-    d->con = bagc;
+    d->con = bagc.get();
     d->sirano = sirano;
     ModalGoster(d.get());
 }
 
 void TForm1::TahsilatAl(TClientDataSet* dataset, int idnosu, int& sirano)
 {
-    if (!BaglantiKur(bagc, 1)) return;  // the receipt number stays as it was
-    TKapat kapat{bagc};
+    if (!BaglantiKur(bagc.get(), 1)) return;  // the receipt number stays as it was
+    TKapat kapat{bagc.get()};
     TServerMethods1Client px(bagc->DBXConnection());
     TDBXReader* okuyucu = px.Tahsilat(idnosu);
     sirano = px.SanalposSiranoVer(idnosu);

@@ -29,7 +29,7 @@ void TForm1::T1Click()
 void TForm1::SiparisHareketleriGoster(int stokno)
 {
     std::unique_ptr<Ttumsiparisler> d(new Ttumsiparisler(this));
-    d->bilgi = sbilgi;
+    d->bilgi = sbilgi.get();
     d->stokno = stokno;
     d->bagim = std::unique_ptr<TSQLConnection>(bagc->CloneConnection());
     const int tip = sbilgi->MusteriTipi();

@@ -204,8 +204,8 @@ void TForm1::S1Click()
 
 void TForm1::SiparisAyrintisiAl(TClientDataSet* dataset, int idnosu)
 {
-    if (!BaglantiKur(bagc, 1)) return;  // the dataset stays as it was
-    TKapat kapat{bagc};
+    if (!BaglantiKur(bagc.get(), 1)) return;  // the dataset stays as it was
+    TKapat kapat{bagc.get()};
     TServerMethods1Client px(bagc->DBXConnection());
     TDBXReader* okuyucu = px.SiparisAyrintisi2(sbilgi->CARINO(), idnosu);
     dataset->DisableControls();
@@ -221,8 +221,8 @@ void TForm1::SiparisAyrintisiAl(TClientDataSet* dataset, int idnosu)
 
 void TForm1::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
 {
-    if (!BaglantiKur(bagc, 1)) return;  // the footer stays as it was
-    TKapat kapat{bagc};
+    if (!BaglantiKur(bagc.get(), 1)) return;  // the footer stays as it was
+    TKapat kapat{bagc.get()};
     TServerMethods1Client px(bagc->DBXConnection());
     // The server knows the order by its number alone: the account number goes as 0.
     if (TSiparisDipAyrinti* dip = px.SiparisAytintisiDip(0, siranosu)) ayrinti->Kopyala(*dip);

@@ -172,7 +172,7 @@ void TstOncekiEkstre::init()
     F = new TForm1();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = new TSonucBilgisi();
+    F->sbilgi = std::make_unique<TSonucBilgisi>();
     F->sbilgi->SetADI(QStringLiteral("BAYI"));
     F->sbilgi->SetCARINO(3);
     F->sbilgi->SetSirano(7);
@@ -198,7 +198,6 @@ void TstOncekiEkstre::init()
 void TstOncekiEkstre::cleanup()
 {
     Bekle();
-    delete F->sbilgi;
     delete F;
     F = nullptr;
     Surec.reset();
@@ -821,7 +820,7 @@ void TstOncekiEkstre::tahsilatPdfDugmesi()
         QCOMPARE(a->windowTitle(), QStringLiteral("Evrak Ayrıntı"));
         QCOMPARE(a->belgeyaz->isVisibleTo(a), gorunur);
         QCOMPARE(a->sirano, sirano);
-        QCOMPARE(a->con, F->bagc);
+        QCOMPARE(a->con, F->bagc.get());
         QCOMPARE(a->TAH->RecordCount(), 1);
         QCOMPARE(a->TAH->FieldByName(QStringLiteral("Tutar"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
     };
@@ -897,7 +896,7 @@ void TstOncekiEkstre::pdfAlOlmaz()
         eski.write("eski");
     }
     Tayrinti_tahsilat d(F);
-    d.con = F->bagc;
+    d.con = F->bagc.get();
     d.sirano = 1;
     d.belgeyazClick();
     QVERIFY(!QFileInfo::exists(yol));
