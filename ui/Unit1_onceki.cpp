@@ -97,10 +97,6 @@ void TForm1::OncekiKolonlariOlustur()
 
 void TForm1::BaglaOncekiEkstre()
 {
-    // Separators between the three items of the previous orders' menu.
-    poponceki->insertSeparator(SipariBakiyeleriniz1);
-    poponceki->insertSeparator(T1);
-
     connect(sonceki, &TTabSheet::Shown, this, gui::Guarded([this] { soncekiShow(); }));
     connect(S1, &QAction::triggered, this, gui::Guarded([this](bool) { S1Click(); }));
     connect(cxGridDBTableView2, &DataGrid::DoubleClicked, this, gui::Guarded([this] { cxGridDBTableView2DblClick(); }));

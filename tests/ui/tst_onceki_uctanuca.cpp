@@ -68,10 +68,9 @@ void ModaldaYap(std::function<void(T*)> fn)
     t->start();
 }
 
-// A modal dialog's picture once it has been laid out and painted.
+// A modal dialog's picture (grab renders it as it stands).
 void Resmet(QWidget* w, const QString& ad)
 {
-    QTest::qWait(150);
     QVERIFY(w->grab().save(ArtifactDir() + QLatin1Char('/') + ad));
 }
 
