@@ -577,6 +577,70 @@ void SeedFaturaVeTahsilat(Session& s, Rng& r, double bugun)
     }
 }
 
+// Two years of the demo dealer's history (account 3), so that its statement scrolls and
+// shows every kind of movement: sales invoices and their returns, purchase invoices (the
+// distributor bought parts from the dealer: a credit), collections in cash, by transfer
+// and by card (each card payment with its receipt), payments, and other kinds that open
+// no document (cheques, transfers between accounts). A generator of its own, after every
+// other table is filled, so the rest of the sample data stays as it was.
+void SeedEkstreGecmisi(Session& s, double bugun)
+{
+    Rng r(20240611);
+    const int cari = 3;
+    int faturaNo = int(s.Int(QStringLiteral("SELECT max(IDNO) FROM FATURA"))) + 1;
+    int satirNo = int(s.Int(QStringLiteral("SELECT max(SIRANO) FROM FATURASATIR"))) + 1;
+    int tahsilatNo = int(s.Int(QStringLiteral("SELECT max(IDNO) FROM TAHSILAT"))) + 1;
+    int sanalpos = int(s.Int(QStringLiteral("SELECT max(SANALPOSNO) FROM TAHSILAT"))) + 1;
+    for (int k = 0; k < 36; ++k) {
+        const double tarih = bugun - 200 - r.Range(0, 520);
+        const char* tur = k % 9 == 4 ? "Alış Faturası" : k % 7 == 3 ? "Satış İade Faturası" : "Satış Faturası";
+        double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
+        const int satir = r.Range(1, 5);
+        for (int j = 0; j < satir; ++j) {
+            const int no = r.Range(1, ornek::kStokSayisi);
+            const StokFiyat f = Fiyat(s, no);
+            const double fiyat = f.k ? f.kamp : f.liste;
+            const double miktar = r.Range(1, 6);
+            const SatirTutar t = HesaplaSatir(fiyat, miktar, f.i1, f.i2, 0, 0, f.kdv);
+            s.Run(QStringLiteral("INSERT INTO FATURASATIR VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  {satirNo++, faturaNo, no, miktar, fiyat, f.i1, f.i2, f.kdv, t.Tutar, t.IndirimTutar, t.NetTutar, t.VergiTutari});
+            toplam += t.Tutar;
+            indirim += t.IndirimTutar;
+            matrah += t.NetTutar;
+            kdv += t.VergiTutari;
+        }
+        s.Run(QStringLiteral("INSERT INTO FATURA VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {faturaNo, cari, QStringLiteral("ZLV2025%1").arg(faturaNo, 6, 10, QLatin1Char('0')), tarih, QString::fromUtf8(tur),
+               QStringLiteral("Mehmet Öztürk"), 45, QStringLiteral("İRS%1").arg(faturaNo), QStringLiteral("SİP%1").arg(faturaNo - 9000),
+               tarih - 2, QString(), Yuvarla(toplam), Yuvarla(indirim), Yuvarla(matrah), Yuvarla(kdv), Yuvarla(matrah + kdv)});
+        ++faturaNo;
+    }
+    struct Tur {
+        const char* turadi;
+        const char* cins;
+        const char* aciklama;
+    };
+    const Tur turler[] = {
+        {"Tahsilat", "Nakit", "Cari hesaba ödeme"},
+        {"Tahsilat", "Havale/EFT", "Cari hesaba ödeme"},
+        {"Tahsilat", "Kredi Kartı", "Sanal POS tahsilatı"},
+        {"Tediye", "Havale/EFT", "İade ödemesi"},
+        {"Çek Tahsilatı", "Çek", "Müşteri çeki"},
+        {"Virman", "Virman", "Hesaplar arası aktarım"},
+    };
+    for (int k = 0; k < 24; ++k) {
+        const Tur& t = turler[size_t(k % int(std::size(turler)))];
+        const bool kart = QByteArray(t.cins) == "Kredi Kartı";
+        const double tarih = bugun - 200 - r.Range(0, 520);
+        s.Run(QStringLiteral("INSERT INTO TAHSILAT VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {tahsilatNo, cari, tarih, QString::fromUtf8(t.turadi), QString::fromUtf8(t.cins), QStringLiteral("TH%1").arg(tahsilatNo),
+               tarih + (kart ? 30 : 0), Yuvarla(r.Range(400000, 6000000) / 100.0), QString::fromUtf8(t.aciklama),
+               QStringLiteral("R%1").arg(r.Range(100000, 999999)), QStringLiteral("%1:%2").arg(r.Range(9, 17)).arg(r.Range(10, 59)),
+               kart ? sanalpos++ : 0});
+        ++tahsilatNo;
+    }
+}
+
 void SeedDuyuru(Session& s)
 {
     struct D {
@@ -633,6 +697,7 @@ void CreateAndSeed(Session& s, const QDate& today)
     SeedSepetVeSiparis(s, r, bugun);
     SeedFaturaVeTahsilat(s, r, bugun);
     SeedDuyuru(s);
+    SeedEkstreGecmisi(s, bugun);
 }
 
 }  // namespace standin

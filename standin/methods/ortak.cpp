@@ -87,10 +87,12 @@ const QString kDurumMetni = QStringLiteral(
     "CASE P.DURUMKOD WHEN 2 THEN 'Alındı' WHEN 3 THEN 'Onaylandı' WHEN 4 THEN 'Görüldü' WHEN 5 THEN 'Parçalı Hazırlandı' "
     "WHEN 6 THEN 'Hazırlandı' WHEN 7 THEN 'Sevk Edildi' ELSE 'Bilinmiyor' END");
 
-// Balance of account C: opening balance + invoices − returns − collections + payments.
+// Balance of account C: opening balance + invoices − returns and purchase invoices −
+// collections (cheques and transfers among them) + payments.
 extern const QString kBakiyeIfadesi;
 const QString kBakiyeIfadesi = QStringLiteral(
-    "(C.DEVIR + IFNULL((SELECT SUM(CASE WHEN F.TURADI = 'Satış İade Faturası' THEN -F.KDVDAHIL ELSE F.KDVDAHIL END) "
+    "(C.DEVIR + IFNULL((SELECT SUM(CASE WHEN F.TURADI IN ('Satış İade Faturası', 'Alış Faturası') THEN -F.KDVDAHIL "
+    "ELSE F.KDVDAHIL END) "
     "FROM FATURA F WHERE F.CARINO = C.CARINO), 0) - IFNULL((SELECT SUM(CASE WHEN H.TURADI = 'Tediye' THEN -H.TUTAR "
     "ELSE H.TUTAR END) FROM TAHSILAT H WHERE H.CARINO = C.CARINO), 0))");
 

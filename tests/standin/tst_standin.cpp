@@ -480,7 +480,7 @@ private Q_SLOTS:
         QCOMPARE(durumlar, QSet<qint64>({0, 1, 2, 3, 4, 5}));
 
         const dbx::TDBXTable e = Tablo(c->CariEkstreVer(3));
-        int fatura = 0, tahsilat = 0;
+        int fatura = 0, tahsilat = 0, diger = 0;
         for (qsizetype r = 0; r < e.RowCount(); ++r) {
             const QString tur = S(e, r, "TURADI");
             if (tur.contains(QLatin1String("Fatura"))) {
@@ -489,9 +489,14 @@ private Q_SLOTS:
             } else if (tur == QLatin1String("Tahsilat") || tur == QLatin1String("Tediye")) {
                 ++tahsilat;
                 QCOMPARE(Tablo(c->Tahsilat(int(I(e, r, "IDNO")))).RowCount(), 1);
-            } else QCOMPARE(tur, QStringLiteral("Devir"));
+            } else {
+                // The opening balance and the kinds that open no document.
+                QVERIFY2((QStringList{QStringLiteral("Devir"), QStringLiteral("Çek Tahsilatı"), QStringLiteral("Virman")}.contains(tur)),
+                         qPrintable(tur));
+                ++diger;
+            }
         }
-        QVERIFY(fatura > 0 && tahsilat > 0);
+        QVERIFY(fatura > 0 && tahsilat > 0 && diger > 1);
 
         const dbx::TDBXTable teslim = Tablo(c->TeslimVer());
         QVERIFY(teslim.RowCount() >= 2);

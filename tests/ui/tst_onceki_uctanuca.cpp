@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,7 +232,9 @@ void TstOncekiUctanUca::siparisEkstreBelgeler()
     // ---- statement: an invoice and a collection with its receipt
     f->sPageControl1->SetActivePage(f->sccariekstre);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && f->cxGrid5->isEnabled() && !f->cxGrid5->Updating(), 20000);
-    QVERIFY(f->EKSTRE->RecordCount() >= 3);
+    // Two years of the dealer's history: more rows than the grid shows at once.
+    QVERIFY(f->EKSTRE->RecordCount() > 40);
+    QVERIFY(f->cxGrid5->View()->verticalScrollBar()->maximum() > 0);
     QVERIFY(f->grab().save(ArtifactDir() + QStringLiteral("/cari_ekstre.png")));
     const auto satirBul = [&](const QString& tur) {
         for (int r = 0; r < f->cxGrid5->ViewRowCount(); ++r)
@@ -251,6 +254,13 @@ void TstOncekiUctanUca::siparisEkstreBelgeler()
     });
     CiftTikla(f->cxGrid5, faturaSatiri, QStringLiteral("TURADI"));
     QTRY_VERIFY(fatura);
+
+    // A cheque collection is no document of its own: nothing opens.
+    const int cekSatiri = satirBul(QStringLiteral("Çek Tahsilatı"));
+    QVERIFY(cekSatiri >= 0);
+    f->cxGridDBTableView4->SetFocusedRowIndex(cekSatiri);
+    f->H1->trigger();  // a dialog would be modal: trigger returns only when it is closed
+    QVERIFY(!QApplication::activeModalWidget());
 
     const auto kartli = Srv->Db().Read([](standin::Session& s) {
         return s.Rows(QStringLiteral("SELECT IDNO, SANALPOSNO FROM TAHSILAT WHERE CARINO = 3 AND SANALPOSNO > 0 ORDER BY IDNO LIMIT 1"))
