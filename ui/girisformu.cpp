@@ -21,6 +21,7 @@
 #include "server/utils.h"
 #include "zelvo_hosts.h"
 
+#include <QProxyStyle>
 #include <QDir>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -47,6 +48,18 @@ const char* const kBolum = "kullanici";
 
 }  // namespace
 
+namespace {
+class TSifreStili : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+}  // namespace
+
 Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform) {
     ui->setupUi(this);
     // A window without parent, so it has a taskbar button of its own while the main
@@ -69,7 +82,11 @@ Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform
 
     ui->adi->setValidator(new BuyukHarf(ui->adi));
     ui->sifre->setValidator(new BuyukHarf(ui->sifre));
-    ui->sifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    // A star for each character, as the box is declared. Set through a style of the box's
+    // own: a style sheet property would be lost to any style sheet the program applies.
+    auto* yildiz = new TSifreStili;
+    yildiz->setParent(ui->sifre);
+    ui->sifre->setStyle(yildiz);
     ui->adi->installEventFilter(this);
     ui->sifre->installEventFilter(this);
 

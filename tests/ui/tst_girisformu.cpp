@@ -10,6 +10,7 @@
 #include "yardim_test.h"
 
 #include "platform/dbx/sqlconnection.h"
+#include "platform/widgets/stylemanager.h"
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void surum2HerSeydenOnce();
     void kayitsizIstasyon();
     void vazgec();
+    void sifreYildizlaGorunur();
 
 private:
     std::unique_ptr<Tgirisform> FormAc();
@@ -538,6 +540,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TstGirisFormu t;
     return QTest::qExec(&t, argc, argv);
+}
+
+// The password box shows a star for each typed character, also under the program's style
+// (an application-wide style sheet must not take the box's own setting away).
+void TstGirisFormu::sifreYildizlaGorunur() {
+    for (const bool stilli : {false, true}) {
+        if (stilli) QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false));
+        auto f = FormAc();
+        QLineEdit* s = Bul<QLineEdit>(f.get(), "sifre");
+        Yaz(s, QStringLiteral("12a"));
+        QCOMPARE(s->displayText(), QStringLiteral("***"));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 #include "tst_girisformu.moc"
