@@ -687,6 +687,7 @@ struct TEarlyColumns::Impl {
     explicit Impl(size_t threshold) : Threshold(threshold) {}
 
     struct TJob {
+        bool IsScan;  // the scan of what has arrived, else the reading of one column
         TRegion Region;
         const char* Text;
         TFieldType Type;
@@ -699,12 +700,11 @@ struct TEarlyColumns::Impl {
 
     const size_t Threshold;
     bool Active = false;  // a large answer: scanned and read while it arrives
+    // The scan's own, touched by one job at a time (or by Finish once all is quiet).
     std::vector<TRegion> Found;
     TColumnScanner Scan{Found};
-    bool ScanOk = true;
     size_t Next = 0;  // the first region of Found not looked at yet
-    // The stated structure of the table whose data arrives.
-    size_t HeaderOf = size_t(-1);
+    size_t HeaderOf = size_t(-1);  // the stated structure of the table whose data arrives
     bool HeaderOk = false;
     std::vector<TFieldType> Types;
     quint64 Rows = 0;
@@ -713,8 +713,14 @@ struct TEarlyColumns::Impl {
     const char* FinishedData = nullptr;
     size_t FinishedSize = 0;
 
+    // Shared with the threads, under M.
     std::mutex M;
     std::condition_variable Cv;
+    bool ScanOk = true;
+    bool Broken = false;
+    const char* Base = nullptr;  // the body as far as it has arrived
+    size_t Available = 0;
+    bool ScanQueued = false;     // a scan job is queued or at work
     std::deque<TJob> Queue;
     size_t Running = 0;
     bool Stop = false;
@@ -723,10 +729,10 @@ struct TEarlyColumns::Impl {
 
     bool FinishedOn(const std::string& body, size_t threshold) const
     {
-        return Finished && FinishedData == body.data() && FinishedSize == body.size() && threshold == Threshold;
+        return Finished && !Broken && FinishedData == body.data() && FinishedSize == body.size() && threshold == Threshold;
     }
 
-    void Run(const TJob& job)
+    void ReadColumn(const TJob& job)
     {
         auto column = std::make_unique<TDetachedColumns::TPrepared>();
         column->Type = job.Type;
@@ -737,6 +743,32 @@ struct TEarlyColumns::Impl {
         if (!column->Ok) column->Data = TDBXTable::TColumnData();
         std::lock_guard lock(M);
         Done[job.Region.Begin] = TDone{job.Region.End, std::move(column)};
+    }
+
+    // Follows the body as it arrives, off the thread that receives it, and queues the
+    // columns that become complete.
+    void ScanArrived()
+    {
+        for (;;) {
+            const char* base;
+            size_t available;
+            {
+                std::lock_guard lock(M);
+                base = Base;
+                available = Available;
+            }
+            const bool ok = Scan.Run(base, available, false);
+            std::vector<TJob> jobs;
+            if (ok) Collect(base, jobs);
+            std::lock_guard lock(M);
+            if (!ok) ScanOk = false;
+            for (auto& j : jobs) Queue.push_back(j);
+            if (!jobs.empty()) Cv.notify_all();
+            if (!ok || (Available == available && Base == base)) {
+                ScanQueued = false;
+                return;
+            }
+        }
     }
 
     // Takes jobs until there are none (`wait`: until stopped).
@@ -751,19 +783,25 @@ struct TEarlyColumns::Impl {
             ++Running;
             lock.unlock();
             try {
-                Run(job);
+                if (job.IsScan) ScanArrived();
+                else ReadColumn(job);
             } catch (...) {
-                // Out of memory and the like: the column is read again after the transfer.
+                // Out of memory and the like: what is left is read after the transfer.
+                std::lock_guard failed(M);
+                if (job.IsScan) {
+                    Broken = true;  // the scan is of no use: it is made again after the transfer
+                    ScanOk = false;
+                    ScanQueued = false;
+                }
             }
             lock.lock();
             if (--Running == 0) Cv.notify_all();
         }
     }
 
-    // Hands the newly complete columns of the table in hand to the readers.
-    void Dispatch(const char* base)
+    // The newly complete columns of the table in hand, as jobs.
+    void Collect(const char* base, std::vector<TJob>& jobs)
     {
-        std::vector<TJob> jobs;
         for (; Next < Found.size(); ++Next) {
             const TRegion r = Found[Next];
             if (!Scan.DataSeen() || Next < Scan.FirstColumn()) continue;  // of an earlier table
@@ -775,25 +813,16 @@ struct TEarlyColumns::Impl {
             const size_t index = Next - Scan.FirstColumn();
             if (!HeaderOk || index >= Types.size() || !TFastColumnReader::Handles(Types[index])) continue;
             if ((r.End - r.Begin + 1) / 2 < Rows) continue;  // refused before anything is allocated
-            jobs.push_back(TJob{r, base + r.Begin, Types[index], Rows});
-        }
-        if (jobs.empty()) return;
-        {
-            std::lock_guard lock(M);
-            for (auto& j : jobs) Queue.push_back(j);
-        }
-        Cv.notify_all();
-        if (Threads.empty()) {
-            const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
-            for (int k = 0; k < n; ++k) Threads.emplace_back([this] { Work(true); });
+            jobs.push_back(TJob{false, r, base + r.Begin, Types[index], Rows});
         }
     }
 
-    // Waits for the readers at work and drops what they have not started.
+    // Waits for the jobs at work and drops the others.
     void Quiet()
     {
         std::unique_lock lock(M);
         Queue.clear();
+        ScanQueued = false;
         Cv.wait(lock, [&] { return Running == 0; });
     }
 
@@ -818,9 +847,20 @@ void TEarlyColumns::Announced(size_t length) { d->Active = length >= d->Threshol
 
 void TEarlyColumns::Arrived(const std::string& body)
 {
-    if (!d->Active || !d->ScanOk) return;
-    d->ScanOk = d->Scan.Run(body.data(), body.size(), false);
-    if (d->ScanOk) d->Dispatch(body.data());
+    if (!d->Active) return;
+    {
+        std::lock_guard lock(d->M);
+        d->Base = body.data();
+        d->Available = body.size();
+        if (!d->ScanOk || d->ScanQueued) return;
+        d->ScanQueued = true;
+        d->Queue.push_front(Impl::TJob{true, {}, nullptr, TFieldType::String, 0});
+    }
+    d->Cv.notify_one();
+    if (d->Threads.empty()) {
+        const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+        for (int k = 0; k < n; ++k) d->Threads.emplace_back([this] { d->Work(true); });
+    }
 }
 
 void TEarlyColumns::Moving() { d->Quiet(); }
@@ -828,12 +868,26 @@ void TEarlyColumns::Moving() { d->Quiet(); }
 void TEarlyColumns::Finish(const std::string& body)
 {
     if (!d->Active) return;
-    if (d->ScanOk) {
-        d->ScanOk = d->Scan.Run(body.data(), body.size(), true);
-        if (d->ScanOk) d->Dispatch(body.data());
+    // The scan comes to rest (this thread lends a hand), then ends here on the whole text.
+    d->Work(false);
+    {
+        std::unique_lock lock(d->M);
+        d->Cv.wait(lock, [&] { return !d->ScanQueued && d->Running == 0; });
     }
+    if (d->ScanOk) {
+        const bool ok = d->Scan.Run(body.data(), body.size(), true);
+        std::vector<Impl::TJob> jobs;
+        if (ok) d->Collect(body.data(), jobs);
+        std::lock_guard lock(d->M);
+        d->ScanOk = ok;
+        for (auto& j : jobs) d->Queue.push_back(j);
+    }
+    d->Cv.notify_all();
     d->Work(false);  // this thread reads too
-    d->Quiet();
+    {
+        std::unique_lock lock(d->M);
+        d->Cv.wait(lock, [&] { return d->Running == 0; });
+    }
     d->StopThreads();
     d->Finished = true;
     d->FinishedData = body.data();
