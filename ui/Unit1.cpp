@@ -75,6 +75,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     BaglaStokSepet();  // stock, new-items, campaign and basket handlers (Unit1_stok.cpp, Unit1_sepet.cpp)
     BaglaBakiyeCari();  // balances tab, reports, another account (Unit1_bakiye.cpp, Unit1_cari.cpp)
     OncekiEkstreOlustur();  // previous orders, statement, movements (Unit1_onceki.cpp, Unit1_ekstre.cpp, Unit1_hareket.cpp)
+    BaglaDuyuru();     // announcements (Unit1_duyuru.cpp)
+    BaglaIletisim();   // mail, requests, web pages (Unit1_iletisim.cpp)
 }
 
 TForm1::~TForm1() = default;

@@ -14,7 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <exception>
 #include <optional>
+#include <vector>
 
 #include "platform/dbx/dbxtable.h"  // dbx::TDataPacket (stock and basket section)
 
@@ -211,6 +213,8 @@ private:
     static void BannerREsimAlUst(TBaslangicIsi& is);
     static void BannerREsimAlAlt(TBaslangicIsi& is);
     static void BalonYaz(TBaslangicIsi& is);
+    // The opening advertisements' count (Unit1_duyuru.cpp), before the badges.
+    static void AcilisReklamAdetAl(TBaslangicIsi& is);
 
     // ---- handlers of the tab and dialog roads ------------------------------------------------
     // (each area adds its section here)
@@ -400,6 +404,66 @@ private:
     void EkstreYukle();
     TSekmeYukleme FOncekiYukleme;
     TSekmeYukleme FEkstreYukleme;
+
+    // ---- announcements and opening advertisements (Unit1_duyuru.cpp) -----------------------
+public:
+    static constexpr int kDuyuruResimGenisligi = 605;   // the picture column
+    static constexpr int kDuyuruSatirYuksekligi = 405;  // every announcement row
+    TGridColumn* cxGridduyuruBandedDuyuruduyuru = nullptr;  // the picture
+    TGridColumn* cxGridduyuruBandedDuyurubaslik = nullptr;  // hidden: the title
+    TGridColumn* cxGridduyuruBandedDuyuruarama = nullptr;   // hidden: the search key
+
+    void sTabSheetduyuruShow();
+    void cxGridduyuruBandedDuyuruDblClick();
+    // The start-up job's completion: the opening advertisements' viewer.
+    void AcilisReklamGoster();
+    // Acts on an announcement's or advertisement's search key: nothing for a blank key,
+    // the campaign or new-items tab for the two fixed keys, else a catalogue search.
+    void AramaAnahtariUygula(const QString& anahtar);
+    bool DuyuruYukleniyor() const;
+
+    struct TDuyuru {
+        QByteArray Resim;  // the decoded bytes of the picture text, unchanged
+        QImage Cizim;      // the same picture, ready to be drawn in its cell
+        QString Baslik;
+        QString Arama;
+    };
+    struct TDuyuruSonucu {
+        bool BaglantiYok = false;  // the connection did not open
+        bool Geldi = false;        // the list arrived (the rows are to be replaced)
+        std::vector<TDuyuru> Satirlar;
+        std::exception_ptr Hata;   // the first picture text that could not be converted
+    };
+    // The announcements' work part, on its own connection (opened without the final message).
+    static TDuyuruSonucu DuyurularAl(TSQLConnection* con);
+    // A picture's bytes decoded (format by content) and fitted into `alan`; null when
+    // the bytes are no picture.
+    static QImage DuyuruResmiHazirla(const QByteArray& bayt, const QSize& alan);
+    static void DuyuruResmiCiz(QPainter& c, const QRect& hucre, const QImage& resim);
+    // Replaces the rows of the announcement view (main thread).
+    void DuyuruSatirlariniYaz(TDuyuruSonucu& sonuc);
+
+private:
+    struct TDuyuruSunucuSatiri {
+        QString Resim, Baslik, Arama;
+    };
+    void DuyuruKolonlariOlustur();
+    void BaglaDuyuru();
+    std::vector<QImage> FDuyuruResimleri;  // by row of the announcement view
+    int FDuyuruYukleniyor = 0;             // announcement loads running
+
+    // ---- requests, mail and web pages (Unit1_iletisim.cpp) ------------------------------------
+public:
+    void M1Click();            // "Mail Gönder"
+    void N4Click();            // "Şifre Değiştirme İsteği"
+    void KullaniciKayitGoster();
+    void WebSitesi1Click();
+    void tab_iletisimShow();
+    // An address on the distributor's web host ("" for the home page).
+    static QString WebAdresi(const QString& sayfa = {});
+
+private:
+    void BaglaIletisim();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

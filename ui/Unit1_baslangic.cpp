@@ -1,5 +1,5 @@
-// Start-up loads of the main window: the header, the news line, the three banners and the
-// tab badges. Each loader runs on the start-up job's pool thread with its own clone of the
+// Start-up loads of the main window: the header, the news line, the three banners, the
+// opening advertisements' count and the tab badges. Each loader runs on the start-up job's pool thread with its own clone of the
 // main connection (made on the main thread) and hands every change of a control to the
 // main thread through the job's hold on the window, which finds a closed window gone.
 #include "Unit1.h"
@@ -62,14 +62,13 @@ void TForm1::BaslangicIsiniBaslat() {
     auto is = std::make_shared<TBaslangicIsi>();
     is->Pencere = this;
     AsyncGorev([is] {
-        // The opening advertisements' count is fetched in the last step, before the badges;
-        // their viewer is the completion.
-        for (auto adim : {&AnaBilgiAl, &KayanYaziAl, &BannerREsimAl, &BannerREsimAlUst, &BannerREsimAlAlt, &BalonYaz}) {
+        for (auto adim : {&AnaBilgiAl, &KayanYaziAl, &BannerREsimAl, &BannerREsimAlUst, &BannerREsimAlAlt,
+                          &AcilisReklamAdetAl, &BalonYaz}) {
             if (!is->Ekrana([](TForm1&) {}))
                 return;  // the window has closed: the job ends here
             adim(*is);
         }
-    }).Await(this, [] {});
+    }).Await(this, [this] { AcilisReklamGoster(); });
 }
 
 void TForm1::AnaBilgiAl(TBaslangicIsi& is) {
@@ -180,6 +179,31 @@ void TForm1::BannerREsimAlAlt(TBaslangicIsi& is) {
 }
 
 void TForm1::RealTimeMarquee1DrawItem(int, QImage& bitmap) { bitmap = Image3Bitmap.copy(); }
+
+// The number of opening advertisements, for the viewer that the job's completion shows
+// (Unit1_duyuru.cpp). Its own errors are not reported: the count stays 0.
+void TForm1::AcilisReklamAdetAl(TBaslangicIsi& is)
+{
+    if (!is.Ekrana([](TForm1& f) { f._acilisadet = 0; }))
+        return;
+    auto klon = is.KlonAc();
+    if (!klon) return;
+    try {
+        int adet = 0;
+        {
+            TServerMethods1Client px(klon->DBXConnection());
+            adet = px.AcilisReklamAdet();
+        }
+        is.Ekrana([&](TForm1& f) {
+            f._acilisadet = adet;
+            f.sTabSheetduyuru->SetCaption(QString::number(adet) + QStringLiteral("=Duyurular"));
+        });
+        klon->Close();
+    } catch (...) {
+        is.Ekrana([](TForm1& f) { f._acilisadet = 0; });
+        rtl::LogSwallowed("AcilisReklamAdetAl");
+    }
+}
 
 void TForm1::BalonYaz(TBaslangicIsi& is) {
     auto kopya = std::make_unique<TSonucBilgisi>();

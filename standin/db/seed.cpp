@@ -647,7 +647,10 @@ void SeedDuyuru(Session& s)
         const char* baslik;
         const char* arama;
         int reklam;
+        bool resimli = true;
     };
+    // Every kind of search key: the two fixed keys, catalogue searches, an empty key,
+    // blanks only, and an announcement without picture text.
     const D kDuyurular[] = {
         {"Kış Kampanyası Başladı", "#KAMPANYA#", 0},
         {"Yeni Gelen Ürünler", "#YENİ#", 0},
@@ -657,11 +660,14 @@ void SeedDuyuru(Session& s)
         {"Şubat Ayı Kampanyalı Ürünler", "#KAMPANYA#", 1},
         {"Yeni Debriyaj Setleri Stokta", "#YENİ#", 1},
         {"Filtrelerde Büyük İndirim", "FILTRE", 1},
+        {"Yeni Sipariş Saatleri", "FILTRE", 0, false},
     };
     int no = 1;
     for (const D& d : kDuyurular) {
+        const QString baslik = QString::fromUtf8(d.baslik);
         s.Run(QStringLiteral("INSERT INTO DUYURU VALUES (?,?,?,?,?)"),
-              {no, QString::fromUtf8(d.baslik), QString::fromUtf8(d.arama), HexText(AnnouncementJpeg(no)), d.reklam});
+              {no, baslik, QString::fromUtf8(d.arama), d.resimli ? HexText(AnnouncementJpeg(no, baslik)) : QString(),
+               d.reklam});
         ++no;
     }
 }

@@ -505,12 +505,13 @@ void TstUnit1::sunucuYokkenBaslangic() {
     }
     w->bagc->Params()[QStringLiteral("Port")] = QString::number(kapaliPort);
     w->show();
-    // Five loaders, each: eleven failed attempts with their own text, then the final message.
-    QTRY_VERIFY_WITH_TIMEOUT(FKutular->Kutular.size() >= 60, 120000);
+    // Six steps (the five loaders and the advertisements' count), each: eleven failed
+    // attempts with their own text, then the final message.
+    QTRY_VERIFY_WITH_TIMEOUT(FKutular->Kutular.size() >= 72, 120000);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
-    QCOMPARE(FKutular->Kutular.size(), size_t(60));
+    QCOMPARE(FKutular->Kutular.size(), size_t(72));
     QCOMPARE(FSrv.CallCount("KayanYaziGetir"), 0);
-    for (int adim = 0; adim < 5; ++adim) {
+    for (int adim = 0; adim < 6; ++adim) {
         const TMessageBox& son = FKutular->Kutular[size_t(adim * 12 + 11)];
         QCOMPARE(son.Text, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
         QCOMPARE(FKutular->Kutular[size_t(adim * 12)].Origin, TMessageBox::TOrigin::PlainMessage);
