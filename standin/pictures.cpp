@@ -96,7 +96,7 @@ QImage DrawItem(int stokno)
 QByteArray ItemPictureJpeg(int stokno) { return Save(DrawItem(stokno), "JPEG", 70); }
 QByteArray ItemPicturePng(int stokno) { return Save(DrawItem(stokno), "PNG", -1); }
 
-QByteArray AnnouncementJpeg(int index, const QString& title)
+QByteArray AnnouncementJpeg(int index)
 {
     Rng r(std::uint64_t(index) * 31 + 3);
     QImage img(600, 400, QImage::Format_RGB32);
@@ -114,14 +114,6 @@ QByteArray AnnouncementJpeg(int index, const QString& title)
     }
     p.setBrush(QColor(255, 255, 255, 200));
     p.drawRoundedRect(QRectF(60, 260, 480, 90), 18, 18);
-    if (!title.isEmpty()) {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(26);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(QColor(0x22, 0x2B, 0x38));
-        p.drawText(QRectF(72, 262, 456, 86), Qt::AlignCenter | Qt::TextWordWrap, title);
-    }
     p.end();
     return Save(img, "JPEG", 60);
 }

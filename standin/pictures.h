@@ -15,9 +15,7 @@ QByteArray ItemPictureJpeg(int stokno);
 // The same picture as PNG, which the web site serves for some items.
 QByteArray ItemPicturePng(int stokno);
 // An announcement or opening advertisement picture (JPEG, about 600 x 400).
-// An announcement or advertisement picture (600 x 400 JPEG); the title, when given, is
-// written on it.
-QByteArray AnnouncementJpeg(int index, const QString& title = {});
+QByteArray AnnouncementJpeg(int index);
 
 // One frame of an indexed-colour animation: width * height palette indexes.
 struct GifFrame {

@@ -666,7 +666,7 @@ void SeedDuyuru(Session& s)
     for (const D& d : kDuyurular) {
         const QString baslik = QString::fromUtf8(d.baslik);
         s.Run(QStringLiteral("INSERT INTO DUYURU VALUES (?,?,?,?,?)"),
-              {no, baslik, QString::fromUtf8(d.arama), d.resimli ? HexText(AnnouncementJpeg(no, baslik)) : QString(),
+              {no, baslik, QString::fromUtf8(d.arama), d.resimli ? HexText(AnnouncementJpeg(no)) : QString(),
                d.reklam});
         ++no;
     }

@@ -760,13 +760,20 @@ private Q_SLOTS:
         QCOMPARE(c->AcilisReklamAdet(), 3);
         std::unique_ptr<TAcilisEkranlariki> ekranlar(c->AcilisEkranlarVer2());
         QVERIFY(ekranlar);
-        QCOMPARE(ekranlar->Ekranlar().size(), 5);
+        QCOMPARE(ekranlar->Ekranlar().size(), 6);
         QStringList anahtarlar;
+        int resimsiz = 0;
         for (TAcilisEkran* e : ekranlar->Ekranlar()) {
+            anahtarlar << e->Arama();
+            if (e->Resim().isEmpty()) {
+                ++resimsiz;  // an announcement without picture text
+                continue;
+            }
             QImage img;
             QVERIFY(img.loadFromData(QByteArray::fromHex(e->Resim().toLatin1()), "JPEG"));
-            anahtarlar << e->Arama();
         }
+        QCOMPARE(resimsiz, 1);
+        QVERIFY(anahtarlar.contains(QStringLiteral("   ")));
         QVERIFY(anahtarlar.contains(QStringLiteral("#KAMPANYA#")));
         QVERIFY(anahtarlar.contains(QStringLiteral("#YENİ#")));
         QVERIFY(anahtarlar.contains(QString()));

@@ -2,6 +2,7 @@
 // workstation registered for a demo user, the real login, and the main window's header
 // filled by the start-up job.
 #include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
 #include "ui/girisformu.h"
 
 #include "yardim_test.h"
@@ -83,6 +84,20 @@ void TstDemo::demoKullanicisi() {
             }
         }
     });
+    // The opening advertisements come after the start-up job: looked at, then closed.
+    int reklamGosterimi = 0;
+    QTimer reklamIzci;
+    connect(&reklamIzci, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<Tacilisreklam*>(QApplication::activeModalWidget());
+        if (!v || v->Yukleniyor())
+            return;
+        ++reklamGosterimi;
+        const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
+        QDir().mkpath(klasor);
+        v->grab().save(QDir(klasor).filePath(QStringLiteral("demo_acilis_%1.png").arg(kullanici)));
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    reklamIzci.start(30);
     izci.start(20);
     w.FormCreate();
     izci.stop();
@@ -97,7 +112,9 @@ void TstDemo::demoKullanicisi() {
     QCOMPARE(w.skampanyali->TabVisible(), tip != 4);
     // The start-up job ends with the tab badges.
     QTRY_VERIFY_WITH_TIMEOUT(w.sTabbakiyeler->Caption().endsWith(QStringLiteral("=Bakiyeler")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(reklamGosterimi, 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 60000);
+    QCOMPARE(reklamGosterimi, 1);
     QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
     const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
     QDir().mkpath(klasor);

@@ -4,6 +4,7 @@
 // basket in the stand-in's database.
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
 #include "ui/girisformu.h"
 #include "ui/stokayarintiU.h"
 
@@ -99,6 +100,8 @@ void TstSepetUctanUca::girisAramaSepetSiparis()
         g->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(QStringLiteral("1234"));
         QTest::mouseClick(g->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     });
+    // The opening advertisements appear after the start-up job; the dealer closes them.
+    ModaldaYap<Tacilisreklam>([](Tacilisreklam* v) { QTest::keyClick(v, Qt::Key_Escape); });
     f->FormCreate();
     QVERIFY(surec.Sonlar.empty());
     QCOMPARE(f->sbilgi->CARINO(), 3);
