@@ -232,7 +232,7 @@ void TForm1::AcilisReklamGoster()
 {
     if (_acilisadet <= 0) return;
     std::unique_ptr<Tacilisreklam> v(new Tacilisreklam(this));
-    v->Ac(this, bagc, sbilgi);
+    v->Ac(this, bagc.get(), sbilgi.get());
     if (ModalGoster(v.get()) != QDialog::Accepted) return;
     const QString arama = v->arama;
     v.reset();  // the viewer goes before a search starts

@@ -9,6 +9,7 @@
 #include "platform/os/shell.h"
 #include "platform/widgets/tabcontrol.h"
 #include "platform/widgets/webview.h"
+#include "zelvo_hosts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ QString TForm1::WebAdresi(const QString& sayfa)
 
 void TForm1::M1Click()
 {
-    std::unique_ptr<Tmailform> d(Tmailform::Ac(this, bagc, sbilgi));
+    std::unique_ptr<Tmailform> d(Tmailform::Ac(this, bagc.get(), sbilgi.get()));
     ModalGoster(d.get());
 }
 
@@ -40,7 +41,7 @@ void TForm1::N4Click()
 
 void TForm1::KullaniciKayitGoster()
 {
-    std::unique_ptr<Tkullanicikayit> d(Tkullanicikayit::Ac(this, bagc, sbilgi));
+    std::unique_ptr<Tkullanicikayit> d(Tkullanicikayit::Ac(this, bagc.get(), sbilgi.get()));
     ModalGoster(d.get());
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
+#include "platform/rtl/log.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
@@ -25,6 +26,7 @@ struct TKapatici {
         try {
             Con->Close();
         } catch (...) {
+            rtl::LogSwallowed("Tkullanicikayit (bağlantı kapatma)");
         }
     }
 };
@@ -63,7 +65,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, TSQLConnection* _c, TSonucBilg
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
 
-    con.reset(_c->CloneConnection());
+    con = std::unique_ptr<TSQLConnection>(_c->CloneConnection());
     Bilgim = std::make_unique<TSonucBilgisi>();
     Bilgim->Kopyala(*_b);
     lblid->setText(QStringLiteral("Bilgisayar ID: ") + BilgisayarIdAl());

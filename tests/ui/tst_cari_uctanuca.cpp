@@ -3,6 +3,7 @@
 // "Bakiyeler" tab and finds the change in the stand-in's database, then chooses another
 // account with "Başka Cari Seç" and the basket follows; YONETICI changes a line's price.
 #include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
 #include "ui/bakiyedegistiru.h"
 #include "ui/bakiyesiparisleru.h"
 #include "ui/fiyatdegistiru.h"
@@ -127,10 +128,17 @@ TForm1* TstCariUctanUca::GirisVeCariSecimi(const QString& kullanici, Secilen& se
         g->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(QStringLiteral("1234"));
         QTest::mouseClick(g->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     });
+    // The opening advertisements come after the start-up job; the user closes them.
+    auto reklamKapandi = std::make_shared<bool>(false);
+    ModaldaYap<Tacilisreklam>([reklamKapandi](Tacilisreklam* v) {
+        QTest::keyClick(v, Qt::Key_Escape);
+        *reklamKapandi = true;
+    });
     f->FormCreate();
     [&] { QVERIFY(secimGoruldu); }();
     f->resize(1350, 760);
     f->show();
+    [&] { QVERIFY(QTest::qWaitFor([&] { return *reklamKapandi; }, 30000)); }();
     return f;
 }
 

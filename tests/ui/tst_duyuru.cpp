@@ -308,7 +308,7 @@ void TstDuyuru::init()
     F = new TForm1();
     F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     F->bagc->Params()[QStringLiteral("Port")] = QString::number(FSrv.Port());
-    F->sbilgi = new TSonucBilgisi();
+    F->sbilgi = std::make_unique<TSonucBilgisi>();
     F->sbilgi->SetADI(QStringLiteral("BAYI"));
     F->sbilgi->SetCARINO(3);
     F->sbilgi->SetMusteriTipi(3);
@@ -331,7 +331,6 @@ void TstDuyuru::cleanup()
     QTRY_VERIFY_WITH_TIMEOUT(F->araedit->isEnabled(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 30000);
     FSrv.ClearFaults();
-    delete F->sbilgi;
     delete F;
     F = nullptr;
     Kutular.reset();
@@ -752,7 +751,7 @@ void TstDuyuru::YuklemeBitti(Tacilisreklam* v)
 std::unique_ptr<Tacilisreklam> TstDuyuru::Gosterici(bool bekle)
 {
     std::unique_ptr<Tacilisreklam> v(new Tacilisreklam(F));
-    v->Ac(F, F->bagc, F->sbilgi);
+    v->Ac(F, F->bagc.get(), F->sbilgi.get());
     v->show();
     if (bekle) YuklemeBitti(v.get());
     return v;

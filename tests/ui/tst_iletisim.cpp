@@ -15,6 +15,7 @@
 #include "server/beklesinu.h"
 #include "server/mobilstokunit.h"
 #include "server/utils.h"
+#include "zelvo_hosts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -307,7 +308,8 @@ void TstIletisim::istekKartHatasiDiyalogAcilmaz()
     TForm1 f;
     f.bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
     f.bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    f.sbilgi = FBilgi.get();
+    f.sbilgi = std::make_unique<TSonucBilgisi>();
+    f.sbilgi->Kopyala(*FBilgi);
     int acilan = 0;
     f.ModalGoster = [&](QDialog*) {
         ++acilan;
@@ -318,7 +320,6 @@ void TstIletisim::istekKartHatasiDiyalogAcilmaz()
     QCOMPARE(Kutular->Count(), 1);
     QCOMPARE(Kutular->Entries()[0].Box.Origin, TMessageBox::TOrigin::ErrorDisplay);
     QVERIFY(Kutular->Texts()[0].contains(QStringLiteral("Kart okunamadı")));
-    f.sbilgi = nullptr;
 }
 
 void TstIletisim::istekBaglantiYok()
@@ -521,7 +522,8 @@ void TstIletisim::webSitesi()
 {
     SurecGozlem gozlem;
     TForm1 f;
-    f.sbilgi = FBilgi.get();
+    f.sbilgi = std::make_unique<TSonucBilgisi>();
+    f.sbilgi->Kopyala(*FBilgi);
     f.show();
     f.araedit->setText(QStringLiteral("BALATA"));
     f.sPageControl1->setFocus();
@@ -532,7 +534,6 @@ void TstIletisim::webSitesi()
     QCOMPARE(f.araedit->selectedText(), QStringLiteral("BALATA"));
     QCOMPARE(TForm1::WebAdresi(QStringLiteral("iletisim.html")),
              QStringLiteral("http://") + QStringLiteral(ZELVO_WEB_HOST) + QStringLiteral("/iletisim.html"));
-    f.sbilgi = nullptr;
 }
 
 int main(int argc, char** argv)
