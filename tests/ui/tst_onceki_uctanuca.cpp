@@ -5,6 +5,7 @@
 // movements. Screenshots of both tabs and of every dialog go to the build's artifacts.
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
 #include "ui/ayrinti_faturau.h"
 #include "ui/ayrinti_siparisu.h"
 #include "ui/ayrinti_tahsilatu.h"
@@ -131,12 +132,19 @@ void TstOncekiUctanUca::siparisEkstreBelgeler()
         g->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(QStringLiteral("1234"));
         QTest::mouseClick(g->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     });
+    // The opening advertisements come after the start-up job; the dealer closes them.
+    auto reklamKapandi = std::make_shared<bool>(false);
+    ModaldaYap<Tacilisreklam>([reklamKapandi](Tacilisreklam* v) {
+        QTest::keyClick(v, Qt::Key_Escape);
+        *reklamKapandi = true;
+    });
     f->FormCreate();
     QVERIFY(surec.Sonlar.empty());
     QCOMPARE(f->sbilgi->CARINO(), 3);
     f->resize(1350, 760);
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTRY_VERIFY_WITH_TIMEOUT(*reklamKapandi, 30000);
 
     // ---- the main road: an order of two items
     const auto sepetSayisi = [&] {
