@@ -55,7 +55,6 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::
 
 Tayrinti_fatura::~Tayrinti_fatura()
 {
-    delete ui;
 }
 
 void Tayrinti_fatura::KolonlariOlustur()

@@ -3,6 +3,7 @@
 // line and the totals as the server computed them (the footer's first row). The main
 // window fills the two datasets and calls EnIyile before showing it modally.
 #include <QDialog>
+#include <memory>
 #include <QString>
 #include <functional>
 
@@ -18,7 +19,7 @@ public:
     explicit Tayrinti_fatura(QWidget* AOwner);
     ~Tayrinti_fatura() override;
 
-    Ui::Tayrinti_fatura* ui;
+    std::unique_ptr<Ui::Tayrinti_fatura> ui;
 
     TClientDataSet* fatura;  // the lines, shown in the grid
     TClientDataSet* alt;     // the footer: TOPLAM, TOPLAMINDIRIM, MATRAH, KDVDAHIL, KDVTUTAR

@@ -62,7 +62,6 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* AOwner) : QDialog(AOwner), ui(new Ui
 Tayrinti_siparis::~Tayrinti_siparis()
 {
     FormDestroy();
-    delete ui;
 }
 
 void Tayrinti_siparis::FormCreate()

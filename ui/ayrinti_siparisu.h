@@ -4,6 +4,7 @@
 // seller's note) and the totals that the dialog works out itself from the lines. The
 // main window fills it (lines and footer) and shows it modally.
 #include <QDialog>
+#include <memory>
 #include <QString>
 #include <functional>
 
@@ -21,7 +22,7 @@ public:
     explicit Tayrinti_siparis(QWidget* AOwner);
     ~Tayrinti_siparis() override;
 
-    Ui::Tayrinti_siparis* ui;
+    std::unique_ptr<Ui::Tayrinti_siparis> ui;
 
     TSiparisDipAyrinti* asagi = nullptr;  // the order's footer; the dialog's own
     TClientDataSet* sepet;                // the order's lines

@@ -50,7 +50,6 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget* AOwner) : QDialog(AOwner), ui(new 
 
 Tayrinti_tahsilat::~Tayrinti_tahsilat()
 {
-    delete ui;
 }
 
 void Tayrinti_tahsilat::KolonlariOlustur()

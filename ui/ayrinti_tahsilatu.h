@@ -3,6 +3,7 @@
 // payment, "PDF Al", which fetches the card-payment receipt from the server, keeps it in
 // the documents folder and opens it with the desktop's program for PDF documents.
 #include <QDialog>
+#include <memory>
 #include <QString>
 #include <functional>
 
@@ -18,7 +19,7 @@ public:
     explicit Tayrinti_tahsilat(QWidget* AOwner);
     ~Tayrinti_tahsilat() override;
 
-    Ui::Tayrinti_tahsilat* ui;
+    std::unique_ptr<Ui::Tayrinti_tahsilat> ui;
 
     TClientDataSet* TAH;  // the collection's rows
     DataGrid* cxGrid2;

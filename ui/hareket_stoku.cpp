@@ -28,7 +28,6 @@ Thareket_stok::Thareket_stok(QWidget* AOwner, dbx::TDataPacket _data) : QDialog(
 
 Thareket_stok::~Thareket_stok()
 {
-    delete ui;
 }
 
 void Thareket_stok::KolonlariOlustur()

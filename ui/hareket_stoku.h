@@ -4,6 +4,7 @@
 #include "platform/dbx/dbxtable.h"
 
 #include <QDialog>
+#include <memory>
 
 class DataGrid;
 class QPushButton;
@@ -22,7 +23,7 @@ public:
         return new Thareket_stok(AOwner, std::move(_data));
     }
 
-    Ui::Thareket_stok* ui;
+    std::unique_ptr<Ui::Thareket_stok> ui;
 
     TClientDataSet* har;
     DataGrid* cxGrid1;

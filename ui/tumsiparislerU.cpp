@@ -66,7 +66,6 @@ Ttumsiparisler::Ttumsiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tt
 
 Ttumsiparisler::~Ttumsiparisler()
 {
-    delete ui;
 }
 
 void Ttumsiparisler::KolonlariOlustur()

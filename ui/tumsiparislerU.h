@@ -20,7 +20,7 @@ public:
     explicit Ttumsiparisler(QWidget* AOwner);
     ~Ttumsiparisler() override;
 
-    Ui::Ttumsiparisler* ui;
+    std::unique_ptr<Ui::Ttumsiparisler> ui;
 
     std::unique_ptr<TSQLConnection> bagim;  // a clone made by the opener; the dialog's own
     TSonucBilgisi* bilgi = nullptr;         // the main window's login record (not a copy)

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -131,6 +132,10 @@ private Q_SLOTS:
     void odaksizStokMenuleri();
     void stokHareketleri();
     void siparisHareketleriHatasi();
+
+    // the dialogs' Excel export
+    void excelKaydet_data();
+    void excelKaydet();
 
 private:
     void SekmeGoster(TTabSheet* t);
@@ -1053,6 +1058,55 @@ void TstOncekiEkstre::siparisHareketleriHatasi()
     F->T1->trigger();
     QCOMPARE(AcilanSayisi, 0);
     QCOMPARE(Kutular->Count(), 1);
+}
+
+void TstOncekiEkstre::excelKaydet_data()
+{
+    QTest::addColumn<QString>("diyalog");
+    QTest::addColumn<QString>("ad");
+    for (const char* d : {"siparis", "fatura", "tahsilat", "tumsiparisler"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 uzantısız").arg(QLatin1String(d)))) << QString::fromLatin1(d) << QStringLiteral("liste");
+        QTest::newRow(qPrintable(QStringLiteral("%1 xlsx").arg(QLatin1String(d)))) << QString::fromLatin1(d) << QStringLiteral("liste.xlsx");
+    }
+}
+
+void TstOncekiEkstre::excelKaydet()
+{
+    QFETCH(QString, diyalog);
+    QFETCH(QString, ad);
+    QTemporaryDir dizin;
+    const QString yol = dizin.filePath(ad);
+    const dbx::TDBXTable satirlar = Tablo({{"TUTAR", FT::Float}, {"Tutar", FT::Float}, {"STOKADI", FT::String}},
+                                          {{12.5, 3.0, QStringLiteral("BALATA")}, {7.25, 4.0, QStringLiteral("FİLTRE")}});
+    const auto kaydet = [&](auto& d, TClientDataSet* ds, DataGrid* g) {
+        ds->SetTable(satirlar);
+        d.ExcelDosyaAdiSor = [&] { return yol; };
+        QVERIFY(g->RecordCountInView() == 2);
+        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        // Cancelled: nothing is written.
+        d.ExcelDosyaAdiSor = [] { return QString(); };
+        QTest::mouseClick(d.Button2, Qt::LeftButton);
+    };
+    if (diyalog == QLatin1String("siparis")) {
+        Tayrinti_siparis d(F);
+        kaydet(d, d.sepet, d.cxGrid2);
+    } else if (diyalog == QLatin1String("fatura")) {
+        Tayrinti_fatura d(F);
+        kaydet(d, d.fatura, d.cxGrid2);
+    } else if (diyalog == QLatin1String("tahsilat")) {
+        Tayrinti_tahsilat d(F);
+        kaydet(d, d.TAH, d.cxGrid2);
+    } else {
+        Ttumsiparisler d(F);
+        kaydet(d, d.bakiyesepet, d.cxGrid1);
+    }
+    // The workbook is written with the extension "xls", whatever the name chosen.
+    const QStringList dosyalar = QDir(dizin.path()).entryList(QDir::Files);
+    QCOMPARE(dosyalar, QStringList{QStringLiteral("liste.xls")});
+    QFile f(dizin.filePath(QStringLiteral("liste.xls")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1"));  // an Excel 97-2003 workbook
+    QCOMPARE(Kutular->Count(), 0);
 }
 
 int main(int argc, char** argv)
