@@ -113,6 +113,7 @@ private Q_SLOTS:
     void ekstreYuklenir();
     void bosEkstre();
     void ekstreHatasi();
+    void ekstreIkinciGosterimBekler();
     void ekstreBorcAlaniYok();
     void hareketInceleSatirYok();
     void faturaAcilir();
@@ -695,6 +696,29 @@ void TstOncekiEkstre::ekstreHatasi()
     QVERIFY(!F->EKSTRE->Active());
     QVERIFY(F->cxGrid5->isEnabled());
     QVERIFY(F->gifekstre->isHidden());
+}
+
+void TstOncekiEkstre::ekstreIkinciGosterimBekler()
+{
+    S().SetFault("CariEkstreVer", {.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+    F->sPageControl1->SetActivePage(F->sccariekstre);
+    QVERIFY(!F->cxGrid5->isEnabled());
+    QVERIFY(!F->gifekstre->isHidden());
+    QCOMPARE(F->cxGrid5->DataSet(), nullptr);  // detached: its own columns, no rows of another list
+    QCOMPARE(F->cxGrid5->ViewRowCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        F->sPageControl1->SetActivePage(F->sstoklistesi);
+        F->sPageControl1->SetActivePage(F->sccariekstre);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(S().CallCount("CariEkstreVer"), 2, 20000);
+    Bekle();
+    QCOMPARE(S().CallCount("CariEkstreVer"), 2);
+    QVERIFY(F->gifekstre->isHidden());
+    QCOMPARE(F->cxGrid5->DataSet(), F->EKSTRE);
+    QVERIFY(F->EKSTRE->RecordCount() > 0);
+    QCOMPARE(F->cxGrid5->RecordCountInView(), F->EKSTRE->RecordCount());
+    QVERIFY(!F->EKSTRE->ControlsDisabled());
+    QCOMPARE(Kutular->Count(), 0);
 }
 
 void TstOncekiEkstre::ekstreBorcAlaniYok()
