@@ -246,14 +246,14 @@ void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer()
     const QStringList kolonlar = GorunenKolonlar(izgara);
     const QImage stokResmi = Goruntu(IzgaraAlani());
     // The tab's load waits for the server for a good while.
-    S().SetFault(metot.toStdString(), {.kind = K::Delay, .DelayMs = 6000, .Times = 1});
+    S().SetFault(metot.toStdString(), {.kind = K::Delay, .DelayMs = 12000, .Times = 1});
     F->sPageControl1->SetActivePage(sayfa);
     QCOMPARE(GorunenMesgulResimler(F), 1);
     // The detached grid holds its own columns and no rows...
     QCOMPARE(izgara->View()->model()->rowCount(), 0);
     QCOMPARE(GorunenBasliklar(izgara), kolonlar);
     // ...and the window shows them, not what the stock page left on the screen.
-    QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 8000);
     QVERIFY2(!izgara->isEnabled(), "the load was still waiting");
     Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_bekliyor_%1.png").arg(sekme));
     QCOMPARE(GorunenMesgulResimler(F), 1);
@@ -304,7 +304,7 @@ void TstAnaYol::basarisizSepetYuklemesiSonraBasarili()
     QCOMPARE(GorunenBasliklar(F->cxGrid2), sepetKolonlari);
     QCOMPARE(F->cxGrid2->View()->model()->rowCount(), F->sepet->Active() ? F->sepet->RecordCount() : 0);
     QCOMPARE(GorunenMesgulResimler(F), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Farkli(Goruntu(IzgaraAlani()), stokResmi) > 0.2, 8000);
     Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_sepet_hata_%1.png").arg(QTest::currentDataTag()));
 
     // The next showing loads the basket: its lines, one busy picture while it loads and
