@@ -48,7 +48,7 @@ void TDBXConnection::Close()
     FOpen = false;
     // Commands stay registered (they unregister when destroyed) but are closed for good.
     for (TDBXCommand* c : FCommands) c->Close();
-    FTransport.Disconnect();
+    FTransport.Release();
 }
 
 TDBXCommand* TDBXConnection::CreateCommand()

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <curl/curl.h>
 
+#include <iterator>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace dbx {
 
@@ -52,12 +55,87 @@ size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user)
     if (s->Watcher) s->Watcher->Arrived(*s->Out);
     return n;
 }
+
+// Handles whose last request ended well, each with its open TCP connection, waiting for
+// the next transport to the same server: a connection that is closed and opened again
+// (every background call works on a fresh clone) then costs no new TCP connection. A
+// handle is in here or with one transport, never both, so it is still used by one thread
+// at a time. A connection the server has closed meanwhile is noticed by libcurl, which
+// connects anew. Few are kept: one per call that can run at the same time.
+class TIdleHandles {
+public:
+    CURL* Take(const std::string& key)
+    {
+        std::lock_guard lock(FMutex);
+        for (auto it = FIdle.rbegin(); it != FIdle.rend(); ++it)
+            if (it->first == key) {
+                CURL* c = it->second;
+                FIdle.erase(std::next(it).base());
+                return c;
+            }
+        return nullptr;
+    }
+    void Give(std::string key, CURL* c)
+    {
+        CURL* dropped = nullptr;
+        {
+            std::lock_guard lock(FMutex);
+            if (FIdle.size() >= kMax) {
+                dropped = FIdle.front().second;
+                FIdle.erase(FIdle.begin());
+            }
+            FIdle.emplace_back(std::move(key), c);
+        }
+        if (dropped) curl_easy_cleanup(dropped);
+    }
+
+    void DropAll()
+    {
+        std::vector<std::pair<std::string, CURL*>> idle;
+        {
+            std::lock_guard lock(FMutex);
+            idle.swap(FIdle);
+        }
+        for (auto& [key, c] : idle) curl_easy_cleanup(c);
+    }
+
+private:
+    static constexpr size_t kMax = 8;
+    std::mutex FMutex;
+    std::vector<std::pair<std::string, CURL*>> FIdle;  // oldest first
+};
+
+TIdleHandles& IdleHandles()
+{
+    static auto* idle = new TIdleHandles;  // never destroyed: handles may be given back at exit
+    return *idle;
+}
 }  // namespace
 
 struct THttpTransport::Impl {
     CURL* Curl = nullptr;
     curl_slist* Headers = nullptr;
     char Error[CURL_ERROR_SIZE] = {};
+    bool Fresh = true;      // no request made with this handle yet: an idle one may take its place
+    bool Reusable = false;  // the last request ended well: its connection may serve another transport
+    std::string Key;        // host:port of the last request
+
+    // Hands a healthy connection on, drops any other; the handle is gone either way.
+    void Let()
+    {
+        if (!Curl) return;
+        if (Reusable) {
+            // Nothing of this transport may be written to once the handle is elsewhere.
+            curl_easy_setopt(Curl, CURLOPT_ERRORBUFFER, nullptr);
+            curl_easy_setopt(Curl, CURLOPT_WRITEDATA, nullptr);
+            curl_easy_setopt(Curl, CURLOPT_HEADERDATA, nullptr);
+            IdleHandles().Give(Key, Curl);
+        } else {
+            curl_easy_cleanup(Curl);
+        }
+        Curl = nullptr;
+        Reusable = false;
+    }
 };
 
 THttpTransport::THttpTransport() : d(std::make_unique<Impl>())
@@ -72,17 +150,28 @@ THttpTransport::THttpTransport() : d(std::make_unique<Impl>())
 
 THttpTransport::~THttpTransport()
 {
-    if (d->Curl) curl_easy_cleanup(d->Curl);
+    d->Let();
     if (d->Headers) curl_slist_free_all(d->Headers);
 }
 
 void THttpTransport::Configure(const TTransportSettings& s) { FSettings = s; }
 
+void DropIdleConnections() { IdleHandles().DropAll(); }
+
 void THttpTransport::Disconnect()
 {
     // A fresh handle forgets the cached connection; the settings are applied per request.
-    if (d->Curl) curl_easy_cleanup(d->Curl);
+    d->Reusable = false;
+    d->Let();
     d->Curl = curl_easy_init();
+    d->Fresh = true;
+}
+
+void THttpTransport::Release()
+{
+    d->Let();
+    d->Curl = curl_easy_init();
+    d->Fresh = true;
 }
 
 long THttpTransport::Get(const std::string& path, std::string& answer, long silenceLimitMs)
@@ -100,9 +189,18 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
 {
     const long silenceMs = silenceLimitMs > 0 ? silenceLimitMs : FSettings.CommunicationTimeoutMs;
     if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
+    const std::string key = FSettings.Host.toStdString() + ":" + std::to_string(FSettings.Port);
+    if (d->Fresh) {
+        if (CURL* idle = IdleHandles().Take(key)) {
+            curl_easy_cleanup(d->Curl);
+            d->Curl = idle;
+        }
+        d->Fresh = false;
+    }
+    d->Reusable = false;
     CURL* c = d->Curl;
     answer.clear();
-    const std::string url = "http://" + FSettings.Host.toStdString() + ":" + std::to_string(FSettings.Port) + path;
+    const std::string url = "http://" + key + path;
     Sink sink{&answer, FSettings.MaxAnswerBytes, false, watcher};
     d->Error[0] = 0;
 
@@ -164,6 +262,8 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
     }
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    d->Reusable = true;
+    d->Key = key;
     return status;
 }
 

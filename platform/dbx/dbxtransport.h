@@ -1,6 +1,7 @@
 #pragma once
 // HTTP/1.1 transport of a server connection: one libcurl easy handle, so the TCP
-// connection stays open between calls (keep-alive). Used by one thread at a time.
+// connection stays open between calls (keep-alive), and a healthy connection that is let
+// go serves the next transport to the same server. Used by one thread at a time.
 #include <QString>
 #include <memory>
 #include <string>
@@ -30,6 +31,12 @@ public:
     virtual void Moving() = 0;
 };
 
+// Closes the connections that wait for a next transport. A server running in this very
+// process (the stand-in of tests and benchmarks) calls it when it stops, as the end of a
+// real server would close them; otherwise its workers would wait on them until their
+// keep-alive time runs out.
+void DropIdleConnections();
+
 class THttpTransport {
 public:
     THttpTransport();
@@ -50,6 +57,10 @@ public:
 
     // Drops the TCP connection (the next request opens a new one).
     void Disconnect();
+    // Lets the TCP connection go: one whose last request ended well waits for the next
+    // transport to the same server (this one's next request included); any other is
+    // dropped as by Disconnect.
+    void Release();
 
 private:
     long Perform(const std::string& path, const std::string* body, std::string& answer, long silenceLimitMs,

@@ -1,5 +1,6 @@
 #include "standin/core/standinserver.h"
 
+#include "platform/dbx/dbxtransport.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/rtl/exception.h"
@@ -251,7 +252,7 @@ struct TStandinServer::Impl {
     mutable std::mutex Mutex;
     std::map<std::string, THandler, std::less<>> Handlers;
     std::map<std::string, THandler, std::less<>> Canned;
-    std::map<std::string, std::string, std::less<>> CannedBodies;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> CannedBodies;
     std::map<std::string, TFault, std::less<>> Faults;
     std::vector<TRecordedCall> Calls;
     std::function<void(httplib::Server&)> ExtraRoutes;
@@ -365,6 +366,7 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
     // Record what arrived (also a call that the server refuses).
     TRecordedCall rec;
     rec.Method = QString::fromLatin1(m->Name);
+    rec.ClientPort = req.remote_port;
     {
         rapidjson::SizeType k = 0;
         for (const auto& p : m->Params) {
@@ -387,7 +389,7 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
         }
     }
     THandler handler;
-    std::optional<std::string> cannedBody;
+    std::shared_ptr<const std::string> cannedBody;
     {
         std::lock_guard lock(Mutex);
         Calls.push_back(rec);
@@ -400,7 +402,17 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
     if (fault && fault->kind == TFault::Kind::Delay) Sleep(fault->DelayMs);
     if (fault && fault->kind == TFault::Kind::Error) return Send(res, 500, ErrorBody(fault->ErrorText), std::nullopt);
     if (!bad.isEmpty()) return Send(res, 500, ErrorBody(bad), std::nullopt);
-    if (cannedBody) return Send(res, 200, std::move(*cannedBody), fault);
+    if (cannedBody && !fault) {
+        // A canned answer goes out from the one shared copy: copying megabytes for every
+        // call would make the stand-in, not the client, the slow side of a benchmark.
+        res.status = 200;
+        res.set_content_provider(cannedBody->size(), "application/json",
+                                 [cannedBody](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     return sink.write(cannedBody->data() + offset, std::min(length, cannedBody->size() - offset));
+                                 });
+        return;
+    }
+    if (cannedBody) return Send(res, 200, *cannedBody, fault);
 
     TCall call(*m, *inputs);
     try {
@@ -419,7 +431,9 @@ void TStandinServer::Impl::Listen()
     Stopping = false;
     Http = std::make_unique<httplib::Server>();
     Http->set_keep_alive_max_count(100000);
-    Http->set_keep_alive_timeout(30);
+    // Clients keep a healthy connection for their next call; an idle one is closed after a
+    // few seconds, so that the stand-in also stops promptly while a client holds one.
+    Http->set_keep_alive_timeout(5);
     Http->set_read_timeout(30, 0);
     Http->set_write_timeout(30, 0);
     Http->set_payload_max_length(size_t(64) << 20);
@@ -479,6 +493,9 @@ void TStandinServer::Impl::StopListening()
         Stopping = true;
     }
     StopCv.notify_all();
+    // A client in this same process keeps healthy connections for its next call; they
+    // must go first, or the workers that wait on them keep the server from stopping.
+    dbx::DropIdleConnections();
     Http->stop();
     if (Thread.joinable()) Thread.join();
     Http.reset();
@@ -536,7 +553,7 @@ void TStandinServer::SetCannedBody(std::string_view method, std::string body)
 {
     std::lock_guard lock(d->Mutex);
     d->Canned.erase(std::string(method));
-    d->CannedBodies[std::string(method)] = std::move(body);
+    d->CannedBodies[std::string(method)] = std::make_shared<const std::string>(std::move(body));
 }
 
 void TStandinServer::ClearCanned(std::string_view method)

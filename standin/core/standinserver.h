@@ -148,6 +148,7 @@ struct TRecordedValue {
 struct TRecordedCall {
     QString Method;
     std::vector<TRecordedValue> Params;  // by ordinal
+    int ClientPort = 0;  // the client's end of the TCP connection: tells connections apart
 };
 
 struct TFault {

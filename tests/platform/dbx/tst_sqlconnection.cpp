@@ -2,6 +2,8 @@
 // commands and parameters, table readers, memory streams and the JSON table codec.
 #include "platform/dbx/dbxcommand.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/rtl/exception.h"
+#include "server/proxim.h"
 #include "tests/standin/core/standinfixture.h"
 
 #include <QTest>
@@ -90,6 +92,54 @@ private slots:
         std::unique_ptr<TSQLConnection> closed(f.Con->CloneConnection());
         QVERIFY(!closed->Connected());
         QCOMPARE(f.Server.HandshakeCount(), 2);
+    }
+
+    // A connection closed after a good call serves the next one opened to the same server
+    // (the same TCP connection, as the server sees it); one in use is never shared, and
+    // one whose call failed is dropped, never handed on.
+    void healthyClosedConnectionsServeTheNextOpen()
+    {
+        TStandinFixture f(false);
+        auto echo = [&](TSQLConnection& c) {
+            TServerMethods1Client p(c.DBXConnection());
+            (void)p.EchoString(QStringLiteral("merhaba"));
+        };
+        auto lastPort = [&] { return f.Server.CallsOf("EchoString").back().ClientPort; };
+        TSQLConnection a, b;
+        a.Params() = f.Con->Params();
+        b.Params() = f.Con->Params();
+        a.Open();
+        echo(a);
+        const int first = lastPort();
+        QVERIFY(first > 0);
+        a.Close();
+        b.Open();
+        echo(b);
+        QCOMPARE(lastPort(), first);
+        a.Open();  // while b holds it, a gets a connection of its own
+        echo(a);
+        const int second = lastPort();
+        QVERIFY(second != first);
+        b.Close();
+        a.Close();
+
+        // An answer over the size limit fails the call: that connection goes.
+        TSQLConnection small;
+        small.Params() = f.Con->Params();
+        small.Params()[QStringLiteral("MaxAnswerSize")] = QStringLiteral("100");  // the handshake fits
+        small.Open();
+        f.Server.SetCannedBody("EchoString", "{\"result\":[\"" + std::string(400, 'x') + "\"]}");
+        QVERIFY_THROWS_EXCEPTION(Exception, echo(small));
+        const int failed = lastPort();
+        small.Close();
+        f.Server.ClearCanned("EchoString");
+        for (TSQLConnection* c : {&a, &b}) c->Open();
+        echo(a);
+        QVERIFY(lastPort() != failed);
+        echo(b);
+        QVERIFY(lastPort() != failed);
+        a.Close();
+        b.Close();
     }
 
     void closingClosesCommands()
