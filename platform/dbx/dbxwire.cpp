@@ -415,7 +415,14 @@ public:
         case TFieldType::String:
         case TFieldType::Memo:
             D.TextStart.assign(Rows + 1, 0);
-            D.Text.reserve(size_t(End - P));  // unescaped texts never grow
+            // Every value takes at least three bytes that are not text (two quotes and a
+            // comma, or a null) and escapes never grow, so a column of Rows values has room
+            // enough here; for texts without escapes it is the very size they take. A
+            // column with fewer values than stated may not fit: it is refused as it would
+            // be anyway.
+            D.Text.resize(size_t(End - P) > 3 * Rows ? size_t(End - P) - 3 * Rows + 2 : size_t(End - P));
+            Out = OutBase = D.Text.data();
+            OutEnd = OutBase + D.Text.size();
             break;
         case TFieldType::Blob: return false;
         }
@@ -430,7 +437,7 @@ public:
             const bool texts = Type == TFieldType::String || Type == TFieldType::Memo;
             for (;;) {
                 if (P == End || row >= Rows) return false;
-                if (texts) D.TextStart[row] = quint32(D.Text.size());
+                if (texts) D.TextStart[row] = quint32(Out - OutBase);
                 if (!Value(row)) return false;
                 ++row;
                 Ws();
@@ -446,10 +453,12 @@ public:
             }
         }
         if (row != Rows || P != End) return false;
-        if (!D.TextStart.empty()) D.TextStart[Rows] = quint32(D.Text.size());
-        // The pool was reserved for the column's whole text: give back what the texts
-        // did not take when that is worth a copy.
-        if (D.Text.capacity() - D.Text.size() > D.Text.size() / 4) D.Text.shrink_to_fit();
+        if (!D.TextStart.empty()) {
+            D.TextStart[Rows] = quint32(Out - OutBase);
+            D.Text.resize(size_t(Out - OutBase));
+            // Escapes left room unused: give it back when that is worth a copy.
+            if (D.Text.capacity() - D.Text.size() > D.Text.size() / 4) D.Text.shrink_to_fit();
+        }
         return true;
     }
 
@@ -459,8 +468,47 @@ private:
     const TFieldType Type;
     const size_t Rows;
     TDBXTable::TColumnData& D;
+    // Where the texts of a text column are written.
+    char* OutBase = nullptr;
+    char* Out = nullptr;
+    char* OutEnd = nullptr;
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // Reads the digits at q, adding them to `m` while `count` stays within 19 (beyond
+    // that `m` is of no use and only the end is found). Eight bytes at a time where eight
+    // remain: the end of a number is found without a branch per digit.
+    const char* Digits(const char* q, quint64& m, int& count) const
+    {
+        static constexpr quint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        while (End - q >= 8) {
+            quint64 x;
+            std::memcpy(&x, q, 8);
+            // Byte-wise: a digit minus '0' is 0..9; any other byte gets its top bit set in
+            // v or in v + 0x76 (borrows and carries only reach the bytes after it).
+            const quint64 v = x - 0x3030303030303030ull;
+            const quint64 other = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
+            const int n = other ? __builtin_ctzll(other) >> 3 : 8;
+            if (n > 0) {
+                if (count + n <= 19) {
+                    // The n digits to the top of the word, zeros before them, then summed
+                    // in pairs, fours and eights (little-endian: the first digit lowest).
+                    quint64 y = n == 8 ? v : v << (8 * (8 - n));
+                    y = (y * 10) + (y >> 8);
+                    y = (((y & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                         (((y >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+                        32;
+                    m = m * kPow10[n] + y;
+                }
+                count += n;
+                q += n;
+            }
+            if (n < 8) return q;
+        }
+        for (; q < End && Digit(*q); ++q)
+            if (++count <= 19) m = m * 10 + quint64(*q - '0');
+        return q;
+    }
 
     void Ws()
     {
@@ -504,18 +552,23 @@ private:
         const bool negative = q < End && *q == '-';
         if (negative) ++q;
         if (q == End) return false;
-        const char* intBegin = q;
-        if (*q == '0') ++q;
-        else if (*q >= '1' && *q <= '9')
-            while (q < End && Digit(*q)) ++q;
-        else
+        // The digits as one integer, for the exact short cuts below (19 digits at most).
+        quint64 mantissa = 0;
+        int digits = 0;
+        if (*q == '0') {
+            ++q;
+            digits = 1;
+        } else if (*q >= '1' && *q <= '9') {
+            q = Digits(q, mantissa, digits);
+        } else {
             return false;
+        }
         const char* intEnd = q;
         const char* fracBegin = q;
         const char* fracEnd = q;
         if (q < End && *q == '.') {
             fracBegin = ++q;
-            while (q < End && Digit(*q)) ++q;
+            q = Digits(q, mantissa, digits);
             if (q == fracBegin) return false;
             fracEnd = q;
         }
@@ -531,13 +584,6 @@ private:
             if (minus) exponent = -exponent;
         }
         const bool integral = q == intEnd;
-        // The digits as one integer, for the exact short cuts below (19 digits at most).
-        const long digits = long(intEnd - intBegin) + long(fracEnd - fracBegin);
-        quint64 mantissa = 0;
-        if (digits <= 19) {
-            for (const char* d = intBegin; d < intEnd; ++d) mantissa = mantissa * 10 + quint64(*d - '0');
-            for (const char* d = fracBegin; d < fracEnd; ++d) mantissa = mantissa * 10 + quint64(*d - '0');
-        }
         const int scale = exponent - int(fracEnd - fracBegin);
         if (q - s > 40) return false;
         P = q;
@@ -634,21 +680,23 @@ private:
             }
             if (cp >= 0xD800 && cp <= 0xDFFF) return false;  // pairs and strays: the general reader's
             P += 4;
+            if (OutEnd - Out < 3) return false;
             if (cp < 0x80) {
-                D.Text.push_back(char(cp));
+                *Out++ = char(cp);
             } else if (cp < 0x800) {
-                D.Text.push_back(char(0xC0 | (cp >> 6)));
-                D.Text.push_back(char(0x80 | (cp & 0x3F)));
+                *Out++ = char(0xC0 | (cp >> 6));
+                *Out++ = char(0x80 | (cp & 0x3F));
             } else {
-                D.Text.push_back(char(0xE0 | (cp >> 12)));
-                D.Text.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-                D.Text.push_back(char(0x80 | (cp & 0x3F)));
+                *Out++ = char(0xE0 | (cp >> 12));
+                *Out++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *Out++ = char(0x80 | (cp & 0x3F));
             }
             return true;
         }
         default: return false;
         }
-        D.Text.push_back(c);
+        if (Out == OutEnd) return false;
+        *Out++ = c;
         return true;
     }
 
@@ -659,13 +707,15 @@ private:
         for (;;) {
             P = Special(P);
             if (P == End) return false;
-            D.Text.insert(D.Text.end(), run, P);
+            if (P - run > OutEnd - Out) return false;
+            std::memcpy(Out, run, size_t(P - run));
+            Out += P - run;
             if (*P == '"') break;
             if (*P != '\\' || !Escape()) return false;  // a control character or a bad escape
             run = P;
         }
         ++P;  // the closing quote
-        if (D.Text.size() > 0x7fffffffu) return false;  // beyond what a pool's offsets address
+        if (size_t(Out - OutBase) > 0x7fffffffu) return false;  // beyond what a pool's offsets address
         D.Null[row] = 0;
         return true;
     }
