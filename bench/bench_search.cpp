@@ -131,18 +131,29 @@ Kurulum& TheSetup()
     return k;
 }
 
-// Notes the first paint of the grid's rows after it was armed.
-// Notes the first paint of the grid's rows once the search has completed (the box is
-// enabled again and the grid bound to its dataset).
+// Notes when the grid's rows have first been painted once the search has completed (the
+// box is enabled again and the grid bound to its dataset). The paint is delivered from
+// here, so that the moment taken is the end of the painting itself, not the moment the
+// event loop happens to come back to the benchmark.
 class TBoyamaGozcusu : public QObject {
 public:
     TForm1* Form = nullptr;
     bool Boyandi = false;
-    bool eventFilter(QObject*, QEvent* e) override
+    std::chrono::steady_clock::time_point Ne;
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && Form->araedit->isEnabled() && Form->cxGrid1->DataSet()) Boyandi = true;
-        return false;
+        if (Icinde || Boyandi || e->type() != QEvent::Paint || !Form->araedit->isEnabled() || !Form->cxGrid1->DataSet())
+            return false;
+        Icinde = true;
+        QCoreApplication::sendEvent(o, e);
+        Icinde = false;
+        Ne = std::chrono::steady_clock::now();
+        Boyandi = true;
+        return true;
     }
+
+private:
+    bool Icinde = false;
 };
 
 void BM_AraEnterdenIlkSatira(benchmark::State& state)
@@ -185,7 +196,7 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
             state.SkipWithError("the grid was not painted");
             break;
         }
-        const auto bit = std::chrono::steady_clock::now();
+        const auto bit = gozcu.Ne;
         nabiz.stop();
         state.SetIterationTime(std::chrono::duration<double>(bit - bas).count());
         gOlcum.Enter.push_back(Ms(bit - bas));
