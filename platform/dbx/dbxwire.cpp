@@ -956,9 +956,10 @@ bool TableHeader(const char* text, size_t length, std::vector<TFieldType>& types
     json.back() = '}';
     rapidjson::Document doc;
     if (Parse(doc, json.data(), json.size()).IsError() || !doc.IsObject()) return false;
-    const auto cols = doc.FindMember("columns");
-    const auto rc = doc.FindMember("rowCount");
-    if (cols == doc.MemberEnd() || !cols->value.IsArray() || rc == doc.MemberEnd() || !rc->value.IsUint64()) return false;
+    const rapidjson::Value& top = doc;  // const iterators compare without ambiguity
+    const auto cols = top.FindMember("columns");
+    const auto rc = top.FindMember("rowCount");
+    if (cols == top.MemberEnd() || !cols->value.IsArray() || rc == top.MemberEnd() || !rc->value.IsUint64()) return false;
     types.clear();
     for (const auto& ci : cols->value.GetArray()) {
         TFieldType ft = TFieldType::String;

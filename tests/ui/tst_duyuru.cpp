@@ -680,7 +680,7 @@ void TstDuyuru::baslangicIsi()
         ++gosterim;
         // The viewer opens loading: arrows disabled, the busy picture running.
         if (!v->Button1->isEnabled() && !v->Button2->isEnabled() && v->gifstokara->isVisible()) konum = QStringLiteral("yükleniyor");
-        QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
+        (void)QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
         konum += QLatin1Char('|') + v->Label2->text() + QLatin1Char('|') + v->Label1->text();
         v->grab().save(Artifakt(QStringLiteral("acilis_reklami.png")));
         return int(QDialog::Rejected);
@@ -717,10 +717,10 @@ void TstDuyuru::acilisReklamSecimi()
     Modal = [&](QDialog* d) {
         auto* v = qobject_cast<Tacilisreklam*>(d);
         goruntuleyici = v;
-        QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
+        (void)QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
         for (int i = 1; i < reklam; ++i) {
             QTest::keyClick(v, Qt::Key_Right);
-            QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
+            (void)QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
         }
         QTest::mouseClick(v->cxImage1, Qt::LeftButton, {}, v->cxImage1->rect().center());
         return v->result();
