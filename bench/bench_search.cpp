@@ -186,12 +186,15 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
         son = saat.nsecsElapsed();
         QElapsedTimer sinir;
         sinir.start();
-        while (!f->araedit->isEnabled() && sinir.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The loop sleeps between events, as the program's own event loop does: polling
+        // without waiting kept a core busy that the search's own threads need. The
+        // heartbeat wakes it every millisecond.
+        while (!f->araedit->isEnabled() && sinir.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!f->araedit->isEnabled()) {
             state.SkipWithError("the search did not complete");
             break;
         }
-        while (!gozcu.Boyandi && sinir.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!gozcu.Boyandi && sinir.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!gozcu.Boyandi) {
             state.SkipWithError("the grid was not painted");
             break;
