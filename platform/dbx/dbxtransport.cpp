@@ -125,10 +125,10 @@ struct THttpTransport::Impl {
     {
         if (!Curl) return;
         if (Reusable) {
-            // Nothing of this transport may be written to once the handle is elsewhere.
-            curl_easy_setopt(Curl, CURLOPT_ERRORBUFFER, nullptr);
-            curl_easy_setopt(Curl, CURLOPT_WRITEDATA, nullptr);
-            curl_easy_setopt(Curl, CURLOPT_HEADERDATA, nullptr);
+            // Nothing of this transport (error buffer, sink, headers, body) may stay known
+            // to the handle once it is elsewhere; the reset keeps the live connection, and
+            // every request sets all it needs.
+            curl_easy_reset(Curl);
             IdleHandles().Give(Key, Curl);
         } else {
             curl_easy_cleanup(Curl);
