@@ -120,12 +120,12 @@ void TstDuyuruUctanUca::bayiYolu()
         auto* v = qobject_cast<Tacilisreklam*>(d);
         if (!v) return varsayilan(d);
         ModaldaYap<Tacilisreklam>([&](Tacilisreklam* v) {
-            QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
+            (void)QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
             reklamKonumlari << v->Label2->text();
             v->grab().save(Artifakt(QStringLiteral("uctanuca_acilis_reklami.png")));
             for (int i = 0; i < 2; ++i) {
                 QTest::keyClick(v, Qt::Key_Right);
-                QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
+                (void)QTest::qWaitFor([&] { return !v->Yukleniyor(); }, 20000);
                 reklamKonumlari << v->Label2->text() + QLatin1Char(' ') + v->arama;
             }
             QTest::mouseClick(v->cxImage1, Qt::LeftButton, {}, v->cxImage1->rect().center());
@@ -177,7 +177,7 @@ void TstDuyuruUctanUca::bayiYolu()
                 m->konu->setPlainText(QStringLiteral("Merhaba, faturamız\nTeşekkürler\n"));
                 m->grab().save(Artifakt(QStringLiteral("uctanuca_mail.png")));
                 QTest::mouseClick(m->Button2, Qt::LeftButton);
-                QTest::qWaitFor([&] { return m->Button2->isEnabled(); }, 20000);
+                (void)QTest::qWaitFor([&] { return m->Button2->isEnabled(); }, 20000);
                 QTest::mouseClick(m->Button1, Qt::LeftButton);
             });
             return m->exec();
