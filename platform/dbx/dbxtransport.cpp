@@ -162,9 +162,7 @@ void THttpTransport::Disconnect()
 {
     // A fresh handle forgets the cached connection; the settings are applied per request.
     d->Reusable = false;
-    d->Let();
-    d->Curl = curl_easy_init();
-    d->Fresh = true;
+    Release();
 }
 
 void THttpTransport::Release()

@@ -470,6 +470,33 @@ StokFiyat Fiyat(Session& s, int no)
 
 const char* const kDurumlar[] = {"", "", "Alındı", "Onaylandı", "Görüldü", "Parçalı Hazırlandı", "Hazırlandı", "Sevk Edildi"};
 
+// The totals of an invoice, summed over its lines.
+struct FaturaToplam {
+    double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
+};
+
+// Writes 1..enCokSatir random lines (each of 1..enCokMiktar pieces) of invoice `faturaNo`
+// from line number `satirNo` on, and returns their totals.
+FaturaToplam FaturaSatirlari(Session& s, Rng& r, int faturaNo, int& satirNo, int enCokSatir, int enCokMiktar)
+{
+    FaturaToplam t;
+    const int satir = r.Range(1, enCokSatir);
+    for (int j = 0; j < satir; ++j) {
+        const int no = r.Range(1, ornek::kStokSayisi);
+        const StokFiyat f = Fiyat(s, no);
+        const double fiyat = f.k ? f.kamp : f.liste;
+        const double miktar = r.Range(1, enCokMiktar);
+        const SatirTutar st = HesaplaSatir(fiyat, miktar, f.i1, f.i2, 0, 0, f.kdv);
+        s.Run(QStringLiteral("INSERT INTO FATURASATIR VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {satirNo++, faturaNo, no, miktar, fiyat, f.i1, f.i2, f.kdv, st.Tutar, st.IndirimTutar, st.NetTutar, st.VergiTutari});
+        t.toplam += st.Tutar;
+        t.indirim += st.IndirimTutar;
+        t.matrah += st.NetTutar;
+        t.kdv += st.VergiTutari;
+    }
+    return t;
+}
+
 void SeedSepetVeSiparis(Session& s, Rng& r, double bugun)
 {
     const QString saat = QStringLiteral("%1:%2");
@@ -536,21 +563,7 @@ void SeedFaturaVeTahsilat(Session& s, Rng& r, double bugun)
         for (int k = 0; k < faturalar; ++k) {
             const bool iade = k == 3;
             const double tarih = bugun - r.Range(5, 180);
-            double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
-            const int satir = r.Range(1, 6);
-            for (int j = 0; j < satir; ++j) {
-                const int no = r.Range(1, ornek::kStokSayisi);
-                const StokFiyat f = Fiyat(s, no);
-                const double fiyat = f.k ? f.kamp : f.liste;
-                const double miktar = r.Range(1, 8);
-                const SatirTutar t = HesaplaSatir(fiyat, miktar, f.i1, f.i2, 0, 0, f.kdv);
-                s.Run(QStringLiteral("INSERT INTO FATURASATIR VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                      {satirNo++, faturaNo, no, miktar, fiyat, f.i1, f.i2, f.kdv, t.Tutar, t.IndirimTutar, t.NetTutar, t.VergiTutari});
-                toplam += t.Tutar;
-                indirim += t.IndirimTutar;
-                matrah += t.NetTutar;
-                kdv += t.VergiTutari;
-            }
+            const auto [toplam, indirim, matrah, kdv] = FaturaSatirlari(s, r, faturaNo, satirNo, 6, 8);
             s.Run(QStringLiteral("INSERT INTO FATURA VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                   {faturaNo, cari, QStringLiteral("ZLV2026%1").arg(faturaNo, 6, 10, QLatin1Char('0')), tarih,
                    iade ? QStringLiteral("Satış İade Faturası") : QStringLiteral("Satış Faturası"),
@@ -594,21 +607,7 @@ void SeedEkstreGecmisi(Session& s, double bugun)
     for (int k = 0; k < 36; ++k) {
         const double tarih = bugun - 200 - r.Range(0, 520);
         const char* tur = k % 9 == 4 ? "Alış Faturası" : k % 7 == 3 ? "Satış İade Faturası" : "Satış Faturası";
-        double toplam = 0, indirim = 0, matrah = 0, kdv = 0;
-        const int satir = r.Range(1, 5);
-        for (int j = 0; j < satir; ++j) {
-            const int no = r.Range(1, ornek::kStokSayisi);
-            const StokFiyat f = Fiyat(s, no);
-            const double fiyat = f.k ? f.kamp : f.liste;
-            const double miktar = r.Range(1, 6);
-            const SatirTutar t = HesaplaSatir(fiyat, miktar, f.i1, f.i2, 0, 0, f.kdv);
-            s.Run(QStringLiteral("INSERT INTO FATURASATIR VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                  {satirNo++, faturaNo, no, miktar, fiyat, f.i1, f.i2, f.kdv, t.Tutar, t.IndirimTutar, t.NetTutar, t.VergiTutari});
-            toplam += t.Tutar;
-            indirim += t.IndirimTutar;
-            matrah += t.NetTutar;
-            kdv += t.VergiTutari;
-        }
+        const auto [toplam, indirim, matrah, kdv] = FaturaSatirlari(s, r, faturaNo, satirNo, 5, 6);
         s.Run(QStringLiteral("INSERT INTO FATURA VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
               {faturaNo, cari, QStringLiteral("ZLV2025%1").arg(faturaNo, 6, 10, QLatin1Char('0')), tarih, QString::fromUtf8(tur),
                QStringLiteral("Mehmet Öztürk"), 45, QStringLiteral("İRS%1").arg(faturaNo), QStringLiteral("SİP%1").arg(faturaNo - 9000),
