@@ -117,7 +117,7 @@ void TDBXTable::TextPool::Set(size_t i, const QString& s)
 
 void TDBXTable::TextPool::SetUtf8(size_t i, const char* s, size_t n) { Store(i, s, n, 0); }
 
-void TDBXTable::TextPool::Take(std::vector<char>&& pool, std::vector<quint32>&& offsets)
+void TDBXTable::TextPool::Take(TColumnVector<char>&& pool, TColumnVector<quint32>&& offsets)
 {
     FPool = std::move(pool);
     FStart = std::move(offsets);
@@ -129,7 +129,7 @@ void TDBXTable::TextPool::Take(std::vector<char>&& pool, std::vector<quint32>&& 
 
 void TDBXTable::TextPool::Compact()
 {
-    std::vector<char> pool;
+    TColumnVector<char> pool;
     pool.reserve(FPool.size() - FGarbage);
     for (size_t i = 0; i < FStart.size(); ++i) {
         if (FLen[i] == 0) continue;
@@ -311,10 +311,14 @@ void TDBXTable::Reserve(qsizetype rows)
     }
 }
 
-void TDBXTable::ResizeRows(qsizetype rows)
+void TDBXTable::ResizeRows(qsizetype rows) { ResizeRowsLeaving(rows, {}); }
+
+void TDBXTable::ResizeRowsLeaving(qsizetype rows, const std::vector<bool>& later)
 {
     const auto n = size_t(rows);
-    for (auto& c : FCols) {
+    for (size_t k = 0; k < FCols.size(); ++k) {
+        if (k < later.size() && later[k]) continue;
+        Col& c = FCols[k];
         c.Null.resize(n, 1);
         switch (StoreOf(c.Info.Type)) {
         case Store::Int: c.Ints.resize(n, 0); break;
@@ -324,6 +328,19 @@ void TDBXTable::ResizeRows(qsizetype rows)
         }
     }
     FRows = rows;
+}
+
+void TDBXTable::FillColumn(int col)
+{
+    Col& c = this->col(col);
+    const auto n = size_t(FRows);
+    c.Null.assign(n, 1);
+    switch (StoreOf(c.Info.Type)) {
+    case Store::Int: c.Ints.assign(n, 0); break;
+    case Store::Real: c.Reals.assign(n, 0.0); break;
+    case Store::Text: c.Texts.Assign(n); break;
+    case Store::Bytes: c.Bytes.assign(n, QByteArray()); break;
+    }
 }
 
 bool TDBXTable::IsNull(qsizetype row, int c) const { return col(c).Null[size_t(row)] != 0; }

@@ -7,9 +7,41 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace dbx {
+
+// An allocator whose resize leaves new elements of trivial types unset: a decoder that
+// writes every element of a column anyway is spared the fill of megabytes that it would
+// overwrite at once. Growing with a value (resize(n, v), assign, insert) sets them as
+// always; a plain resize(n) does not, so the table never uses one on these stores.
+template <class T>
+struct TUnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUnsetAllocator<U>;
+    };
+    TUnsetAllocator() = default;
+    template <class U>
+    TUnsetAllocator(const TUnsetAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using TColumnVector = std::vector<T, TUnsetAllocator<T>>;
 
 enum class TFieldType : quint8 {
     String,    // text (fixed or variable width)
@@ -55,6 +87,11 @@ public:
     void ClearRows();
     void Reserve(qsizetype rows);
     void ResizeRows(qsizetype rows);           // appends null rows or drops rows at the end
+    // As ResizeRows, but the columns marked in `later` are left as they are: each must
+    // then be handed over whole (TakeColumn) or given its null rows (FillColumn) before
+    // anything reads it. A decoder thus spares the fill of columns it reads whole.
+    void ResizeRowsLeaving(qsizetype rows, const std::vector<bool>& later);
+    void FillColumn(int col);  // RowCount() null rows
 
     // Values. Reading a null gives the type's empty value (0, "", false).
     bool IsNull(qsizetype row, int col) const;
@@ -82,11 +119,11 @@ public:
     // of all of them one after the other in Text, text i from TextStart[i] to
     // TextStart[i + 1] (RowCount() + 1 offsets; a null is an empty text).
     struct TColumnData {
-        std::vector<quint8> Null;
-        std::vector<qint64> Ints;
-        std::vector<double> Reals;
-        std::vector<char> Text;
-        std::vector<quint32> TextStart;
+        TColumnVector<quint8> Null;
+        TColumnVector<qint64> Ints;
+        TColumnVector<double> Reals;
+        TColumnVector<char> Text;
+        TColumnVector<quint32> TextStart;
     };
     void TakeColumn(int col, TColumnData&& data);
 
@@ -109,7 +146,7 @@ private:
         QString Get(size_t i) const;
         void Set(size_t i, const QString& s);
         void SetUtf8(size_t i, const char* s, size_t n);
-        void Take(std::vector<char>&& pool, std::vector<quint32>&& offsets);
+        void Take(TColumnVector<char>&& pool, TColumnVector<quint32>&& offsets);
         void Assign(size_t n);
         void PushBack();
         void Insert(size_t at);
@@ -124,17 +161,17 @@ private:
         void Store(size_t i, const char* bytes, size_t n, quint32 flag);
         void Compact();
         void Unpack();
-        std::vector<char> FPool;
-        std::vector<quint32> FStart;  // packed: size() + 1 offsets
+        TColumnVector<char> FPool;
+        TColumnVector<quint32> FStart;  // packed: size() + 1 offsets
         std::vector<quint32> FLen;    // packed: empty
         size_t FGarbage = 0;
         bool FPacked = false;
     };
     struct Col {
         TColumnInfo Info;
-        std::vector<quint8> Null;       // 1 = null
-        std::vector<qint64> Ints;       // Integer, LargeInt, Boolean
-        std::vector<double> Reals;      // Float, Currency, DateTime
+        TColumnVector<quint8> Null;     // 1 = null
+        TColumnVector<qint64> Ints;     // Integer, LargeInt, Boolean
+        TColumnVector<double> Reals;    // Float, Currency, DateTime
         TextPool Texts;                 // String, Memo
         std::vector<QByteArray> Bytes;  // Blob
     };

@@ -404,17 +404,19 @@ public:
 
     bool Read()
     {
-        D.Null.assign(Rows, 1);
+        // The stores are not filled beforehand: every row is written once, as a value or
+        // as a null, before the column is taken (a column given up on is dropped whole).
+        D.Null.resize(Rows);
         switch (Type) {
         case TFieldType::Integer:
         case TFieldType::LargeInt:
-        case TFieldType::Boolean: D.Ints.assign(Rows, 0); break;
+        case TFieldType::Boolean: D.Ints.resize(Rows); break;
         case TFieldType::Float:
         case TFieldType::Currency:
-        case TFieldType::DateTime: D.Reals.assign(Rows, 0.0); break;
+        case TFieldType::DateTime: D.Reals.resize(Rows); break;
         case TFieldType::String:
         case TFieldType::Memo:
-            D.TextStart.assign(Rows + 1, 0);
+            D.TextStart.resize(Rows + 1);
             // Every value takes at least three bytes that are not text (two quotes and a
             // comma, or a null) and escapes never grow, so a column of Rows values has room
             // enough here; for texts without escapes it is the very size they take. A
@@ -434,26 +436,22 @@ public:
         if (P < End && *P == ']') {
             ++P;
         } else {
-            const bool texts = Type == TFieldType::String || Type == TFieldType::Memo;
-            for (;;) {
-                if (P == End || row >= Rows) return false;
-                if (texts) D.TextStart[row] = quint32(Out - OutBase);
-                if (!Value(row)) return false;
-                ++row;
-                Ws();
-                if (P == End) return false;
-                if (*P == ',') {
-                    ++P;
-                    Ws();
-                    continue;
-                }
-                if (*P != ']') return false;
-                ++P;
-                break;
+            bool ok = false;
+            switch (Type) {
+            case TFieldType::Integer:
+            case TFieldType::LargeInt: ok = Values<kInts>(row); break;
+            case TFieldType::Float:
+            case TFieldType::Currency:
+            case TFieldType::DateTime: ok = Values<kReals>(row); break;
+            case TFieldType::String:
+            case TFieldType::Memo: ok = Values<kTexts>(row); break;
+            default: ok = Values<kOther>(row); break;
             }
+            if (!ok) return false;
         }
         if (row != Rows || P != End) return false;
         if (!D.TextStart.empty()) {
+            if (size_t(Out - OutBase) > 0x7fffffffu) return false;  // beyond what a pool's offsets address
             D.TextStart[Rows] = quint32(Out - OutBase);
             D.Text.resize(size_t(Out - OutBase));
             // Escapes left room unused: give it back when that is worth a copy.
@@ -463,6 +461,195 @@ public:
     }
 
 private:
+    enum TKind { kInts, kReals, kTexts, kOther };
+
+    // The values of a column up to its closing bracket. A value in the plainest form (a
+    // short number or a text without escapes, followed by a comma or the bracket) is
+    // taken by a short cut on whole words of the text; anything else, and the last bytes
+    // of the column, by the value readers below, so that both take exactly the same.
+    // The short cuts work on local copies of the cursors: a store of a byte (a null
+    // flag, a text's bytes) may alias anything, so members would be read again after
+    // every one.
+    template <TKind K>
+    bool Values(size_t& row)
+    {
+        const char* p = P;
+        char* out = Out;
+        const char* const end = End;
+        char* const outEnd = OutEnd;
+        char* const outBase = OutBase;
+        quint8* const nulls = D.Null.data();
+        qint64* const ints = D.Ints.data();
+        double* const reals = D.Reals.data();
+        quint32* const starts = D.TextStart.data();
+        const size_t rows = Rows;
+        size_t r = row;
+        bool ok = false;
+        // A short-cut number with a fraction is its digits first, divided by the power of
+        // ten of its fraction's length in a second pass: divisions in a row of their own
+        // overlap, each in the midst of the reading held it up.
+        std::vector<quint8> fractions(K == kReals ? rows : 0);
+        for (;;) {
+            if (r >= rows) {
+                P = p;
+                Out = out;
+                break;
+            }
+            if constexpr (K == kTexts) starts[r] = quint32(out - outBase);
+            if (end - p >= kQuickRoom) {
+                bool quick = false;
+                if constexpr (K == kInts) quick = QuickInteger(p, ints[r]);
+                else if constexpr (K == kReals) quick = QuickReal(p, reals[r], fractions[r]);
+                else if constexpr (K == kTexts) quick = QuickText(p, out, end, outEnd);
+                if (quick) {
+                    // Followed by ',' or ']' for certain.
+                    nulls[r++] = 0;
+                    if (*p++ == ']') {
+                        P = p;
+                        Out = out;
+                        ok = true;
+                        break;
+                    }
+                    if (static_cast<unsigned char>(*p) <= ' ') {
+                        P = p;
+                        Ws();
+                        p = P;
+                    }
+                    continue;
+                }
+            }
+            P = p;
+            Out = out;
+            if (P == End || !Value(r)) break;
+            ++r;
+            Ws();
+            if (P == End) break;
+            if (*P == ',') {
+                ++P;
+                Ws();
+                p = P;
+                out = Out;
+                continue;
+            }
+            if (*P == ']') {
+                ++P;
+                ok = true;
+            }
+            break;
+        }
+        if constexpr (K == kReals) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+            if (ok)
+                for (size_t k = 0; k < rows; ++k)
+                    if (fractions[k]) reals[k] /= kPow10[fractions[k]];
+        }
+        row = r;
+        return ok;
+    }
+
+    // What the short cuts may read ahead of a value: two words and a text's first block.
+    static constexpr ptrdiff_t kQuickRoom = 40;
+
+    static bool Separator(char c) { return c == ',' || c == ']'; }
+
+    // The count of leading digits of the word at q (0..8) and their values, byte-wise.
+    static int LeadingDigits(const char* q, quint64& v)
+    {
+        quint64 x;
+        std::memcpy(&x, q, 8);
+        v = x - 0x3030303030303030ull;
+        const quint64 other = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
+        return other ? __builtin_ctzll(other) >> 3 : 8;
+    }
+
+    // The number of the first n (1..7) digit values of v, the first digit lowest.
+    static quint64 DigitsValue(quint64 v, int n)
+    {
+        quint64 y = v << (8 * (8 - n));
+        y = (y * 10) + (y >> 8);
+        return (((y & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                (((y >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+               32;
+    }
+
+    // An integer of at most seven digits (always within 32 bits) at p: its value, and p
+    // to the separator after it. False, and nothing changed, for any other text.
+    static bool QuickInteger(const char*& p, qint64& value)
+    {
+        const bool negative = *p == '-';
+        const char* q = p + negative;
+        quint64 v;
+        const int n = LeadingDigits(q, v);
+        if (n == 0 || n == 8 || !Separator(q[n]) || (n > 1 && *q == '0')) return false;
+        const qint64 m = qint64(DigitsValue(v, n));
+        value = negative ? -m : m;
+        p = q + n;
+        return true;
+    }
+
+    // A number of at most seven digits before and seven after its point, without an
+    // exponent: a mantissa and a scale that a double holds exactly, so one correctly
+    // rounded division, as in Number below. Gives the signed mantissa and the count of
+    // the fraction's digits, by whose power of ten the caller divides it.
+    static bool QuickReal(const char*& p, double& value, quint8& fractionDigits)
+    {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        const bool negative = *p == '-';
+        const char* q = p + negative;
+        quint64 v;
+        const int n = LeadingDigits(q, v);
+        if (n == 0 || n == 8 || (n > 1 && *q == '0')) return false;
+        quint64 mantissa = DigitsValue(v, n);
+        q += n;
+        int fraction = 0;
+        if (*q == '.') {
+            ++q;
+            fraction = LeadingDigits(q, v);
+            if (fraction == 0 || fraction == 8) return false;
+            mantissa = mantissa * quint64(kPow10[fraction]) + DigitsValue(v, fraction);
+            q += fraction;
+        }
+        if (!Separator(*q)) return false;
+        const double d = double(mantissa);
+        value = negative ? -d : d;
+        fractionDigits = quint8(fraction);
+        p = q;
+        return true;
+    }
+
+    // A text without escapes at p: copied to `out` sixteen bytes at a time, the last
+    // block whole (what it holds beyond the text's end is written over by the next text
+    // or cut off at the end), and only where the column's text and the room for texts
+    // both take a whole block and what follows it. p to the separator after the text.
+    static bool QuickText(const char*& p, char*& out, const char* end, char* outEnd)
+    {
+#ifdef __SSE2__
+        if (*p != '"') return false;
+        const char* q = p + 1;
+        char* o = out;
+        for (;;) {
+            if (end - q < 18 || outEnd - o < 16) return false;
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const int quotes = _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')));
+            const int others = _mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), x);
+            if (const int mask = quotes | others) {
+                const int k = __builtin_ctz(unsigned(mask));
+                if (!(quotes >> k & 1) || !Separator(q[k + 1])) return false;
+                out = o + k;
+                p = q + k + 1;
+                return true;
+            }
+            q += 16;
+            o += 16;
+        }
+#else
+        (void)p, (void)out, (void)end, (void)outEnd;
+        return false;
+#endif
+    }
+
     const char* P;
     const char* const End;
     const TFieldType Type;
@@ -527,7 +714,12 @@ private:
     bool Value(size_t row)
     {
         switch (*P) {
-        case 'n': return Literal("null", 4);
+        case 'n':
+            if (!Literal("null", 4)) return false;
+            D.Null[row] = 1;
+            if (!D.Ints.empty()) D.Ints[row] = 0;
+            if (!D.Reals.empty()) D.Reals[row] = 0;
+            return true;
         case 't':
         case 'f': {
             if (Type != TFieldType::Boolean) return false;
@@ -715,7 +907,6 @@ private:
             run = P;
         }
         ++P;  // the closing quote
-        if (size_t(Out - OutBase) > 0x7fffffffu) return false;  // beyond what a pool's offsets address
         D.Null[row] = 0;
         return true;
     }
@@ -1192,26 +1383,31 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
             taken[c] = true;
         }
     }
-    t.ResizeRows(qsizetype(rows));
+    // A detached column goes straight from its text into the table by the one-pass
+    // reader where it can (read already while the answer arrived, or now): its rows are
+    // not filled beforehand, only if that reader gives up.
+    std::vector<bool> shortCut(cv.Size(), false);
+    for (rapidjson::SizeType c = 0; c < cv.Size(); ++c) {
+        if (!region[c] || taken[c] || !shortCuts || !TFastColumnReader::Handles(t.Column(int(c)).Type)) continue;
+        const TDetachedColumns::TPrepared* pre = Prepared(*detached, region[c]);
+        shortCut[c] = !(pre && pre->Type == t.Column(int(c)).Type && pre->Rows == rows);  // else it gave up on this very text
+    }
+    t.ResizeRowsLeaving(qsizetype(rows), shortCut);
 
     // Columns are independent: a big table is converted by several threads, each taking
     // whole columns. The JSON document is only read here, and every thread writes its own
     // columns' storage.
     auto convert = [&](int c) {
         if (const TRegion* r = region[size_t(c)]) {
-            // A detached column goes straight from its text into the table: read already
-            // while the answer arrived, or now.
             if (taken[size_t(c)]) return;
-            bool shortCut = shortCuts && TFastColumnReader::Handles(t.Column(c).Type);
-            if (const TDetachedColumns::TPrepared* pre = shortCut ? Prepared(*detached, r) : nullptr)
-                if (pre->Type == t.Column(c).Type && pre->Rows == rows) shortCut = false;  // it gave up on this very text
-            if (shortCut) {
+            if (shortCut[size_t(c)]) {
                 TDBXTable::TColumnData data;
                 if (TFastColumnReader(detached->Base + r->Begin, r->End - r->Begin + 1, t.Column(c).Type, size_t(rows), data)
                         .Read()) {
                     t.TakeColumn(c, std::move(data));
                     return;
                 }
+                t.FillColumn(c);
             }
             TColumnSink sink(t, c, rows);
             rapidjson::GenericInsituStringStream<rapidjson::UTF8<>> in(detached->Base + r->Begin);

@@ -268,6 +268,21 @@ private slots:
             true);
         row("unterminated text", "String", 1, "[\"abc]", false);
         row("blobs", "Blob", 2, "[\"AAEC\",null]", true);
+        // Around the limits of the short cuts for the plainest values.
+        row("seven and eight digits", "Integer", 7, "[1234567,12345678,-1234567,-12345678,-0,0,9999999]", true);
+        row("eight digits beyond 32 bits", "Integer", 1, "[99999999999]", false);
+        row("seven digits on each side", "Float", 9,
+            "[1234567.1234567,12345678.5,1.12345678,-0.0,-0.5,0.25,7,-1234567,9999999.9999999]", true);
+        row("zero with digits", "Float", 1, "[01.5]", false);
+        row("point without digits", "Float", 2, "[0.,1]", false);
+        row("space after a number", "Float", 2, "[1.5 ,2\t]", true);
+        row("text lengths", "String", 6,
+            "[\"" + QByteArray(15, 'a') + "\",\"" + QByteArray(16, 'b') + "\",\"" + QByteArray(17, 'c') + "\",\"" +
+                QByteArray(32, 'd') + "\",\"" + QByteArray(31, 'e') + "\\n\",\"" + QByteArray(20, 'f') + "\x1f\"]",
+            false);
+        row("texts and spaces", "String", 3,
+            "[\"" + QByteArray(20, 'a') + "\" ,\n\"" + QByteArray(16, 'b') + "\"  , \"\xc3\x96\" ]", true);
+        row("a quote after a block", "String", 1, "[\"" + QByteArray(16, 'q') + "\\\"\"]", true);
     }
     void splitColumnsReadAlikeByBothReaders()
     {
@@ -285,6 +300,19 @@ private slots:
         const QString shortCut = ReadColumn(type, rows, column);
         QCOMPARE(shortCut, general);
         QCOMPARE(!general.startsWith(QStringLiteral("EDBX")), valid);
+
+        // The same values many times over: most of them then come far enough from the
+        // column's end for the short cuts on whole words to take them.
+        if (column.size() < 3) return;
+        const QByteArray values = column.mid(1, column.size() - 2);
+        QByteArray many = "[" + values;
+        for (int k = 1; k < 8; ++k) many += "," + values;
+        many += "]";
+        dbx::wire::SetColumnShortCut(false);
+        const QString generalMany = ReadColumn(type, rows * 8, many);
+        dbx::wire::SetColumnShortCut(true);
+        QCOMPARE(ReadColumn(type, rows * 8, many), generalMany);
+        QCOMPARE(!generalMany.startsWith(QStringLiteral("EDBX")), valid);
     }
 
     // A large answer's columns are read while it arrives: the call gives exactly what
