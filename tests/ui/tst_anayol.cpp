@@ -138,6 +138,7 @@ private:
     QImage Goruntu(const QRect& r);
     QImage Goruntu() { return Goruntu(F->rect()); }
     QRect IzgaraAlani();
+    QImage StokResmi();
     TStandinSunucu* Srv = nullptr;
     standin::TStandinServer& S() { return Srv->S->Server(); }
     TForm1* F = nullptr;
@@ -222,6 +223,16 @@ QRect TstAnaYol::IzgaraAlani()
     return QRect(F->cxGrid1->mapTo(F, QPoint(40, 0)), QSize(F->cxGrid1->width() - 80, 160));
 }
 
+// The grid area once the search's rows are on the screen: the search ends when its
+// completion has run, and the window paints the rows a moment after. A picture taken
+// before that (seen on a loaded machine) shows the empty grid, which a page that
+// rightly shows its own empty grid resembles.
+QImage TstAnaYol::StokResmi()
+{
+    F->repaint();
+    return Goruntu(IzgaraAlani());
+}
+
 // ---- the basket grid while its load waits, and after a load that failed -------------------------
 
 void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer_data()
@@ -244,7 +255,7 @@ void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer()
     Ara(QStringLiteral("BALATA"));
     QCOMPARE(F->stok->RecordCount(), 12);
     const QStringList kolonlar = GorunenKolonlar(izgara);
-    const QImage stokResmi = Goruntu(IzgaraAlani());
+    const QImage stokResmi = StokResmi();
     // The tab's load waits for the server for a good while.
     S().SetFault(metot.toStdString(), {.kind = K::Delay, .DelayMs = 12000, .Times = 1});
     F->sPageControl1->SetActivePage(sayfa);
@@ -281,7 +292,7 @@ void TstAnaYol::basarisizSepetYuklemesiSonraBasarili()
     QFETCH(standin::TFault::Kind, hata);
     S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu(12)); });
     Ara(QStringLiteral("BALATA"));
-    const QImage stokResmi = Goruntu(IzgaraAlani());
+    const QImage stokResmi = StokResmi();
     const int aramaGenisligi = F->araedit->width();
     const QStringList sepetKolonlari = GorunenKolonlar(F->cxGrid2);
 
