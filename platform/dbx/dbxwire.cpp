@@ -928,7 +928,6 @@ struct TEarlyColumns::Impl {
     explicit Impl(size_t threshold) : Threshold(threshold) {}
 
     struct TJob {
-        bool IsScan;  // the scan of what has arrived, else the reading of one column
         TRegion Region;
         const char* Text;
         TFieldType Type;
@@ -941,9 +940,13 @@ struct TEarlyColumns::Impl {
 
     const size_t Threshold;
     bool Active = false;  // a large answer: scanned and read while it arrives
-    // The scan's own, touched by one job at a time (or by Finish once all is quiet).
+    // The scan's own: it runs on the thread that receives the body, right after each
+    // piece arrives, while that piece is still in the receiving core's cache (a scan on
+    // another thread waited on memory for most of its time).
     std::vector<TRegion> Found;
     TColumnScanner Scan{Found};
+    bool ScanOk = true;
+    bool Broken = false;  // the scan failed for want of memory: it is made again after the transfer
     size_t Next = 0;  // the first region of Found not looked at yet
     size_t HeaderOf = size_t(-1);  // the stated structure of the table whose data arrives
     bool HeaderOk = false;
@@ -957,11 +960,6 @@ struct TEarlyColumns::Impl {
     // Shared with the threads, under M.
     std::mutex M;
     std::condition_variable Cv;
-    bool ScanOk = true;
-    bool Broken = false;
-    const char* Base = nullptr;  // the body as far as it has arrived
-    size_t Available = 0;
-    bool ScanQueued = false;     // a scan job is queued or at work
     std::deque<TJob> Queue;
     size_t Running = 0;
     bool Stop = false;
@@ -986,30 +984,35 @@ struct TEarlyColumns::Impl {
         Done[job.Region.Begin] = TDone{job.Region.End, std::move(column)};
     }
 
-    // Follows the body as it arrives, off the thread that receives it, and queues the
-    // columns that become complete.
-    void ScanArrived()
+    // Scans `n` bytes of `text` (all of it when `final`) and hands the columns that became
+    // complete to the threads. Never throws: it runs inside the transport's callback.
+    void ScanAndQueue(const char* text, size_t n, bool final)
     {
-        for (;;) {
-            const char* base;
-            size_t available;
-            {
-                std::lock_guard lock(M);
-                base = Base;
-                available = Available;
-            }
-            const bool ok = Scan.Run(base, available, false);
-            std::vector<TJob> jobs;
-            if (ok) Collect(base, jobs);
-            std::lock_guard lock(M);
-            if (!ok) ScanOk = false;
-            for (auto& j : jobs) Queue.push_back(j);
-            if (!jobs.empty()) Cv.notify_all();
-            if (!ok || (Available == available && Base == base)) {
-                ScanQueued = false;
-                return;
-            }
+        if (!ScanOk) return;
+        std::vector<TJob> jobs;
+        try {
+            ScanOk = Scan.Run(text, n, final);
+            if (ScanOk) Collect(text, jobs);
+        } catch (...) {
+            Broken = true;
+            ScanOk = false;
+            return;
         }
+        if (jobs.empty()) return;
+        try {
+            if (Threads.empty()) {
+                const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+                for (int k = 0; k < count; ++k) Threads.emplace_back([this] { Work(true); });
+            }
+        } catch (...) {
+            // No thread to be had: the columns are read by Finish or after the transfer.
+        }
+        {
+            std::lock_guard lock(M);
+            for (auto& j : jobs) Queue.push_back(j);
+        }
+        if (jobs.size() == 1) Cv.notify_one();
+        else Cv.notify_all();
     }
 
     // Takes jobs until there are none (`wait`: until stopped).
@@ -1024,16 +1027,9 @@ struct TEarlyColumns::Impl {
             ++Running;
             lock.unlock();
             try {
-                if (job.IsScan) ScanArrived();
-                else ReadColumn(job);
+                ReadColumn(job);
             } catch (...) {
-                // Out of memory and the like: what is left is read after the transfer.
-                std::lock_guard failed(M);
-                if (job.IsScan) {
-                    Broken = true;  // the scan is of no use: it is made again after the transfer
-                    ScanOk = false;
-                    ScanQueued = false;
-                }
+                // Out of memory and the like: the column is read after the transfer.
             }
             lock.lock();
             if (--Running == 0) Cv.notify_all();
@@ -1054,7 +1050,7 @@ struct TEarlyColumns::Impl {
             const size_t index = Next - Scan.FirstColumn();
             if (!HeaderOk || index >= Types.size() || !TFastColumnReader::Handles(Types[index])) continue;
             if ((r.End - r.Begin + 1) / 2 < Rows) continue;  // refused before anything is allocated
-            jobs.push_back(TJob{false, r, base + r.Begin, Types[index], Rows});
+            jobs.push_back(TJob{r, base + r.Begin, Types[index], Rows});
         }
     }
 
@@ -1063,7 +1059,6 @@ struct TEarlyColumns::Impl {
     {
         std::unique_lock lock(M);
         Queue.clear();
-        ScanQueued = false;
         Cv.wait(lock, [&] { return Running == 0; });
     }
 
@@ -1088,20 +1083,7 @@ void TEarlyColumns::Announced(size_t length) { d->Active = length >= d->Threshol
 
 void TEarlyColumns::Arrived(const std::string& body)
 {
-    if (!d->Active) return;
-    {
-        std::lock_guard lock(d->M);
-        d->Base = body.data();
-        d->Available = body.size();
-        if (!d->ScanOk || d->ScanQueued) return;
-        d->ScanQueued = true;
-        d->Queue.push_front(Impl::TJob{true, {}, nullptr, TFieldType::String, 0});
-    }
-    d->Cv.notify_one();
-    if (d->Threads.empty()) {
-        const int n = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
-        for (int k = 0; k < n; ++k) d->Threads.emplace_back([this] { d->Work(true); });
-    }
+    if (d->Active) d->ScanAndQueue(body.data(), body.size(), false);
 }
 
 void TEarlyColumns::Moving() { d->Quiet(); }
@@ -1109,22 +1091,9 @@ void TEarlyColumns::Moving() { d->Quiet(); }
 void TEarlyColumns::Finish(const std::string& body)
 {
     if (!d->Active) return;
-    // The scan comes to rest (this thread lends a hand), then ends here on the whole text.
+    // The scan ends here on the whole text; this thread then reads with the others.
+    d->ScanAndQueue(body.data(), body.size(), true);
     d->Work(false);
-    {
-        std::unique_lock lock(d->M);
-        d->Cv.wait(lock, [&] { return !d->ScanQueued && d->Running == 0; });
-    }
-    if (d->ScanOk) {
-        const bool ok = d->Scan.Run(body.data(), body.size(), true);
-        std::vector<Impl::TJob> jobs;
-        if (ok) d->Collect(body.data(), jobs);
-        std::lock_guard lock(d->M);
-        d->ScanOk = ok;
-        for (auto& j : jobs) d->Queue.push_back(j);
-    }
-    d->Cv.notify_all();
-    d->Work(false);  // this thread reads too
     {
         std::unique_lock lock(d->M);
         d->Cv.wait(lock, [&] { return d->Running == 0; });

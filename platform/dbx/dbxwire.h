@@ -83,10 +83,10 @@ struct TDetachedColumns {
 
 // Reads the column arrays of a large answer's tables while the answer is still arriving,
 // on threads of its own, so that little is left to do once the last byte is in: the
-// transport tells it of every piece of the body (on the calling thread), it finds the
-// columns with the same scan as SplitAnswer and reads each complete one, as the column's
-// type and the row count stated before the "data" member give it, into storage of its
-// own. What it read is used only for the very text, type and row count it was read as;
+// transport tells it of every piece of the body (on the calling thread, which scans the
+// piece at once), it finds the columns with the same scan as SplitAnswer and has each
+// complete one read, as the column's type and the row count stated before the "data"
+// member give it, into storage of its own. What it read is used only for the very text, type and row count it was read as;
 // everything else is read after the transfer as without it. Threads start only for an
 // answer that announces at least `threshold` bytes.
 class TEarlyColumns : public IAnswerWatcher {
