@@ -10,6 +10,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -263,6 +268,45 @@ struct TStandinServer::Impl {
     std::string Host = "127.0.0.1";
     int Port = 0;
     bool Refusing = false;
+    // While refusing: a socket bound to the port without listening. Connections are
+    // refused as with nothing there, and the port is not free for another server to
+    // take (tests in parallel would then reach that one instead).
+    int Reserved = -1;
+
+    void ReservePort()
+    {
+        sockaddr_storage a{};
+        socklen_t len = 0;
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
+        if (inet_pton(AF_INET, Host.c_str(), &v4->sin_addr) == 1) {
+            v4->sin_family = AF_INET;
+            v4->sin_port = htons(quint16(Port));
+            len = sizeof *v4;
+        } else if (inet_pton(AF_INET6, Host.c_str(), &v6->sin6_addr) == 1) {
+            v6->sin6_family = AF_INET6;
+            v6->sin6_port = htons(quint16(Port));
+            len = sizeof *v6;
+        } else {
+            return;  // a name: nothing is held
+        }
+        const int fd = ::socket(a.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        const int on = 1;
+        // The closed server's connections may linger on the port (TIME_WAIT).
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0) {
+            ::close(fd);
+            return;
+        }
+        Reserved = fd;
+    }
+
+    void ReleasePort()
+    {
+        if (Reserved >= 0) ::close(Reserved);
+        Reserved = -1;
+    }
 
     // Wakes delayed answers when the server stops.
     std::mutex StopMutex;
@@ -517,6 +561,7 @@ void TStandinServer::Start(int port, const std::string& host)
 void TStandinServer::Stop()
 {
     d->StopListening();
+    d->ReleasePort();
     d->Refusing = false;
 }
 
@@ -529,9 +574,11 @@ void TStandinServer::SetRefuseConnections(bool refuse)
     if (refuse == d->Refusing) return;
     if (refuse) {
         d->StopListening();
+        d->ReservePort();
         d->Refusing = true;
     } else {
         d->Refusing = false;
+        d->ReleasePort();
         d->Listen();
     }
 }
