@@ -139,6 +139,7 @@ void TForm1::Olustur() {
         (*mesgul[i])->hide();
         ui->panel2Layout->insertWidget(ui->panel2Layout->count() - 1, *mesgul[i]);
     }
+    gifstokara->setFixedSize(28, 27);  // the search's picture is a little larger than the tabs' ones
 
     // Upper banner: no room until a picture arrives.
     RxGIFAnimator2 = new AnimatedPicture(this);

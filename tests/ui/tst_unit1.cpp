@@ -306,6 +306,7 @@ void TstUnit1::cerceve() {
     for (QWidget* g : {(QWidget*)w.gifstokara, (QWidget*)w.gifyeniler, (QWidget*)w.gifkampanyali, (QWidget*)w.gifduyuru,
                        (QWidget*)w.gifoncekiler, (QWidget*)w.gifsepet, (QWidget*)w.gifekstre})
         QVERIFY(g->isHidden());
+    QCOMPARE(w.findChild<QWidget*>(QStringLiteral("gifstokara"))->size(), QSize(28, 27));  // the search's own busy picture
     QCOMPARE(w.RxGIFAnimator2->height(), 0);
     QVERIFY(w.RxGIFAnimator1->IsAnimation());
     QCOMPARE(w.RxGIFAnimator1->PictureSize(), QSize(409, 100));
