@@ -216,14 +216,7 @@ int TDBXTable::AddColumn(const QString& name, TFieldType type, int size)
 {
     Col c;
     c.Info = TColumnInfo{name, type, size};
-    const auto n = size_t(FRows);
-    c.Null.assign(n, 1);
-    switch (StoreOf(type)) {
-    case Store::Int: c.Ints.assign(n, 0); break;
-    case Store::Real: c.Reals.assign(n, 0.0); break;
-    case Store::Text: c.Texts.Assign(n); break;
-    case Store::Bytes: c.Bytes.assign(n, QByteArray()); break;
-    }
+    AllNull(c, size_t(FRows));
     FCols.push_back(std::move(c));
     return int(FCols.size()) - 1;
 }
@@ -330,10 +323,10 @@ void TDBXTable::ResizeRowsLeaving(qsizetype rows, const std::vector<bool>& later
     FRows = rows;
 }
 
-void TDBXTable::FillColumn(int col)
+void TDBXTable::FillColumn(int col) { AllNull(this->col(col), size_t(FRows)); }
+
+void TDBXTable::AllNull(Col& c, size_t n)
 {
-    Col& c = this->col(col);
-    const auto n = size_t(FRows);
     c.Null.assign(n, 1);
     switch (StoreOf(c.Info.Type)) {
     case Store::Int: c.Ints.assign(n, 0); break;

@@ -177,6 +177,7 @@ private:
     };
     enum class Store { Int, Real, Text, Bytes };
     static Store StoreOf(TFieldType t);
+    static void AllNull(Col& c, size_t n);  // n null rows of the column's store
     Col& col(int c) { return FCols[size_t(c)]; }
     const Col& col(int c) const { return FCols[size_t(c)]; }
 

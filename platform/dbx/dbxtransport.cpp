@@ -113,10 +113,9 @@ TIdleHandles& IdleHandles()
 }  // namespace
 
 struct THttpTransport::Impl {
-    CURL* Curl = nullptr;
+    CURL* Curl = nullptr;  // taken by the first request after construction or a release
     curl_slist* Headers = nullptr;
     char Error[CURL_ERROR_SIZE] = {};
-    bool Fresh = true;      // no request made with this handle yet: an idle one may take its place
     bool Reusable = false;  // the last request ended well: its connection may serve another transport
     std::string Key;        // host:port of the last request
 
@@ -141,8 +140,6 @@ struct THttpTransport::Impl {
 THttpTransport::THttpTransport() : d(std::make_unique<Impl>())
 {
     std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    d->Curl = curl_easy_init();
-    if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
     d->Headers = curl_slist_append(d->Headers, "Content-Type: application/json; charset=utf-8");
     d->Headers = curl_slist_append(d->Headers, "Accept: application/json");
     d->Headers = curl_slist_append(d->Headers, "Expect:");  // no 100-continue round trip
@@ -160,17 +157,13 @@ void DropIdleConnections() { IdleHandles().DropAll(); }
 
 void THttpTransport::Disconnect()
 {
-    // A fresh handle forgets the cached connection; the settings are applied per request.
+    // The handle goes with its connection; the next request takes another, and the
+    // settings are applied per request.
     d->Reusable = false;
     Release();
 }
 
-void THttpTransport::Release()
-{
-    d->Let();
-    d->Curl = curl_easy_init();
-    d->Fresh = true;
-}
+void THttpTransport::Release() { d->Let(); }
 
 long THttpTransport::Get(const std::string& path, std::string& answer, long silenceLimitMs)
 {
@@ -186,14 +179,12 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
                              IAnswerWatcher* watcher)
 {
     const long silenceMs = silenceLimitMs > 0 ? silenceLimitMs : FSettings.CommunicationTimeoutMs;
-    if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
     const std::string key = FSettings.Host.toStdString() + ":" + std::to_string(FSettings.Port);
-    if (d->Fresh) {
-        if (CURL* idle = IdleHandles().Take(key)) {
-            curl_easy_cleanup(d->Curl);
-            d->Curl = idle;
-        }
-        d->Fresh = false;
+    if (!d->Curl) {
+        // A connection left waiting by another transport to the same server saves a handshake.
+        d->Curl = IdleHandles().Take(key);
+        if (!d->Curl) d->Curl = curl_easy_init();
+        if (!d->Curl) throw ETransportError(QStringLiteral("The HTTP transport could not be initialised"));
     }
     d->Reusable = false;
     CURL* c = d->Curl;

@@ -538,7 +538,6 @@ private:
             break;
         }
         if constexpr (K == kReals) {
-            static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
             if (ok)
                 for (size_t k = 0; k < rows; ++k)
                     if (fractions[k]) reals[k] /= kPow10[fractions[k]];
@@ -549,6 +548,12 @@ private:
 
     // What the short cuts may read ahead of a value: two words and a text's first block.
     static constexpr ptrdiff_t kQuickRoom = 40;
+
+    // The powers of ten that a double holds exactly, and those of eight digits' reach.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr quint64 kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
     static bool Separator(char c) { return c == ',' || c == ']'; }
 
@@ -562,7 +567,7 @@ private:
         return other ? __builtin_ctzll(other) >> 3 : 8;
     }
 
-    // The number of the first n (1..7) digit values of v, the first digit lowest.
+    // The number of the first n (1..8) digit values of v, the first digit lowest.
     static quint64 DigitsValue(quint64 v, int n)
     {
         quint64 y = v << (8 * (8 - n));
@@ -593,7 +598,6 @@ private:
     // the fraction's digits, by whose power of ten the caller divides it.
     static bool QuickReal(const char*& p, double& value, quint8& fractionDigits)
     {
-        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
         const bool negative = *p == '-';
         const char* q = p + negative;
         quint64 v;
@@ -606,7 +610,7 @@ private:
             ++q;
             fraction = LeadingDigits(q, v);
             if (fraction == 0 || fraction == 8) return false;
-            mantissa = mantissa * quint64(kPow10[fraction]) + DigitsValue(v, fraction);
+            mantissa = mantissa * kPow10Int[fraction] + DigitsValue(v, fraction);
             q += fraction;
         }
         if (!Separator(*q)) return false;
@@ -667,26 +671,11 @@ private:
     // remain: the end of a number is found without a branch per digit.
     const char* Digits(const char* q, quint64& m, int& count) const
     {
-        static constexpr quint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
         while (End - q >= 8) {
-            quint64 x;
-            std::memcpy(&x, q, 8);
-            // Byte-wise: a digit minus '0' is 0..9; any other byte gets its top bit set in
-            // v or in v + 0x76 (borrows and carries only reach the bytes after it).
-            const quint64 v = x - 0x3030303030303030ull;
-            const quint64 other = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
-            const int n = other ? __builtin_ctzll(other) >> 3 : 8;
+            quint64 v;
+            const int n = LeadingDigits(q, v);
             if (n > 0) {
-                if (count + n <= 19) {
-                    // The n digits to the top of the word, zeros before them, then summed
-                    // in pairs, fours and eights (little-endian: the first digit lowest).
-                    quint64 y = n == 8 ? v : v << (8 * (8 - n));
-                    y = (y * 10) + (y >> 8);
-                    y = (((y & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                         (((y >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-                        32;
-                    m = m * kPow10[n] + y;
-                }
+                if (count + n <= 19) m = m * kPow10Int[n] + DigitsValue(v, n);
                 count += n;
                 q += n;
             }
@@ -799,9 +788,6 @@ private:
             // A mantissa that a double holds exactly, scaled by a power of ten that a double
             // holds exactly, is one correctly rounded operation: the very double that the
             // correctly rounded from_chars gives. Other numbers go to from_chars.
-            static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
             double v = 0;
             if (digits <= 19 && mantissa <= (quint64(1) << 53) && scale >= -22 && scale <= 22) {
                 v = double(mantissa);
