@@ -104,6 +104,7 @@ std::string GeneralReading(const dbx::TDBXMethodInfo& m, long status, const std:
     std::unique_ptr<TDBXCommand> command =
         TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.") + QLatin1String(m.Name));
     dbx::wire::SetColumnShortCut(false);
+    dbx::wire::SetWideScan(false);
     std::string tables;
     try {
         command->DecodeAnswer(status, body, 0);
@@ -111,6 +112,7 @@ std::string GeneralReading(const dbx::TDBXMethodInfo& m, long status, const std:
     } catch (const Exception&) {
     }
     dbx::wire::SetColumnShortCut(true);
+    dbx::wire::SetWideScan(true);
     return tables;
 }
 

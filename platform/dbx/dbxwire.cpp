@@ -20,6 +20,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZELVO_AVX2_RUNNER 1
+#endif
 #include <thread>
 
 namespace dbx::wire {
@@ -148,6 +152,71 @@ struct TColumnScan {
 };
 
 #ifdef __SSE2__
+// Most 64-byte blocks of a table's data hold no bracket, brace or backslash: only their
+// quotes matter, for whether the next block starts inside a string. These run over such
+// blocks, keeping that count, and stop at the first block that holds one of those bytes
+// (or '|', which shares their test: '[' '\\' ']' and '{' '|' '}' are the bytes that
+// read 0x7B..0x7D with bit 5 set), or where fewer than 64 bytes are left. The block they
+// stop at is looked at whole by the caller.
+size_t PlainBlocksSse2(const char* p, size_t n, size_t i, bool& inString, size_t& stringStart)
+{
+    const __m128i quote = _mm_set1_epi8('"'), bit5 = _mm_set1_epi8(0x20);
+    const __m128i first = _mm_set1_epi8(0x7B), two = _mm_set1_epi8(2);
+    while (n - i >= 64) {
+        __m128i special = _mm_setzero_si128();
+        quint64 q = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+            const __m128i d = _mm_sub_epi8(_mm_or_si128(x, bit5), first);
+            special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_min_epu8(d, two), d));
+            q |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)))) << (16 * k);
+        }
+        if (_mm_movemask_epi8(special)) break;
+        if (__builtin_parityll(q)) inString = !inString;
+        if (inString && q) stringStart = i + size_t(63 - __builtin_clzll(q));
+        i += 64;
+    }
+    return i;
+}
+
+#ifdef ZELVO_AVX2_RUNNER
+__attribute__((target("avx2"))) size_t PlainBlocksAvx2(const char* p, size_t n, size_t i, bool& inString,
+                                                        size_t& stringStart)
+{
+    const __m256i quote = _mm256_set1_epi8('"'), bit5 = _mm256_set1_epi8(0x20);
+    const __m256i first = _mm256_set1_epi8(0x7B), two = _mm256_set1_epi8(2);
+    while (n - i >= 64) {
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
+        const __m256i d0 = _mm256_sub_epi8(_mm256_or_si256(x0, bit5), first);
+        const __m256i d1 = _mm256_sub_epi8(_mm256_or_si256(x1, bit5), first);
+        const __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(d0, two), d0),
+                                                _mm256_cmpeq_epi8(_mm256_min_epu8(d1, two), d1));
+        if (!_mm256_testz_si256(special, special)) break;
+        const quint64 q = quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, quote)))) |
+                          quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, quote)))) << 32;
+        if (__builtin_parityll(q)) inString = !inString;
+        if (inString && q) stringStart = i + size_t(63 - __builtin_clzll(q));
+        i += 64;
+    }
+    return i;
+}
+#endif
+
+using TPlainBlocks = size_t (*)(const char*, size_t, size_t, bool&, size_t&);
+
+std::atomic<bool> gWideScan{true};
+
+TPlainBlocks PlainBlocks()
+{
+#ifdef ZELVO_AVX2_RUNNER
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && gWideScan.load(std::memory_order_relaxed) ? &PlainBlocksAvx2 : &PlainBlocksSse2;
+#else
+    return &PlainBlocksSse2;
+#endif
+}
+
 // Below depth 4 (inside a table's "data") nothing but brackets, braces and strings changes
 // the scan's state: the key flags are down there and no string there is a key. This runs
 // over such text 64 bytes at a time, strings found by the parity of their quotes, and
@@ -161,7 +230,10 @@ size_t SkipDeep(const char* p, size_t n, size_t i, TColumnScan& st, std::vector<
     const __m128i bit5 = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
     bool inString = false;  // at the start of the block
     size_t stringStart = i;
-    while (n - i >= 64) {
+    const TPlainBlocks plain = PlainBlocks();
+    for (;;) {
+        i = plain(p, n, i, inString, stringStart);
+        if (n - i < 64) break;
         quint64 q = 0, opens = 0, closes = 0, escapes = 0;
         for (int k = 0; k < 4; ++k) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
@@ -987,6 +1059,8 @@ struct TEarlyColumns::Impl {
         if (jobs.empty()) return;
         try {
             if (Threads.empty()) {
+                // Three readers beside the receiving thread: on eight cores a fourth or
+                // fifth slowed the transfer itself more than it read (measured).
                 const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
                 for (int k = 0; k < count; ++k) Threads.emplace_back([this] { Work(true); });
             }
@@ -1276,6 +1350,15 @@ struct TColumnSink : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TColumnSink
 }  // namespace
 
 void SetColumnShortCut(bool on) { gColumnShortCut = on; }
+
+void SetWideScan(bool on)
+{
+#ifdef __SSE2__
+    gWideScan = on;
+#else
+    (void)on;
+#endif
+}
 
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached)
 {

@@ -125,6 +125,11 @@ bool SplitAnswer(std::string& body, std::string& skeleton, TDetachedColumns& col
 // switched off.
 void SetColumnShortCut(bool on);
 
+// The scan that finds a large answer's columns runs over 32-byte words where the processor
+// has them, over 16-byte ones otherwise; tests and the fuzzer switch the wide words off to
+// check that both find the same columns. On unless switched off.
+void SetWideScan(bool on);
+
 // `detached`: the columns split off the answer that holds `v` (nullptr when none).
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached = nullptr);
 

@@ -176,25 +176,63 @@ private slots:
             t.AddColumn(QStringLiteral("NO"), dbx::TFieldType::Integer);
             t.AddColumn(QStringLiteral("ADI"), dbx::TFieldType::String);
             t.AddColumn(QStringLiteral("NOT"), dbx::TFieldType::Memo);
+            // Long plain texts with now and then a bracket in them: whole blocks of only
+            // letters and quotes, and a bracket after an odd or even count of quotes.
+            t.AddColumn(QStringLiteral("ACIKLAMA"), dbx::TFieldType::String);
             const QString parts[] = {QStringLiteral("]"), QStringLiteral("["), QStringLiteral("\""),
                                      QStringLiteral("\\"), QStringLiteral("{}"), QStringLiteral("Ğ"),
-                                     QStringLiteral("x"), QStringLiteral("\\\"")};
+                                     QStringLiteral("x"), QStringLiteral("\\\""), QStringLiteral("|")};
+            constexpr int kParts = int(std::size(parts));
             t.ResizeRows(400);
             for (int r = 0; r < 400; ++r) {
                 t.SetInteger(r, 0, r);
                 QString a, b;
-                for (int k = 0; k < r % 97; ++k) a += parts[(r * 7 + k * 3) % 8];
-                for (int k = 0; k < r % 13; ++k) b += parts[(r + k) % 8] + QStringLiteral("abc");
+                for (int k = 0; k < r % 97; ++k) a += parts[(r * 7 + k * 3) % kParts];
+                for (int k = 0; k < r % 13; ++k) b += parts[(r + k) % kParts] + QStringLiteral("abc");
                 t.SetString(r, 1, a);
                 if (r % 5) t.SetString(r, 2, b);
+                QString c(r % 150, QLatin1Char('x'));
+                if (r % 7 == 0 && !c.isEmpty()) c[r % c.size()] = r % 2 ? QLatin1Char(']') : QLatin1Char('[');
+                t.SetString(r, 3, c);
             }
             const std::string table = "{\"result\":[" + dbx::wire::EncodeTable(t) + "]}";
-            QString whole;
-            for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
-                auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
-                c->DecodeAnswer(200, table, threshold);
-                const QString got = Fingerprint(c->Parameters()[2]->Value().AsVariant().Table());
-                QCOMPARE(got, Fingerprint(t));
+            // Both widths of the scan's words, too; the scan finds every column (a scan
+            // that lost its way would leave the answer unsplit, read as a whole).
+            for (bool wide : {true, false}) {
+                dbx::wire::SetWideScan(wide);
+                std::string text = table, skeleton;
+                dbx::wire::TDetachedColumns columns;
+                QVERIFY(dbx::wire::SplitAnswer(text, skeleton, columns, QString(), 0));
+                QCOMPARE(columns.Regions.size(), size_t(4));
+                for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
+                    auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.StokAraGetir"));
+                    c->DecodeAnswer(200, table, threshold);
+                    const QString got = Fingerprint(c->Parameters()[2]->Value().AsVariant().Table());
+                    dbx::wire::SetWideScan(true);
+                    QCOMPARE(got, Fingerprint(t));
+                    dbx::wire::SetWideScan(wide);
+                }
+            }
+            dbx::wire::SetWideScan(true);
+        }
+        // A column's end at every place of the scan's 64-byte blocks.
+        for (int pad = 0; pad < 64; ++pad) {
+            dbx::TDBXTable t;
+            t.AddColumn(QStringLiteral("A"), dbx::TFieldType::String);
+            t.AddColumn(QStringLiteral("B"), dbx::TFieldType::String);
+            t.ResizeRows(3);
+            t.SetString(0, 0, QString(100 + pad, QLatin1Char('a')));
+            for (int r = 0; r < 3; ++r) t.SetString(r, 1, QString(100, QLatin1Char('b')));
+            const std::string table = "{\"result\":[" + dbx::wire::EncodeTable(t) + "]}";
+            for (bool wide : {true, false}) {
+                dbx::wire::SetWideScan(wide);
+                std::string text = table, skeleton;
+                dbx::wire::TDetachedColumns columns;
+                const bool split = dbx::wire::SplitAnswer(text, skeleton, columns, QString(), 0);
+                dbx::wire::SetWideScan(true);
+                QVERIFY2(split, qPrintable(QStringLiteral("%1 bytes of padding").arg(pad)));
+                QCOMPARE(columns.Regions.size(), size_t(2));
+                for (const auto& r : columns.Regions) QVERIFY(table[r.Begin] == '[' && table[r.End] == ']');
             }
         }
         // A column whose values are fewer than the row count fails either way.
