@@ -1114,6 +1114,25 @@ struct TEarlyColumns::Impl {
         }
     }
 
+    // Once the transfer is over, the columns still waiting are read on all cores: while it
+    // ran, more readers slowed the transfer down, now nothing does. The helpers end when
+    // no job is left.
+    void AllHands()
+    {
+        size_t waiting;
+        {
+            std::lock_guard lock(M);
+            waiting = Queue.size();
+        }
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        try {
+            for (size_t k = Threads.size() + 1; k < cores && waiting > 1; ++k, --waiting)
+                Threads.emplace_back([this] { Work(false); });
+        } catch (...) {
+            // Fewer helpers: the others read the rest.
+        }
+    }
+
     // Waits for the jobs at work and drops the others.
     void Quiet()
     {
@@ -1153,6 +1172,7 @@ void TEarlyColumns::Finish(const std::string& body)
     if (!d->Active) return;
     // The scan ends here on the whole text; this thread then reads with the others.
     d->ScanAndQueue(body.data(), body.size(), true);
+    d->AllHands();
     d->Work(false);
     {
         std::unique_lock lock(d->M);
