@@ -295,7 +295,7 @@ void BM_KayitBellegi(benchmark::State& state)
 // conditions as what is compared with it.
 BENCHMARK(BM_AraCevapAktarimi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AraCagridanTabloya)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AraEnterdenIlkSatira)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AraEnterdenIlkSatira)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KayitBellegi)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AraCevapAktarimi)->Unit(benchmark::kMillisecond);
 

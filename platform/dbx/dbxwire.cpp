@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <condition_variable>
@@ -561,12 +562,24 @@ private:
         // ten of its fraction's length in a second pass: divisions in a row of their own
         // overlap, each in the midst of the reading held it up.
         std::vector<quint8> fractions(K == kReals ? rows : 0);
+        const char* indexFrom = p;  // where the comma index may be tried (again)
         for (;;) {
             if (r >= rows) {
                 P = p;
                 Out = out;
                 break;
             }
+#ifdef __SSE2__
+            if constexpr (K == kInts || K == kReals) {
+                if (p >= indexFrom && end - p >= kIndexRoom) {
+                    if (!IndexedNumbers<K>(p, r, indexFrom, nulls, ints, reals, fractions.data())) {
+                        P = p;
+                        break;
+                    }
+                    continue;
+                }
+            }
+#endif
             if constexpr (K == kTexts) starts[r] = quint32(out - outBase);
             if (end - p >= kQuickRoom) {
                 bool quick = false;
@@ -620,6 +633,105 @@ private:
 
     // What the short cuts may read ahead of a value: two words and a text's first block.
     static constexpr ptrdiff_t kQuickRoom = 40;
+    // What the comma index needs ahead of a block: the block and the words of a value
+    // that ends at its last byte.
+    static constexpr ptrdiff_t kIndexRoom = 64 + 24;
+
+#ifdef __SSE2__
+    // A column of numbers read value by value waits, for each value, on the end of the one
+    // before. Where a stretch of its text holds nothing but digits, '.', '-', commas and
+    // the letters of null, the commas are found 64 bytes at a time, so that every value's
+    // bounds are known beforehand and the readings of several values overlap. Each value
+    // is taken in the short cuts' plainest form or by the value reader, and must end at
+    // its comma; otherwise the column is given up (false), as it would be read by one.
+    // Stops at a byte of any other kind (`from` then lies past it: the caller reads on
+    // value by value up to there), at a full column or near the column's end; p stays at
+    // the start of a value, rows read counted in r.
+    template <TKind K>
+    bool IndexedNumbers(const char*& p, size_t& r, const char*& from, quint8* nulls, qint64* ints, double* reals,
+                        quint8* fractions)
+    {
+        const __m128i first = _mm_set1_epi8(0x2C), span = _mm_set1_epi8(0x39 - 0x2C);
+        const __m128i slash = _mm_set1_epi8('/'), comma = _mm_set1_epi8(',');
+        const __m128i n = _mm_set1_epi8('n'), u = _mm_set1_epi8('u'), l = _mm_set1_epi8('l');
+        const char* s = p;  // the value under way
+        const char* b = p;
+        while (End - b >= kIndexRoom) {
+            quint64 commas = 0, other = 0;
+            for (int k = 0; k < 4; ++k) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+                const __m128i d = _mm_sub_epi8(x, first);
+                // ',' '-' '.' and the digits are 0x2C..0x39, '/' among them is not a number's.
+                __m128i ok = _mm_andnot_si128(_mm_cmpeq_epi8(x, slash), _mm_cmpeq_epi8(_mm_min_epu8(d, span), d));
+                ok = _mm_or_si128(ok, _mm_or_si128(_mm_cmpeq_epi8(x, n), _mm_or_si128(_mm_cmpeq_epi8(x, u), _mm_cmpeq_epi8(x, l))));
+                other |= quint64(unsigned(_mm_movemask_epi8(ok)) ^ 0xFFFFu) << (16 * k);
+                commas |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma)))) << (16 * k);
+            }
+            if (other) commas &= (other & (0 - other)) - 1;  // the commas before that byte
+            for (; commas; commas &= commas - 1) {
+                if (r >= Rows) {
+                    p = s;
+                    return true;
+                }
+                const char* e = b + __builtin_ctzll(commas);
+                if (!IndexedValue<K>(s, e, r, nulls, ints, reals, fractions)) return false;
+                ++r;
+                s = e + 1;
+            }
+            if (other) {
+                from = b + __builtin_ctzll(other) + 1;
+                break;
+            }
+            b += 64;
+        }
+        // Near the end (or a value longer than the room left): value by value from here.
+        if (End - b < kIndexRoom) from = End;
+        // The next value, past the spaces that may come before it.
+        P = s;
+        Ws();
+        p = P;
+        return true;
+    }
+
+    // One value that runs from s to the comma at e.
+    template <TKind K>
+    bool IndexedValue(const char* s, const char* e, size_t r, quint8* nulls, qint64* ints, double* reals,
+                      quint8* fractions)
+    {
+        const bool negative = *s == '-';
+        const char* q = s + negative;
+        quint64 v;
+        const int n = LeadingDigits(q, v);
+        if (n >= 1 && n <= 7 && (n == 1 || *q != '0')) {
+            if (q + n == e) {
+                const quint64 m = DigitsValue(v, n);
+                if constexpr (K == kInts) {
+                    ints[r] = negative ? -qint64(m) : qint64(m);
+                } else {
+                    reals[r] = negative ? -double(m) : double(m);
+                    fractions[r] = 0;
+                }
+                nulls[r] = 0;
+                return true;
+            }
+            if constexpr (K == kReals) {
+                if (q[n] == '.') {
+                    quint64 w;
+                    const int f = LeadingDigits(q + n + 1, w);
+                    if (f >= 1 && f <= 7 && q + n + 1 + f == e) {
+                        const double m = double(DigitsValue(v, n) * kPow10Int[f] + DigitsValue(w, f));
+                        reals[r] = negative ? -m : m;
+                        fractions[r] = quint8(f);
+                        nulls[r] = 0;
+                        return true;
+                    }
+                }
+            }
+        }
+        P = s;
+        return Value(r) && P == e;
+    }
+#endif
 
     // The powers of ten that a double holds exactly, and those of eight digits' reach.
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -982,6 +1094,65 @@ TDetachedColumns::TPrepared* Prepared(TDetachedColumns& d, const TRegion* r)
 bool TableHeader(const char* text, size_t length, std::vector<TFieldType>& types, quint64& rows);
 }  // namespace
 
+namespace {
+// Threads that read the columns of large answers, kept for the life of the program:
+// starting and ending a thread cost here about what reading a whole column does, and an
+// answer would start and end several.
+class TColumnReaders {
+public:
+    static TColumnReaders& Get()
+    {
+        static auto* readers = new TColumnReaders;  // never destroyed: its threads wait on it at exit
+        return *readers;
+    }
+
+    // Runs `task` (which must not throw) on one of the threads, starting one where none is
+    // free. Throws where no thread runs at all and none can be started.
+    void Post(std::function<void()> task)
+    {
+        std::unique_lock lock(FM);
+        FTasks.push_back(std::move(task));
+        if (FTasks.size() > FIdle && FThreads < Most()) {
+            try {
+                std::thread([this] { Loop(); }).detach();
+                ++FThreads;
+            } catch (...) {
+                if (FThreads == 0) {
+                    FTasks.pop_back();
+                    throw;
+                }
+            }
+        }
+        lock.unlock();
+        FCv.notify_one();
+    }
+
+    static size_t Most() { return size_t(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 7)); }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(FM);
+        for (;;) {
+            ++FIdle;
+            FCv.wait(lock, [&] { return !FTasks.empty(); });
+            --FIdle;
+            std::function<void()> task = std::move(FTasks.front());
+            FTasks.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr;
+            lock.lock();
+        }
+    }
+
+    std::mutex FM;
+    std::condition_variable FCv;
+    std::deque<std::function<void()>> FTasks;
+    size_t FIdle = 0, FThreads = 0;
+};
+}  // namespace
+
 struct TEarlyColumns::Impl {
     explicit Impl(size_t threshold) : Threshold(threshold) {}
 
@@ -1015,13 +1186,17 @@ struct TEarlyColumns::Impl {
     const char* FinishedData = nullptr;
     size_t FinishedSize = 0;
 
-    // Shared with the threads, under M.
+    // Shared with the readers, under M.
     std::mutex M;
     std::condition_variable Cv;
     std::deque<TJob> Queue;
-    size_t Running = 0;
+    size_t Running = 0;  // jobs being read
+    // Readers called in: each takes jobs until none is left. Three while the answer
+    // arrives: on eight cores a fourth or fifth slowed the transfer itself more than it
+    // read (measured); all once it is in.
+    size_t Helpers = 0, BusyHelpers = 0;
+    size_t Limit = std::min<size_t>(3, TColumnReaders::Most());
     bool Stop = false;
-    std::vector<std::thread> Threads;
     std::map<size_t, TDone> Done;  // by the region's begin
 
     bool FinishedOn(const std::string& body, size_t threshold) const
@@ -1057,34 +1232,40 @@ struct TEarlyColumns::Impl {
             return;
         }
         if (jobs.empty()) return;
-        try {
-            if (Threads.empty()) {
-                // Three readers beside the receiving thread: on eight cores a fourth or
-                // fifth slowed the transfer itself more than it read (measured).
-                const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
-                for (int k = 0; k < count; ++k) Threads.emplace_back([this] { Work(true); });
-            }
-        } catch (...) {
-            // No thread to be had: the columns are read by Finish or after the transfer.
-        }
-        {
-            std::lock_guard lock(M);
-            for (auto& j : jobs) Queue.push_back(j);
-        }
-        if (jobs.size() == 1) Cv.notify_one();
-        else Cv.notify_all();
+        std::lock_guard lock(M);
+        for (auto& j : jobs) Queue.push_back(j);
+        CallReaders();
     }
 
-    // Takes jobs until there are none (`wait`: until stopped).
-    void Work(bool wait)
+    // Calls in readers for the jobs that no reader is about to take, up to the limit.
+    // Under M. Without a reader to be had, the columns are read by Finish or after the
+    // transfer.
+    void CallReaders()
+    {
+        while (!Stop && Helpers < Limit && Helpers - BusyHelpers < Queue.size()) {
+            try {
+                TColumnReaders::Get().Post([this] { Work(true); });
+            } catch (...) {
+                return;
+            }
+            ++Helpers;
+        }
+    }
+
+    // Takes jobs until there are none. A reader leaves under the lock, so that a job
+    // queued after it looked is seen by CallReaders as one that no reader will take.
+    void Work(bool helper)
     {
         std::unique_lock lock(M);
         for (;;) {
-            if (wait) Cv.wait(lock, [&] { return Stop || !Queue.empty(); });
-            if (Queue.empty()) return;
+            if (Queue.empty() || Stop) {
+                if (helper && --Helpers == 0) Cv.notify_all();
+                return;
+            }
             const TJob job = Queue.front();
             Queue.pop_front();
             ++Running;
+            BusyHelpers += helper;
             lock.unlock();
             try {
                 ReadColumn(job);
@@ -1092,6 +1273,7 @@ struct TEarlyColumns::Impl {
                 // Out of memory and the like: the column is read after the transfer.
             }
             lock.lock();
+            BusyHelpers -= helper;
             if (--Running == 0) Cv.notify_all();
         }
     }
@@ -1115,22 +1297,12 @@ struct TEarlyColumns::Impl {
     }
 
     // Once the transfer is over, the columns still waiting are read on all cores: while it
-    // ran, more readers slowed the transfer down, now nothing does. The helpers end when
-    // no job is left.
+    // ran, more readers slowed the transfer down, now nothing does.
     void AllHands()
     {
-        size_t waiting;
-        {
-            std::lock_guard lock(M);
-            waiting = Queue.size();
-        }
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        try {
-            for (size_t k = Threads.size() + 1; k < cores && waiting > 1; ++k, --waiting)
-                Threads.emplace_back([this] { Work(false); });
-        } catch (...) {
-            // Fewer helpers: the others read the rest.
-        }
+        std::lock_guard lock(M);
+        Limit = TColumnReaders::Most();
+        CallReaders();
     }
 
     // Waits for the jobs at work and drops the others.
@@ -1141,22 +1313,19 @@ struct TEarlyColumns::Impl {
         Cv.wait(lock, [&] { return Running == 0; });
     }
 
-    void StopThreads()
+    // Drops the jobs not taken and waits until no reader is left with this answer.
+    void Dismiss()
     {
-        {
-            std::lock_guard lock(M);
-            Stop = true;
-            Queue.clear();
-        }
-        Cv.notify_all();
-        for (auto& t : Threads) t.join();
-        Threads.clear();
+        std::unique_lock lock(M);
+        Stop = true;
+        Queue.clear();
+        Cv.wait(lock, [&] { return Running == 0 && Helpers == 0; });
     }
 };
 
 TEarlyColumns::TEarlyColumns(size_t threshold) : d(std::make_unique<Impl>(threshold)) {}
 
-TEarlyColumns::~TEarlyColumns() { d->StopThreads(); }
+TEarlyColumns::~TEarlyColumns() { d->Dismiss(); }
 
 void TEarlyColumns::Announced(size_t length) { d->Active = length >= d->Threshold; }
 
@@ -1178,7 +1347,6 @@ void TEarlyColumns::Finish(const std::string& body)
         std::unique_lock lock(d->M);
         d->Cv.wait(lock, [&] { return d->Running == 0; });
     }
-    d->StopThreads();
     d->Finished = true;
     d->FinishedData = body.data();
     d->FinishedSize = body.size();

@@ -287,6 +287,14 @@ private slots:
         row("not a number", "Float", 1, "[NaN]", true);
         row("infinity", "DateTime", 2, "[Infinity,-Infinity]", true);
         row("long number", "Float", 1, "[0." + QByteArray(60, '0') + "1]", true);
+        row("longer number near the end", "Float", 2, "[1," + QByteArray(200, '1') + "]", true);
+        // Wrong values among right ones, so that the column's last value is a right one.
+        row("leading zero among others", "Integer", 3, "[1,01,2]", false);
+        row("numbers run together", "Float", 2, "[1.5-2,3]", false);
+        row("null run on", "Integer", 2, "[nulll,1]", false);
+        row("fraction without digits among others", "Float", 3, "[1,2.,3]", false);
+        row("nulls among numbers", "Float", 4, "[null,1.25,null,-7]", true);
+        row("long integer among short ones", "LargeInt", 3, "[1," + QByteArray(100, '2') + ",3]", false);
         row("money and dates", "Currency", 2, "[1234.5,null]", true);
         row("dates", "DateTime", 2, "[45000.5,-1.25]", true);
         row("flags", "Boolean", 3, "[true,false,null]", true);
@@ -340,17 +348,44 @@ private slots:
         QCOMPARE(!general.startsWith(QStringLiteral("EDBX")), valid);
 
         // The same values many times over: most of them then come far enough from the
-        // column's end for the short cuts on whole words to take them.
+        // column's end for the short cuts on whole words and on 64-byte blocks to take them.
         if (column.size() < 3) return;
         const QByteArray values = column.mid(1, column.size() - 2);
         QByteArray many = "[" + values;
-        for (int k = 1; k < 8; ++k) many += "," + values;
+        for (int k = 1; k < 40; ++k) many += "," + values;
         many += "]";
         dbx::wire::SetColumnShortCut(false);
-        const QString generalMany = ReadColumn(type, rows * 8, many);
+        const QString generalMany = ReadColumn(type, rows * 40, many);
         dbx::wire::SetColumnShortCut(true);
-        QCOMPARE(ReadColumn(type, rows * 8, many), generalMany);
+        QCOMPARE(ReadColumn(type, rows * 40, many), generalMany);
         QCOMPARE(!generalMany.startsWith(QStringLiteral("EDBX")), valid);
+    }
+
+    // Long columns of numbers are read 64 bytes at a time where they hold nothing but
+    // numbers and nulls: one odd value anywhere among plain ones reads alike by both
+    // readers, valid or not, wherever it falls in those blocks.
+    void oddNumberAnywhereInALongColumnReadsAlike()
+    {
+        contract::Install();
+        const QByteArray odd[] = {"01", "1.5-2", "nulll", "nul", "2.", "-", "1e5", "1E+5", "null", "-0", "-0.0",
+                                  "1234567", "12345678", "0.1234567", "0.12345678", "1.", ".5", "1..2", "--1",
+                                  "9999999.9999999", "\"1\"", "true", " 1", "1 ", "NaN", "-Infinity", "1/2",
+                                  "", QByteArray(100, '3'), "5." + QByteArray(30, '5')};
+        for (const char* type : {"Integer", "Float"})
+            for (const QByteArray& x : odd)
+                for (int at = 0; at < 48; at += (at < 30 ? 1 : 7)) {
+                    QByteArray column = "[";
+                    const bool integers = type[0] == 'I';
+                    for (int k = 0; k < 60; ++k) {
+                        const QByteArray plain = integers ? (k % 2 ? "-12" : "12") : (k % 2 ? "-12.5" : "12.5");
+                        column += (k ? "," : "") + (k == at ? x : plain);
+                    }
+                    column += "]";
+                    dbx::wire::SetColumnShortCut(false);
+                    const QString general = ReadColumn(type, 60, column);
+                    dbx::wire::SetColumnShortCut(true);
+                    QVERIFY2(ReadColumn(type, 60, column) == general, column.constData());
+                }
     }
 
     // A large answer's columns are read while it arrives: the call gives exactly what
