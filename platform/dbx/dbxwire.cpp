@@ -579,6 +579,12 @@ private:
                     continue;
                 }
             }
+            if constexpr (K == kTexts) {
+                if (p >= indexFrom && end - p >= kIndexRoom) {
+                    IndexedTexts(p, out, r, indexFrom, nulls, starts);
+                    continue;
+                }
+            }
 #endif
             if constexpr (K == kTexts) starts[r] = quint32(out - outBase);
             if (end - p >= kQuickRoom) {
@@ -691,6 +697,93 @@ private:
         Ws();
         p = P;
         return true;
+    }
+
+    // The texts of a column by the same index: its quotes, found 64 bytes at a time, give
+    // each text's bounds, so that copying one need not wait on finding the end of the one
+    // before. Takes texts without escapes or control characters and nulls, each followed
+    // by a bare comma; stops at anything else (`from` past the byte that stopped it, where
+    // that byte is one of a text's), at a full column, where the room for texts runs
+    // short, or near the column's end, with p at the start of a value.
+    void IndexedTexts(const char*& p, char*& out, size_t& r, const char*& from, quint8* nulls, quint32* starts)
+    {
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x1f);
+        const char* s = p;           // where the next value starts, outside a text
+        const char* open = nullptr;  // the opening quote of the text under way
+        const char* b = p;
+        char* o = out;
+        size_t row = r;
+        const char* stop = nullptr;
+        const char* next = nullptr;  // where the index may be tried again
+        while (!stop && End - b >= kIndexRoom) {
+            quint64 quotes = 0, other = 0;
+            for (int k = 0; k < 4; ++k) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+                quotes |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)))) << (16 * k);
+                other |= quint64(unsigned(_mm_movemask_epi8(_mm_or_si128(
+                             _mm_cmpeq_epi8(x, backslash), _mm_cmpeq_epi8(_mm_min_epu8(x, control), x)))))
+                         << (16 * k);
+            }
+            if (other) quotes &= (other & (0 - other)) - 1;  // the quotes before that byte
+            const char* const blockEnd = b + 64;
+            for (;;) {
+                if (!open) {
+                    if (s >= blockEnd) break;
+                    if (row >= Rows) {
+                        stop = s;
+                        break;
+                    }
+                    if (*s == '"' && quotes && b + __builtin_ctzll(quotes) == s) {
+                        open = s;
+                        quotes &= quotes - 1;
+                        continue;
+                    }
+                    if (std::memcmp(s, "null,", 5) == 0) {
+                        starts[row] = quint32(o - OutBase);
+                        nulls[row++] = 1;
+                        s += 5;
+                        continue;
+                    }
+                    stop = s;
+                    next = s + 1;
+                    break;
+                }
+                if (!quotes) break;  // the text goes on in the next block
+                const char* c = b + __builtin_ctzll(quotes);
+                quotes &= quotes - 1;
+                const ptrdiff_t n = c - open - 1;
+                if (c[1] != ',' || OutEnd - o < n + 16) {  // the last value, spaces after it, or no room
+                    stop = open;
+                    next = c + 1;
+                    break;
+                }
+                starts[row] = quint32(o - OutBase);
+                for (ptrdiff_t k = 0; k < n; k += 16)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(open + 1 + k)));
+                o += n;
+                nulls[row++] = 0;
+                open = nullptr;
+                s = c + 2;
+            }
+            if (!stop && other) {
+                // A text with an escape or a control character, or such a byte between
+                // values: value by value from the value that holds it.
+                stop = open ? open : s;
+                next = b + __builtin_ctzll(other) + 1;
+            }
+            b += 64;
+        }
+        if (!stop) {
+            stop = open ? open : s;
+            next = End;
+        }
+        from = std::max(next, stop + 1);
+        out = o;
+        r = row;
+        P = stop;
+        Ws();
+        p = P;
     }
 
     // One value that runs from s to the comma at e.

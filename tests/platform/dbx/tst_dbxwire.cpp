@@ -361,6 +361,36 @@ private slots:
         QCOMPARE(!generalMany.startsWith(QStringLiteral("EDBX")), valid);
     }
 
+    // Long columns of texts are read by the same index where their texts hold no escape
+    // or control character: one odd value anywhere among plain ones reads alike by both
+    // readers, valid or not, wherever it falls in the blocks, whatever the texts' lengths.
+    void oddTextAnywhereInALongColumnReadsAlike()
+    {
+        contract::Install();
+        const QByteArray odd[] = {"\"a\\\"b\"", "\"a\x01b\"", "\"tab\tx\"", "null", "nul", "nulll", "1", "\"\"",
+                                  "\"" + QByteArray(100, 'u') + "\"", "\"a\" ", " \"a\"", "\"ab,c\"", "\"[x],\"",
+                                  "true", "\"\xc3\x96\xc4\x9e\"", "\"a\"\"b\"", "\"a\",", "\"\\u0041\"", "\"x", "\"a\"\n"};
+        for (const char* type : {"String", "Memo"})
+            for (const QByteArray& x : odd)
+                for (int at = 0; at < 40; at += (at < 24 ? 1 : 5))
+                    for (int length : {3, 14, 40}) {
+                        QByteArray column = "[";
+                        for (int k = 0; k < 50; ++k) {
+                            const QByteArray plain = k % 3 == 2 ? QByteArray("null")
+                                                                : "\"" + QByteArray((k * 7) % length + 1, 'a' + k % 26) + "\"";
+                            column += (k ? "," : "") + (k == at ? x : plain);
+                        }
+                        column += "]";
+                        // Also stated as fewer rows than it holds.
+                        for (int rows : {50, 20}) {
+                            dbx::wire::SetColumnShortCut(false);
+                            const QString general = ReadColumn(type, rows, column);
+                            dbx::wire::SetColumnShortCut(true);
+                            QVERIFY2(ReadColumn(type, rows, column) == general, column.constData());
+                        }
+                    }
+    }
+
     // Long columns of numbers are read 64 bytes at a time where they hold nothing but
     // numbers and nulls: one odd value anywhere among plain ones reads alike by both
     // readers, valid or not, wherever it falls in those blocks.
@@ -381,10 +411,12 @@ private slots:
                         column += (k ? "," : "") + (k == at ? x : plain);
                     }
                     column += "]";
-                    dbx::wire::SetColumnShortCut(false);
-                    const QString general = ReadColumn(type, 60, column);
-                    dbx::wire::SetColumnShortCut(true);
-                    QVERIFY2(ReadColumn(type, 60, column) == general, column.constData());
+                    for (int rows : {60, 20}) {
+                        dbx::wire::SetColumnShortCut(false);
+                        const QString general = ReadColumn(type, rows, column);
+                        dbx::wire::SetColumnShortCut(true);
+                        QVERIFY2(ReadColumn(type, rows, column) == general, column.constData());
+                    }
                 }
     }
 
