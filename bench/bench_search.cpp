@@ -317,6 +317,7 @@ void OranlariYaz()
 
 int main(int argc, char** argv)
 {
+    dbx::KeepLargeStoresInHeap();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

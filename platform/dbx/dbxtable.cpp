@@ -5,6 +5,9 @@
 #include <QLocale>
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace dbx {
 
@@ -564,6 +567,14 @@ TDBXTable TDataPacket::TakeTable()
     TDBXTable out = (FTable.use_count() == 1) ? std::move(*FTable) : *FTable;
     FTable.reset();
     return out;
+}
+
+void KeepLargeStoresInHeap()
+{
+#if defined(__GLIBC__)
+    // Where the library's own threshold for mapping a block grows to at most (64-bit).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
 }
 
 }  // namespace dbx
