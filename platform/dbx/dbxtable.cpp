@@ -572,8 +572,12 @@ TDBXTable TDataPacket::TakeTable()
 void KeepLargeStoresInHeap()
 {
 #if defined(__GLIBC__)
-    // Where the library's own threshold for mapping a block grows to at most (64-bit).
+    // Where the library's own thresholds grow to at most (64-bit): blocks below 32 MiB
+    // come from the heap, and the heap keeps up to twice that free at its top rather than
+    // handing it back and taking it again (faults, and the same holding up) for the next
+    // answer.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
 }
 
