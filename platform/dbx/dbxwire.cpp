@@ -1234,7 +1234,6 @@ private:
             FTasks.pop_front();
             lock.unlock();
             task();
-            task = nullptr;
             lock.lock();
         }
     }

@@ -51,6 +51,23 @@ QString ReadColumn(const QByteArray& type, int rows, const QByteArray& column)
         return e.ClassName() + QStringLiteral(": ") + e.Message();
     }
 }
+// The column as the general reader alone reads it.
+QString ReadColumnGenerally(const QByteArray& type, int rows, const QByteArray& column)
+{
+    dbx::wire::SetColumnShortCut(false);
+    const QString r = ReadColumn(type, rows, column);
+    dbx::wire::SetColumnShortCut(true);
+    return r;
+}
+
+// A column of `count` values, `odd` at `at` and plain(k) everywhere else.
+template <class F>
+QByteArray ColumnWith(int count, int at, const QByteArray& odd, F plain)
+{
+    QByteArray column = "[";
+    for (int k = 0; k < count; ++k) column += (k ? "," : "") + (k == at ? odd : plain(k));
+    return column + "]";
+}
 }  // namespace
 
 class TstDbxWire : public QObject {
@@ -337,12 +354,7 @@ private slots:
         QFETCH(QByteArray, column);
         QFETCH(bool, valid);
         contract::Install();
-        const QString general = [&] {
-            dbx::wire::SetColumnShortCut(false);
-            const QString r = ReadColumn(type, rows, column);
-            dbx::wire::SetColumnShortCut(true);
-            return r;
-        }();
+        const QString general = ReadColumnGenerally(type, rows, column);
         const QString shortCut = ReadColumn(type, rows, column);
         QCOMPARE(shortCut, general);
         QCOMPARE(!general.startsWith(QStringLiteral("EDBX")), valid);
@@ -354,9 +366,7 @@ private slots:
         QByteArray many = "[" + values;
         for (int k = 1; k < 40; ++k) many += "," + values;
         many += "]";
-        dbx::wire::SetColumnShortCut(false);
-        const QString generalMany = ReadColumn(type, rows * 40, many);
-        dbx::wire::SetColumnShortCut(true);
+        const QString generalMany = ReadColumnGenerally(type, rows * 40, many);
         QCOMPARE(ReadColumn(type, rows * 40, many), generalMany);
         QCOMPARE(!generalMany.startsWith(QStringLiteral("EDBX")), valid);
     }
@@ -374,20 +384,14 @@ private slots:
             for (const QByteArray& x : odd)
                 for (int at = 0; at < 40; at += (at < 24 ? 1 : 5))
                     for (int length : {3, 14, 40}) {
-                        QByteArray column = "[";
-                        for (int k = 0; k < 50; ++k) {
-                            const QByteArray plain = k % 3 == 2 ? QByteArray("null")
-                                                                : "\"" + QByteArray((k * 7) % length + 1, 'a' + k % 26) + "\"";
-                            column += (k ? "," : "") + (k == at ? x : plain);
-                        }
-                        column += "]";
+                        const QByteArray column = ColumnWith(50, at, x, [&](int k) {
+                            return k % 3 == 2 ? QByteArray("null")
+                                              : "\"" + QByteArray((k * 7) % length + 1, 'a' + k % 26) + "\"";
+                        });
                         // Also stated as fewer rows than it holds.
-                        for (int rows : {50, 20}) {
-                            dbx::wire::SetColumnShortCut(false);
-                            const QString general = ReadColumn(type, rows, column);
-                            dbx::wire::SetColumnShortCut(true);
-                            QVERIFY2(ReadColumn(type, rows, column) == general, column.constData());
-                        }
+                        for (int rows : {50, 20})
+                            QVERIFY2(ReadColumn(type, rows, column) == ReadColumnGenerally(type, rows, column),
+                                     column.constData());
                     }
     }
 
@@ -404,19 +408,13 @@ private slots:
         for (const char* type : {"Integer", "Float"})
             for (const QByteArray& x : odd)
                 for (int at = 0; at < 48; at += (at < 30 ? 1 : 7)) {
-                    QByteArray column = "[";
                     const bool integers = type[0] == 'I';
-                    for (int k = 0; k < 60; ++k) {
-                        const QByteArray plain = integers ? (k % 2 ? "-12" : "12") : (k % 2 ? "-12.5" : "12.5");
-                        column += (k ? "," : "") + (k == at ? x : plain);
-                    }
-                    column += "]";
-                    for (int rows : {60, 20}) {
-                        dbx::wire::SetColumnShortCut(false);
-                        const QString general = ReadColumn(type, rows, column);
-                        dbx::wire::SetColumnShortCut(true);
-                        QVERIFY2(ReadColumn(type, rows, column) == general, column.constData());
-                    }
+                    const QByteArray column = ColumnWith(60, at, x, [&](int k) {
+                        return QByteArray(integers ? (k % 2 ? "-12" : "12") : (k % 2 ? "-12.5" : "12.5"));
+                    });
+                    for (int rows : {60, 20})
+                        QVERIFY2(ReadColumn(type, rows, column) == ReadColumnGenerally(type, rows, column),
+                                 column.constData());
                 }
     }
 
