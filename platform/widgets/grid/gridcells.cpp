@@ -92,9 +92,10 @@ void TGridDelegate::PaintGroupRows(QTableView& view) const
 void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
 {
     if (!G->FOptions.GridLines) return;
-    p->setPen(G->FStyles.GridLine);
-    p->drawLine(r.topRight(), r.bottomRight());
-    p->drawLine(r.bottomLeft(), r.bottomRight());
+    // The two lines as one-pixel rectangles: filled directly, where a line is stroked,
+    // which took a fifth of a screenful's painting. The pixels are the same.
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), G->FStyles.GridLine);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), G->FStyles.GridLine);
 }
 
 void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QtConcurrent>
@@ -683,6 +684,57 @@ private slots:
         QCOMPARE(QColor(even.pixel(2, 2)), QColor(0xEF, 0xEF, 0xEF));
         QCOMPARE(QColor(odd.pixel(2, 2)), QColor(Qt::white));
         QCOMPARE(QColor(sel.pixel(2, 2)), QColor(0xD2, 0xF0, 0xF9));
+    }
+
+    // Detached, the grid drops its scroll bar before its next paint, not after a pass of
+    // the event loop; attached again, the scroll bar comes back.
+    void detachedGridDropsItsScrollBarAtOnce()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        g.resize(800, 160);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_VERIFY(g.View()->verticalScrollBar()->isVisible());
+        g.SetDataSet(nullptr);
+        QVERIFY(!g.View()->verticalScrollBar()->isVisible());
+        g.BeginUpdate();
+        g.SetDataSet(&ds);
+        g.EndUpdate();
+        QTRY_VERIFY(g.View()->verticalScrollBar()->isVisible());
+        QCOMPARE(g.View()->model()->rowCount(), ds.RecordCount());
+    }
+
+    // Every cell draws its lines on its own right and bottom edge, one pixel wide, in every
+    // kind of row (even, odd, selected) and kind of column; nothing of them inside the cell.
+    void gridLinesOnTheRightAndBottomEdgeOfEachCell()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        TGridStyles st = g.Styles();
+        const QColor line(0x12, 0x34, 0x56);
+        st.GridLine = line;
+        g.SetStyles(st);
+        g.SetDataSet(&ds);
+        g.resize(800, 400);
+        g.show();
+        g.SetFocusedRowIndex(5);
+        for (int row : {0, 1, 5})
+            for (int column : {0, 1, 4, 6}) {
+                const QImage c = Cell(g, row, column);
+                const int w = c.width(), h = c.height();
+                QVERIFY2(w > 3 && h > 3, qPrintable(QStringLiteral("cell %1,%2").arg(row).arg(column)));
+                for (int y = 0; y < h; ++y) QCOMPARE(QColor(c.pixel(w - 1, y)), line);
+                for (int x = 0; x < w; ++x) QCOMPARE(QColor(c.pixel(x, h - 1)), line);
+                QVERIFY(QColor(c.pixel(w - 2, 1)) != line);
+                QVERIFY(QColor(c.pixel(0, h - 2)) != line);
+                QVERIFY(QColor(c.pixel(0, 0)) != line);
+            }
     }
 
     void labelCellsAlignAsDeclared()
