@@ -467,15 +467,12 @@ void TForm1::araeditKeyPress(QChar& Key)
     Key = HarfCevir(Key);
     if (Key != QChar(u'\r')) return;
     if (StokAraniyor()) return;
-    if (sPageControl1->ActivePage() != sstoklistesi) sPageControl1->SetActivePage(sstoklistesi);
-    araedit->setEnabled(false);
-    gifstokara->show();
-    cxGrid1->SetDataSet(nullptr);
-    cxGrid1->BeginUpdate();
-    cxGrid1->ClearFilter();
     const QString aranan = araedit->text();
     // The work gets its own copies of the login record and the connection and hands back
     // the packet; the stock dataset is written here, on the main thread, in the completion.
+    // It goes out before the window is set for the search: the work reads nothing of the
+    // window, the completion cannot run before this handler has ended, and the request
+    // need not wait for the grid to be detached and laid out.
     auto kopya = std::make_shared<TSonucBilgisi>();
     kopya->Kopyala(*sbilgi);
     std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
@@ -507,6 +504,12 @@ void TForm1::araeditKeyPress(QChar& Key)
                 sstoklistesi->SetCaption(kStokBaslik);
             }
         });
+    if (sPageControl1->ActivePage() != sstoklistesi) sPageControl1->SetActivePage(sstoklistesi);
+    araedit->setEnabled(false);
+    gifstokara->show();
+    cxGrid1->SetDataSet(nullptr);
+    cxGrid1->BeginUpdate();
+    cxGrid1->ClearFilter();
 }
 
 std::optional<dbx::TDataPacket> TForm1::StokListesiAl(TSQLConnection* con, const TSonucBilgisi& bilgi,

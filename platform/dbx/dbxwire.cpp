@@ -794,6 +794,29 @@ private:
         const bool negative = *s == '-';
         const char* q = s + negative;
         quint64 v;
+        if constexpr (K == kReals) {
+            // A number of at most eight bytes with a point in it (a price, mostly): the
+            // point is taken out of its word and the digits on both sides read at once.
+            const ptrdiff_t length = e - q;
+            if (length >= 3 && length <= 8) {
+                quint64 x;
+                std::memcpy(&x, q, 8);
+                const quint64 t = x ^ 0x2E2E2E2E2E2E2E2Eull;
+                const quint64 points = (t - 0x0101010101010101ull) & ~t & 0x8080808080808080ull;
+                const int d = points ? __builtin_ctzll(points) >> 3 : 8;  // the first '.'
+                if (d >= 1 && d <= length - 2 && (d == 1 || *q != '0')) {
+                    const quint64 before = (quint64(1) << (8 * d)) - 1;
+                    const int n = int(length) - 1;
+                    if (LeadingDigitsOf((x & before) | ((x >> 8) & ~before), v) >= n) {
+                        const double m = double(DigitsValue(v, n));
+                        reals[r] = negative ? -m : m;
+                        fractions[r] = quint8(n - d);
+                        nulls[r] = 0;
+                        return true;
+                    }
+                }
+            }
+        }
         const int n = LeadingDigits(q, v);
         if (n >= 1 && n <= 7 && (n == 1 || *q != '0')) {
             if (q + n == e) {
@@ -839,6 +862,11 @@ private:
     {
         quint64 x;
         std::memcpy(&x, q, 8);
+        return LeadingDigitsOf(x, v);
+    }
+
+    static int LeadingDigitsOf(quint64 x, quint64& v)
+    {
         v = x - 0x3030303030303030ull;
         const quint64 other = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
         return other ? __builtin_ctzll(other) >> 3 : 8;

@@ -25,6 +25,14 @@ TGridHeader::TGridHeader(DataGrid* g, QWidget* parent) : QHeaderView(Qt::Horizon
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// The grid fixes its header's height, and the view takes that height whatever the hint
+// says: the captions need no measuring, which took a quarter of every rebuild.
+QSize TGridHeader::sizeHint() const
+{
+    if (minimumHeight() == maximumHeight()) return QSize(length(), minimumHeight());
+    return QHeaderView::sizeHint();
+}
+
 bool TGridHeader::HasFilterButton(int logical) const
 {
     return G->FOptions.FilterButtons && logical >= 0 && logical < G->ColumnCount() &&

@@ -57,6 +57,7 @@ private:
 class TGridHeader : public QHeaderView {
 public:
     TGridHeader(DataGrid* g, QWidget* parent);
+    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override;
