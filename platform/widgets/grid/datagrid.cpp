@@ -205,10 +205,6 @@ void DataGrid::SetDataSet(TClientDataSet* dataSet)
     // Detached, the view holds its own columns and no rows at once, also inside an update:
     // it never keeps rows of a dataset it no longer reads (a loader may be filling it).
     if (!dataSet && FDirty) Rebuild();
-    // The scroll bars follow the new rows before the next paint: left to the view's own
-    // deferred layout, a detached grid first painted a full-length slider, a tall gradient
-    // that took longer to paint than the rest of the window.
-    if (!Updating()) FView->LayoutNow();
 }
 
 TClientDataSet* DataGrid::DataSet() const { return FUnbound ? nullptr : FDataSet.data(); }

@@ -103,14 +103,6 @@ private:
 class TGridTableView : public QTableView {
 public:
     TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent), G(g) {}
-    // The layout the view would make after the event loop's next pass, now; setting a
-    // scroll bar's policy (to the one it has) shows or hides the bar for the new range.
-    void LayoutNow()
-    {
-        executeDelayedItemsLayout();
-        setVerticalScrollBarPolicy(verticalScrollBarPolicy());
-        setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
-    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QtConcurrent>
@@ -684,28 +683,6 @@ private slots:
         QCOMPARE(QColor(even.pixel(2, 2)), QColor(0xEF, 0xEF, 0xEF));
         QCOMPARE(QColor(odd.pixel(2, 2)), QColor(Qt::white));
         QCOMPARE(QColor(sel.pixel(2, 2)), QColor(0xD2, 0xF0, 0xF9));
-    }
-
-    // Detached, the grid drops its scroll bar before its next paint, not after a pass of
-    // the event loop; attached again, the scroll bar comes back.
-    void detachedGridDropsItsScrollBarAtOnce()
-    {
-        TClientDataSet ds;
-        gridfixture::Load(ds);
-        DataGrid g;
-        FixtureColumns(g);
-        g.SetDataSet(&ds);
-        g.resize(800, 160);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
-        QTRY_VERIFY(g.View()->verticalScrollBar()->isVisible());
-        g.SetDataSet(nullptr);
-        QVERIFY(!g.View()->verticalScrollBar()->isVisible());
-        g.BeginUpdate();
-        g.SetDataSet(&ds);
-        g.EndUpdate();
-        QTRY_VERIFY(g.View()->verticalScrollBar()->isVisible());
-        QCOMPARE(g.View()->model()->rowCount(), ds.RecordCount());
     }
 
     // Every cell draws its lines on its own right and bottom edge, one pixel wide, in every
