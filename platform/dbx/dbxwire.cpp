@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -26,6 +27,9 @@
 #define ZELVO_AVX2_RUNNER 1
 #endif
 #include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace dbx::wire {
 
@@ -1250,6 +1254,20 @@ public:
 
     static size_t Most() { return size_t(std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 7)); }
 
+    // Whether a reader may watch for work instead of sleeping: where the process may run
+    // on four cores or more (the readers, the receiving thread and the window's).
+    static bool Watching()
+    {
+        static const bool watching = [] {
+#if defined(__linux__)
+            cpu_set_t set;
+            if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) >= 4;
+#endif
+            return std::thread::hardware_concurrency() >= 4;
+        }();
+        return watching;
+    }
+
 private:
     void Loop()
     {
@@ -1318,6 +1336,8 @@ struct TEarlyColumns::Impl {
     size_t Limit = std::min<size_t>(3, TColumnReaders::Most());
     bool Stop = false;
     std::map<size_t, TDone> Done;  // by the region's begin
+    std::atomic<size_t> Queued{0};  // jobs ever queued, watched without the lock
+    std::atomic<bool> Over{false};  // no more columns come (or none are wanted): nobody watches
 
     bool FinishedOn(const std::string& body, size_t threshold) const
     {
@@ -1354,6 +1374,7 @@ struct TEarlyColumns::Impl {
         if (jobs.empty()) return;
         std::lock_guard lock(M);
         for (auto& j : jobs) Queue.push_back(j);
+        Queued.fetch_add(jobs.size(), std::memory_order_release);
         CallReaders();
     }
 
@@ -1378,6 +1399,7 @@ struct TEarlyColumns::Impl {
     {
         std::unique_lock lock(M);
         for (;;) {
+            if (Queue.empty() && helper && !Stop && Watch()) WatchForMore(lock);
             if (Queue.empty() || Stop) {
                 if (helper && --Helpers == 0) Cv.notify_all();
                 return;
@@ -1396,6 +1418,27 @@ struct TEarlyColumns::Impl {
             BusyHelpers -= helper;
             if (--Running == 0) Cv.notify_all();
         }
+    }
+
+    // While the answer still arrives, a reader with nothing left to read watches for the
+    // next column for a moment instead of going to sleep at once: the columns come every
+    // few tens of microseconds, and waking a sleeping thread took longer than that here.
+    // Only where cores are to spare (watching would take the core the transfer needs).
+    bool Watch() const { return !Over.load(std::memory_order_relaxed) && TColumnReaders::Watching(); }
+
+    void WatchForMore(std::unique_lock<std::mutex>& lock)
+    {
+        const size_t seen = Queued.load(std::memory_order_relaxed);
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(250);
+        for (int k = 0;; ++k) {
+            if (Queued.load(std::memory_order_acquire) != seen || Over.load(std::memory_order_relaxed)) break;
+            if ((k & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
+#if defined(__SSE2__)
+            _mm_pause();
+#endif
+        }
+        lock.lock();
     }
 
     // The newly complete columns of the table in hand, as jobs.
@@ -1421,6 +1464,7 @@ struct TEarlyColumns::Impl {
     void AllHands()
     {
         std::lock_guard lock(M);
+        Over.store(true, std::memory_order_relaxed);
         Limit = TColumnReaders::Most();
         CallReaders();
     }
@@ -1438,6 +1482,7 @@ struct TEarlyColumns::Impl {
     {
         std::unique_lock lock(M);
         Stop = true;
+        Over.store(true, std::memory_order_relaxed);
         Queue.clear();
         Cv.wait(lock, [&] { return Running == 0 && Helpers == 0; });
     }

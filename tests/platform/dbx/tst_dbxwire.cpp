@@ -6,6 +6,7 @@
 #include "server/proxim.h"
 #include "tests/standin/core/standinfixture.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cstring>
@@ -489,6 +490,43 @@ private slots:
         if (change.isEmpty()) QCOMPARE(called, Fingerprint(t));
         else if (change == "nan" || change == "order") QVERIFY(!called.startsWith(QStringLiteral("EDBX")));
         else QVERIFY(called.startsWith(QStringLiteral("EDBXProtocolError")));
+    }
+
+    // A large answer cut short while its columns are being read fails as a broken
+    // transfer, at once and without waiting on its readers; the next call reads it whole.
+    void largeAnswerCutShortFailsThenReadsWhole()
+    {
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("NO"), dbx::TFieldType::Integer);
+        t.AddColumn(QStringLiteral("ADI"), dbx::TFieldType::String, 60);
+        t.AddColumn(QStringLiteral("FIYAT"), dbx::TFieldType::Float);
+        t.ResizeRows(80000);
+        for (int r = 0; r < 80000; ++r) {
+            t.SetInteger(r, 0, r);
+            t.SetString(r, 1, QStringLiteral("DISK %1").arg(r % 977));
+            t.SetFloat(r, 2, (r % 5000) * 0.25);
+        }
+        const std::string body = "{\"result\":[" + dbx::wire::EncodeTable(t) + "]}";
+        QVERIFY(body.size() > dbx::wire::kSplitThreshold);
+        TStandinFixture f;
+        f.Server.SetCannedBody("StokAraGetir", body);
+        standin::TFault cut;
+        cut.kind = standin::TFault::Kind::DropBody;
+        cut.Times = 1;
+        f.Server.SetFault("StokAraGetir", cut);
+        TServerMethods1Client p(f.Con->DBXConnection());
+        QElapsedTimer clock;
+        clock.start();
+        QString failure;
+        try {
+            p.StokAraGetir(QStringLiteral("FREN"), nullptr);
+        } catch (const Exception& e) {
+            failure = e.ClassName();
+        }
+        QVERIFY(!failure.isEmpty());
+        QVERIFY(failure != QLatin1String("EDBXProtocolError"));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(Fingerprint(p.StokAraGetir(QStringLiteral("FREN"), nullptr).Table()), Fingerprint(t));
     }
 
     void answerWithAnOverlongNumberIsAProtocolError()
