@@ -13,7 +13,10 @@ TGridDelegate::TGridDelegate(DataGrid* g) : QStyledItemDelegate(g), G(g) { FPict
 void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
 {
     const TGridStyles& st = G->FStyles;
-    if (index.column() >= G->ColumnCount()) return;
+    if (index.column() >= G->ColumnCount()) {
+        p->fillRect(opt.rect, opt.palette.base());  // the viewport leaves its filling to the cells
+        return;
+    }
     const TGridRows::TEntry en = G->FRowModel->Rows().At(index.row());
     const TGridColumn* c = G->Column(index.column());
     const QRect r = opt.rect;

@@ -102,7 +102,7 @@ private:
 
 class TGridTableView : public QTableView {
 public:
-    TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent), G(g) {}
+    TGridTableView(DataGrid* g, QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 
 void TGridTableView::keyPressEvent(QKeyEvent* e)
 {
@@ -55,8 +57,27 @@ void TGridTableView::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
 }
 
+TGridTableView::TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent), G(g)
+{
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// Qt filled all of the viewport before every paint, and the cells then filled it again:
+// the viewport is opaque to Qt, and only what lies beyond the last column and below the
+// last row is filled here, as Qt would have.
 void TGridTableView::paintEvent(QPaintEvent* e)
 {
+    QRegion rest = e->region();
+    if (!isRightToLeft()) {
+        const int right = horizontalHeader()->length() - horizontalOffset();
+        const int bottom = verticalHeader()->length() - verticalOffset();
+        if (right > 0 && bottom > 0) rest -= QRect(0, 0, right, bottom);
+    }
+    if (!rest.isEmpty()) {
+        QPainter p(viewport());
+        const QBrush brush = viewport()->palette().brush(viewport()->backgroundRole());
+        for (const QRect& r : rest) p.fillRect(r, brush);
+    }
     QTableView::paintEvent(e);
     static_cast<const TGridDelegate*>(itemDelegate())->PaintGroupRows(*this);
 }

@@ -685,6 +685,33 @@ private slots:
         QCOMPARE(QColor(sel.pixel(2, 2)), QColor(0xD2, 0xF0, 0xF9));
     }
 
+    // The viewport beyond the last column and below the last row shows the grid's
+    // background, also once the rows have gone (nothing painted there before stays).
+    void viewportBeyondTheCellsShowsTheBackground()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        g.SetDataSet(&ds);
+        g.resize(1200, 700);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QWidget* vp = g.View()->viewport();
+        const QColor base = vp->palette().color(vp->backgroundRole());
+        const int right = g.View()->horizontalHeader()->length();
+        const int bottom = g.View()->verticalHeader()->length();
+        QImage img = vp->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(right < img.width() - 4 && bottom > 4 && bottom < img.height() - 4);
+        for (const QPoint pt : {QPoint(img.width() - 2, img.height() - 2), QPoint(right + 2, 2), QPoint(2, bottom + 2)})
+            QCOMPARE(QColor(img.pixel(pt)), base);
+        QVERIFY(QColor(img.pixel(2, 2)) != base);  // a cell
+        g.SetDataSet(nullptr);
+        img = vp->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint pt : {QPoint(2, 2), QPoint(right - 2, bottom - 2), QPoint(img.width() - 2, img.height() - 2)})
+            QCOMPARE(QColor(img.pixel(pt)), base);
+    }
+
     // Every cell draws its lines on its own right and bottom edge, one pixel wide, in every
     // kind of row (even, odd, selected) and kind of column; nothing of them inside the cell.
     void gridLinesOnTheRightAndBottomEdgeOfEachCell()
