@@ -472,7 +472,7 @@ void TForm1::araeditKeyPress(QChar& Key)
     // the packet; the stock dataset is written here, on the main thread, in the completion.
     // It goes out before the window is set for the search: the work reads nothing of the
     // window, the completion cannot run before this handler has ended, and the request
-    // need not wait for the grid to be detached and laid out.
+    // need not wait for the page switch and the grid's detaching.
     auto kopya = std::make_shared<TSonucBilgisi>();
     kopya->Kopyala(*sbilgi);
     std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
