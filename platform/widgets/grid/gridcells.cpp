@@ -8,6 +8,20 @@
 
 using gridlook::kPad;
 
+namespace {
+// The painter's state as it was, back at the end of the scope.
+class TKeepState {
+public:
+    explicit TKeepState(QPainter* p) : P(p) { P->save(); }
+    ~TKeepState() { P->restore(); }
+    TKeepState(const TKeepState&) = delete;
+    TKeepState& operator=(const TKeepState&) = delete;
+
+private:
+    QPainter* P;
+};
+}  // namespace
+
 TGridDelegate::TGridDelegate(DataGrid* g) : QStyledItemDelegate(g), G(g) { FPictures.setMaxCost(64 * 1024 * 1024); }
 
 void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
@@ -21,21 +35,23 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
     const TGridColumn* c = G->Column(index.column());
     const QRect r = opt.rect;
     if (en.Kind == TGridRows::TKind::Group) return;  // painted by the view over the whole row
-    p->save();
+    // The painter's state is not saved and restored around every cell: restoring it took
+    // half of a screenful's painting. Every cell sets the pen and the font it writes with;
+    // what changes more than those (a custom drawing, a picture's clip, a check box, the
+    // focus rectangle) is saved and restored where it is done.
+    p->setFont(opt.font);
     if (en.Kind == TGridRows::TKind::GroupFooter) {
         p->fillRect(r, st.Footer);
         p->setPen(st.Text);
         p->drawText(r.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter,
                     index.data(Qt::DisplayRole).toString());
         DrawGridLines(p, r);
-        p->restore();
         return;
     }
     const bool selected = opt.state & QStyle::State_Selected;
     const QColor bg = selected ? st.Selection : ((index.row() % 2 == 0) ? st.EvenRow : st.OddRow);
     p->fillRect(r, bg);
     p->setPen(selected ? st.SelectionText : st.Text);
-    p->setFont(opt.font);
     const int record = en.Ref;
     bool done = false;
     if (c->CustomDraw() && record >= 0) {
@@ -58,11 +74,11 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
     if (!done && record >= 0) PaintValue(p, r, c, record);
     DrawGridLines(p, r);
     if (G->FOptions.FocusRect && (opt.state & QStyle::State_HasFocus)) {
+        const TKeepState keep(p);
         p->setPen(QPen(st.Text, 1, Qt::DotLine));
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(0, 0, -1, -1));
     }
-    p->restore();
 }
 
 void TGridDelegate::PaintGroupRows(QTableView& view) const
@@ -124,6 +140,7 @@ void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c
         p->drawText(tr, horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, G->RecordText(record, c));
         break;
     case TColumnKind::CheckBox: {
+        const TKeepState keep(p);
         const QVariant v = G->RecordValue(record, c);
         const bool checked = v.isValid() && v.toString().trimmed() == QLatin1String("1");
         QStyleOptionButton b;
@@ -147,9 +164,15 @@ void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c
             image = -1;
         }
         if (image < 0 || image >= d.Images->Count()) break;
-        const int w = d.Images->Width(), h = d.Images->Height();
+        const QRect at(r.center().x() - d.Images->Width() / 2 + 1, r.center().y() - d.Images->Height() / 2 + 1,
+                       d.Images->Width(), d.Images->Height());
+        if (r.contains(at)) {
+            d.Images->Draw(*p, at.x(), at.y(), image);
+            break;
+        }
+        const TKeepState keep(p);  // a picture larger than its cell is cut at the cell's edges
         p->setClipRect(r);
-        d.Images->Draw(*p, r.center().x() - w / 2 + 1, r.center().y() - h / 2 + 1, image);
+        d.Images->Draw(*p, at.x(), at.y(), image);
         break;
     }
     case TColumnKind::PictureBytes: {
@@ -170,6 +193,7 @@ void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c
         if (s.width() > area.width() || s.height() > area.height()) s.scale(area.size(), Qt::KeepAspectRatio);
         const QRect target(area.center().x() - s.width() / 2 + 1, area.center().y() - s.height() / 2 + 1, s.width(),
                            s.height());
+        const TKeepState keep(p);
         p->setRenderHint(QPainter::SmoothPixmapTransform);
         p->drawPixmap(target, *pm);
         break;

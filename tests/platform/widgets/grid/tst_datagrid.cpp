@@ -685,6 +685,55 @@ private slots:
         QCOMPARE(QColor(sel.pixel(2, 2)), QColor(0xD2, 0xF0, 0xF9));
     }
 
+    // Cells share one painter, whose state is not saved around each cell: every cell
+    // must look the same painted among the others as painted alone, whatever the cells
+    // before it changed (a picture's clip, a check box, a custom drawing that leaves its
+    // own pen, brush, font and clip behind, the focus rectangle).
+    void aCellLooksTheSameAmongOthersAsAlone()
+    {
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        DataGrid g;
+        FixtureColumns(g);
+        TImageList durum(16, 16);
+        durum.Add(Solid(Qt::red, 16, 16));
+        durum.Add(Solid(Qt::blue, 16, 16));
+        g.ColumnByName("colDurum")->SetImages(&durum, {{"1", 0}, {"3", 1}});
+        TImageList buyuk(60, 60);  // larger than a cell: cut at its edges
+        buyuk.Add(Solid(Qt::magenta, 60, 60));
+        g.AddColumn({.Name = "Buyuk", .Field = "DURUM", .Width = 30, .Kind = K::PictureByValue})
+            ->SetImages(&buyuk, {{"1", 0}, {"3", 0}});
+        TGridColumn* isaret = g.AddColumn({.Name = "Isaret", .Field = "SATICIADI", .Width = 60});
+        isaret->SetCustomDraw([](QPainter& p, const TGridCellInfo& cell) {
+            p.setPen(Qt::green);
+            p.setBrush(Qt::yellow);
+            QFont f = p.font();
+            f.setPointSize(f.pointSize() + 6);
+            p.setFont(f);
+            p.drawRect(cell.Rect.adjusted(2, 2, -3, -3));
+            p.setClipRect(cell.Rect.adjusted(4, 4, -4, -4));
+            return cell.ViewRow % 2 == 0;  // odd rows: the value is painted after the hook
+        });
+        g.AddColumn({.Name = "Sonra", .Field = "STOKADI", .Width = 120});
+        TGridOptions o = g.Options();
+        o.FocusRect = true;
+        g.SetOptions(o);
+        g.SetDataSet(&ds);
+        g.resize(1000, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.SetFocusedRowIndex(3);
+        g.View()->setFocus();
+        QTableView* v = g.View();
+        const QImage whole = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < v->model()->columnCount(); ++column) {
+                const QRect r = v->visualRect(v->model()->index(row, column));
+                if (r.isEmpty() || !whole.rect().contains(r)) continue;
+                QVERIFY2(whole.copy(r) == Cell(g, row, column), qPrintable(QStringLiteral("cell %1,%2").arg(row).arg(column)));
+            }
+    }
+
     // The viewport beyond the last column and below the last row shows the grid's
     // background, also once the rows have gone (nothing painted there before stays).
     void viewportBeyondTheCellsShowsTheBackground()
