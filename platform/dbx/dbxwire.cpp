@@ -667,6 +667,23 @@ private:
         const char* s = p;  // the value under way
         const char* b = p;
         while (End - b >= kIndexRoom) {
+            // A block of 32 one-digit values (flags and states, mostly) that starts with
+            // the first of them is read at once.
+            if (s == b && Rows - r >= 32 && OneDigitValues(b)) {
+                for (int k = 0; k < 32; ++k) {
+                    const int digit = b[2 * k] - '0';
+                    if constexpr (K == kInts) {
+                        ints[r + size_t(k)] = digit;
+                    } else {
+                        reals[r + size_t(k)] = double(digit);
+                        fractions[r + size_t(k)] = 0;
+                    }
+                }
+                std::memset(nulls + r, 0, 32);
+                r += 32;
+                s = b += 64;
+                continue;
+            }
             quint64 commas = 0, other = 0;
             for (int k = 0; k < 4; ++k) {
                 const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
@@ -701,6 +718,20 @@ private:
         Ws();
         p = P;
         return true;
+    }
+
+    // Whether the 64 bytes at b are 32 values of one digit each, each followed by a comma.
+    static bool OneDigitValues(const char* b)
+    {
+        const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), comma = _mm_set1_epi8(',');
+        quint64 digits = 0, commas = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+            const __m128i d = _mm_sub_epi8(x, zero);
+            digits |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)))) << (16 * k);
+            commas |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma)))) << (16 * k);
+        }
+        return digits == 0x5555555555555555ull && commas == 0xAAAAAAAAAAAAAAAAull;
     }
 
     // The texts of a column by the same index: its quotes, found 64 bytes at a time, give

@@ -419,6 +419,17 @@ private slots:
                         QVERIFY2(ReadColumn(type, rows, column) == ReadColumnGenerally(type, rows, column),
                                  column.constData());
                 }
+        // Among values of one digit each, which are read 32 at a time: the odd value breaks
+        // a run of them anywhere, and the runs are taken up again after it.
+        for (const char* type : {"Integer", "Float"})
+            for (const QByteArray& x : odd)
+                for (int at = 0; at < 150; at += (at < 70 ? 1 : 13)) {
+                    const QByteArray column =
+                        ColumnWith(150, at, x, [](int k) { return QByteArray::number(k * 7 % 10); });
+                    for (int rows : {150, 149, 151, 40})
+                        QVERIFY2(ReadColumn(type, rows, column) == ReadColumnGenerally(type, rows, column),
+                                 column.constData());
+                }
     }
 
     // A large answer's columns are read while it arrives: the call gives exactly what
