@@ -1457,19 +1457,25 @@ struct TEarlyColumns::Impl {
     // Only where cores are to spare (watching would take the core the transfer needs).
     bool Watch() const { return !Over.load(std::memory_order_relaxed) && TColumnReaders::Watching(); }
 
+    // Under M; returns under M with a job queued or the moment over. A reader that another
+    // one beat to a new column watches on: had it left, the receiving thread would have had
+    // to wake a sleeping one for the next column (a tenth of a millisecond of its time per
+    // answer, measured).
     void WatchForMore(std::unique_lock<std::mutex>& lock)
     {
-        const size_t seen = Queued.load(std::memory_order_relaxed);
-        lock.unlock();
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(250);
-        for (int k = 0;; ++k) {
-            if (Queued.load(std::memory_order_acquire) != seen || Over.load(std::memory_order_relaxed)) break;
-            if ((k & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
+        while (Queue.empty() && !Stop && Watch() && std::chrono::steady_clock::now() < until) {
+            const size_t seen = Queued.load(std::memory_order_relaxed);
+            lock.unlock();
+            for (int k = 0;; ++k) {
+                if (Queued.load(std::memory_order_acquire) != seen || Over.load(std::memory_order_relaxed)) break;
+                if ((k & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
 #if defined(__SSE2__)
-            _mm_pause();
+                _mm_pause();
 #endif
+            }
+            lock.lock();
         }
-        lock.lock();
     }
 
     // The newly complete columns of the table in hand, as jobs.
