@@ -62,14 +62,13 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
         info.Rect = r;
         info.Selected = selected;
         info.Background = bg;
-        p->save();
+        const TKeepState keep(p);
         try {
             done = c->CustomDraw()(*p, info);
         } catch (...) {
             done = false;  // a failing hook must not break painting
             rtl::LogSwallowed("DataGrid (custom cell drawing)");
         }
-        p->restore();
     }
     if (!done && record >= 0) PaintValue(p, r, c, record);
     DrawGridLines(p, r);

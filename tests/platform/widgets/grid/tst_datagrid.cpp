@@ -109,6 +109,14 @@ QPixmap Solid(QColor c, int w, int h)
     p.fill(c);
     return p;
 }
+
+// The fixture's state column shows `durum`: a red picture for 1, a blue one for 3.
+void StatePictures(DataGrid& g, TImageList& durum)
+{
+    durum.Add(Solid(Qt::red, 16, 16));   // 0
+    durum.Add(Solid(Qt::blue, 16, 16));  // 1
+    g.ColumnByName("colDurum")->SetImages(&durum, {{"1", 0}, {"3", 1}});
+}
 }  // namespace
 
 class TstDataGrid : public QObject {
@@ -665,9 +673,7 @@ private slots:
         DataGrid g;
         FixtureColumns(g);
         TImageList durum(16, 16);
-        durum.Add(Solid(Qt::red, 16, 16));   // 0
-        durum.Add(Solid(Qt::blue, 16, 16));  // 1
-        g.ColumnByName("colDurum")->SetImages(&durum, {{"1", 0}, {"3", 1}});
+        StatePictures(g, durum);
         g.SetDataSet(&ds);
         g.resize(800, 400);
         g.show();
@@ -696,9 +702,7 @@ private slots:
         DataGrid g;
         FixtureColumns(g);
         TImageList durum(16, 16);
-        durum.Add(Solid(Qt::red, 16, 16));
-        durum.Add(Solid(Qt::blue, 16, 16));
-        g.ColumnByName("colDurum")->SetImages(&durum, {{"1", 0}, {"3", 1}});
+        StatePictures(g, durum);
         TImageList buyuk(60, 60);  // larger than a cell: cut at its edges
         buyuk.Add(Solid(Qt::magenta, 60, 60));
         g.AddColumn({.Name = "Buyuk", .Field = "DURUM", .Width = 30, .Kind = K::PictureByValue})
