@@ -79,13 +79,20 @@ void TTabControlStyleHook::Paint(QPainter& canvas)
     if (!FTabControl)
         return;
     PaintBackground(canvas);
+    // Only the tabs that reach into the part being painted are drawn: a child of the page
+    // area that is not opaque (a scroll bar shown, a footer) repaints the control under
+    // it, and laying out every caption for such a strip cost more than the strip itself.
+    const QRegion region = FTabControl->PaintRegion();
     const int selected = TabIndex();
     const int count = TabCount();
+    const auto reaches = [&](int i) {
+        return region.intersects(TabRect(i).adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang));
+    };
     for (int i = 0; i < count; ++i)
-        if (i != selected)
+        if (i != selected && reaches(i))
             DrawTab(canvas, i);
     // The selected tab overlaps its neighbours by a few pixels, so it goes last.
-    if (selected >= 0 && selected < count)
+    if (selected >= 0 && selected < count && reaches(selected))
         DrawTab(canvas, selected);
 }
 

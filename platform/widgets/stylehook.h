@@ -6,7 +6,9 @@
 //   TStyleEngine::RegisterStyleHook<TMyTabHook>(TCustomTabControl::staticMetaObject);
 //
 // TTabControlStyleHook is the standard painting of tab controls: the strip background,
-// then every tab (the selected one last) through the virtual DrawTab.
+// then every tab (the selected one last) through the virtual DrawTab. A tab draws within
+// its rectangle widened by kTabOverhang pixels on each side (a raised selected tab); tabs
+// that do not reach into the part being painted are not drawn.
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/tabcontrol.h"
 
@@ -60,6 +62,8 @@ private:
 
 class TTabControlStyleHook : public TStyleHook {
 public:
+    static constexpr int kTabOverhang = 4;
+
     explicit TTabControlStyleHook(QWidget* control);
     void Paint(QPainter& canvas) override;
 

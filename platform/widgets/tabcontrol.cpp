@@ -3,7 +3,9 @@
 #include "platform/widgets/stylehook.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- TCustomTabControl
@@ -172,15 +174,22 @@ void TCustomTabControl::TabsChanged()
 
 void TCustomTabControl::LayoutChanged() {}
 
-void TCustomTabControl::paintEvent(QPaintEvent*)
+void TCustomTabControl::paintEvent(QPaintEvent* event)
 {
     if (!FHook || FHookGeneration != TStyleEngine::Generation()) {
         FHook = TStyleEngine::CreateStyleHook(this);
         FHookGeneration = TStyleEngine::Generation();
     }
     QPainter p(this);
-    if (FHook)
-        FHook->Paint(p);
+    if (!FHook)
+        return;
+    FPaintRegion = event->region();
+    FPainting = true;
+    const QScopeGuard done([this] {
+        FPainting = false;
+        FPaintRegion = QRegion();
+    });
+    FHook->Paint(p);
 }
 
 void TCustomTabControl::resizeEvent(QResizeEvent* event)

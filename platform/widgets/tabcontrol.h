@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -59,6 +60,9 @@ public:
     QRect ClientRect() const;
     // Number of tab rows (columns for tabs on the left or right) at the current size.
     int RowCount() const;
+    // The part of the control being painted while a paint event is handled, the whole
+    // control otherwise.
+    QRegion PaintRegion() const { return FPainting ? FPaintRegion : QRegion(rect()); }
 
     TTabPosition TabPosition() const { return FTabPosition; }
     void SetTabPosition(TTabPosition position);
@@ -105,6 +109,8 @@ private:
     int FHotIndex = -1;
     std::unique_ptr<TStyleHook> FHook;
     quint64 FHookGeneration = 0;
+    QRegion FPaintRegion;
+    bool FPainting = false;
     mutable QList<QRect> FRects;
     mutable int FRows = 1;
     mutable bool FLayoutValid = false;

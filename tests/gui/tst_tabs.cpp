@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +59,25 @@ Pages MakePages(const QStringList& captions, int width = 800)
     p.control->resize(width, 300);
     return p;
 }
+
+// The tab hooks of the program, counting the tabs they draw.
+int gDrawnTabs = 0;
+struct TCountingColorTabs : TTabColorControlStyleHook {
+    using TTabColorControlStyleHook::TTabColorControlStyleHook;
+    void DrawTab(QPainter& canvas, int index) override
+    {
+        ++gDrawnTabs;
+        TTabColorControlStyleHook::DrawTab(canvas, index);
+    }
+};
+struct TCountingTabs : TTabControlStyleHook {
+    using TTabControlStyleHook::TTabControlStyleHook;
+    void DrawTab(QPainter& canvas, int index) override
+    {
+        ++gDrawnTabs;
+        TTabControlStyleHook::DrawTab(canvas, index);
+    }
+};
 
 } // namespace
 
@@ -336,6 +356,57 @@ private Q_SLOTS:
         pc.setTabVisible(0, false);
         QVERIFY(!pc.isTabVisible(0));
         QCOMPARE(pc.TabCount(), 1);
+    }
+
+    // A repaint of part of the control paints those pixels exactly as a whole repaint does
+    // (the raised selected tab reaches over its neighbours and above the strip), and one
+    // that reaches no tab, as under a scroll bar or a footer of the page, draws no tab.
+    void partialRepaintsMatchTheWholePicture_data()
+    {
+        QTest::addColumn<bool>("colorHook");
+        QTest::newRow("counted tabs") << true;
+        QTest::newRow("standard tabs") << false;
+    }
+    void partialRepaintsMatchTheWholePicture()
+    {
+        QFETCH(bool, colorHook);
+        if (colorHook)
+            TStyleEngine::RegisterStyleHook<TCountingColorTabs>(TPageControl::staticMetaObject);
+        else
+            TStyleEngine::RegisterStyleHook<TCountingTabs>(TPageControl::staticMetaObject);
+        const auto restore = qScopeGuard([] { TStyleEngine::UnRegisterStyleHook(TPageControl::staticMetaObject); });
+
+        Pages p = MakePages({"3=Stok Listesi", "12=Sepet", "Bakiyeler", "İletişim", "Duyurular"}, 500);
+        p.control->SetActivePage(p.sheets[1]);
+        const auto paint = [&](const QRegion& region) {
+            QImage img(p.control->size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::magenta);
+            gDrawnTabs = 0;
+            p.control->render(&img, region.boundingRect().topLeft(), region);
+            return img;
+        };
+        const QImage whole = paint(QRegion(p.control->rect()));
+        QCOMPARE(gDrawnTabs, 5);
+
+        const QRect sel = p.control->TabRect(1), second = p.control->TabRect(4);
+        const QList<QRegion> parts = {
+            QRegion(sel.left() - 3, sel.top(), 4, sel.height()),        // the edge between two tabs
+            QRegion(sel.left(), sel.bottom() - 1, sel.width(), 4),      // the raised tab's lower edge
+            QRegion(second.left(), second.top() - 2, 6, 5),             // a corner of a tab in the second row
+            QRegion(QRect(0, 0, 500, 300)).subtracted(QRegion(sel)),    // everything but the tab
+        };
+        for (const QRegion& part : parts) {
+            const QImage img = paint(part);
+            QVERIFY(gDrawnTabs > 0);
+            for (const QRect& r : part)
+                QCOMPARE(img.copy(r), whole.copy(r));
+        }
+
+        // The page area alone.
+        const QRect page = p.control->ClientRect();
+        paint(QRegion(page.left(), page.top() + 10, page.width(), 26));
+        QCOMPARE(gDrawnTabs, 0);
+        delete p.control;
     }
 
     void demoRenders()
