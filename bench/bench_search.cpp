@@ -66,7 +66,7 @@ double HeapBytes()
 }
 
 // A stock list shaped like the server's: the fields the stock grid shows.
-dbx::TDBXTable StokListesi()
+dbx::TDBXTable StokListesi(int rows)
 {
     using FT = dbx::TFieldType;
     dbx::TDBXTable t;
@@ -82,8 +82,8 @@ dbx::TDBXTable StokListesi()
         {"NETFIYAT", FT::Float},      {"KDVDAHIL", FT::Float},  {"IND1", FT::Float},      {"IND2", FT::Float},
     };
     for (const auto& [ad, tip] : kolonlar) t.AddColumn(QString::fromLatin1(ad), tip, tip == FT::String ? 60 : 0);
-    t.ResizeRows(kRows);
-    for (int r = 0; r < kRows; ++r)
+    t.ResizeRows(rows);
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < t.ColumnCount(); ++c) {
             switch (t.Column(c).Type) {
             case FT::Integer: t.SetInteger(r, c, c == 0 ? r + 1 : (r + c) % 6); break;
@@ -102,14 +102,18 @@ dbx::TDBXTable StokListesi()
 
 struct Kurulum {
     standin::TStandinServer Server;
-    std::string Body;
+    // Two answers one row apart, taken in turn by the searches from Enter: like a dealer's
+    // searches, each one's count differs from the last, so the stock tab's caption changes
+    // every time.
+    std::string Body, Body2;
     std::unique_ptr<gui::TRecordingPresenter> Kutular;
     std::unique_ptr<TForm1> Form;
 
     Kurulum()
     {
         contract::Install();
-        Body = "{\"result\":[" + dbx::wire::EncodeTable(StokListesi()) + "]}";
+        Body = "{\"result\":[" + dbx::wire::EncodeTable(StokListesi(kRows)) + "]}";
+        Body2 = "{\"result\":[" + dbx::wire::EncodeTable(StokListesi(kRows - 1)) + "]}";
         Server.SetCannedBody("StokAraGetir", Body);
         Server.Start();
         Kutular = std::make_unique<gui::TRecordingPresenter>();
@@ -166,6 +170,8 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
     double enUzunDurma = 0;
     for (auto _ : state) {
         gozcu.Boyandi = false;
+        const bool ikinci = gOlcum.Enter.size() % 2 == 1;
+        k.Server.SetCannedBody("StokAraGetir", ikinci ? k.Body2 : k.Body);
         // The main thread's heartbeat: the longest gap between two ticks is the stall.
         QElapsedTimer saat;
         qint64 son = 0;
@@ -203,10 +209,11 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
         nabiz.stop();
         state.SetIterationTime(std::chrono::duration<double>(bit - bas).count());
         gOlcum.Enter.push_back(Ms(bit - bas));
-        if (f->stok->RecordCount() != kRows) state.SkipWithError("wrong row count");
+        if (f->stok->RecordCount() != (ikinci ? kRows - 1 : kRows)) state.SkipWithError("wrong row count");
         enUzunDurma = std::max(enUzunDurma, durma);
     }
     f->cxGrid1->View()->viewport()->removeEventFilter(&gozcu);
+    k.Server.SetCannedBody("StokAraGetir", k.Body);
     gOlcum.EnUzunDurma = std::max(gOlcum.EnUzunDurma, enUzunDurma);
     state.counters["max_stall_ms"] = enUzunDurma;
     state.counters["answer_MiB"] = double(k.Body.size()) / (1024.0 * 1024.0);

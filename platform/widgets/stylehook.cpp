@@ -86,7 +86,8 @@ void TTabControlStyleHook::Paint(QPainter& canvas)
     const int selected = TabIndex();
     const int count = TabCount();
     const auto reaches = [&](int i) {
-        return region.intersects(TabRect(i).adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang));
+        constexpr int k = TCustomTabControl::kTabOverhang;
+        return region.intersects(TabRect(i).adjusted(-k, -k, k, k));
     };
     for (int i = 0; i < count; ++i)
         if (i != selected && reaches(i))

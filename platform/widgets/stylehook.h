@@ -7,8 +7,8 @@
 //
 // TTabControlStyleHook is the standard painting of tab controls: the strip background,
 // then every tab (the selected one last) through the virtual DrawTab. A tab draws within
-// its rectangle widened by kTabOverhang pixels on each side (a raised selected tab); tabs
-// that do not reach into the part being painted are not drawn.
+// its rectangle widened by TCustomTabControl::kTabOverhang pixels on each side (a raised
+// selected tab); tabs that do not reach into the part being painted are not drawn.
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/tabcontrol.h"
 
@@ -62,8 +62,6 @@ private:
 
 class TTabControlStyleHook : public TStyleHook {
 public:
-    static constexpr int kTabOverhang = 4;
-
     explicit TTabControlStyleHook(QWidget* control);
     void Paint(QPainter& canvas) override;
 

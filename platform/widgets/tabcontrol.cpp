@@ -162,14 +162,37 @@ QSize TCustomTabControl::minimumSizeHint() const
     return Horizontal() ? QSize(len, thick) : QSize(thick, len);
 }
 
-void TCustomTabControl::TabsChanged()
+void TCustomTabControl::TabsChanged(int changedTab)
 {
+    const bool wasLaidOut = FLayoutValid && FLayoutSize == size();
+    const QList<QRect> before = FRects;
     FLayoutValid = false;
     if (FHotIndex >= TabCount())
         FHotIndex = -1;
     updateGeometry();
     LayoutChanged();
-    update();
+    ComputeLayout();
+    if (!wasLaidOut || FRects != before) {
+        update();
+        return;
+    }
+    // No tab moved, so the pages are as they were: only the tabs repaint, not the page
+    // shown under them (a whole grid, for a count in a caption).
+    if (changedTab >= 0) {
+        UpdateTab(changedTab);
+        return;
+    }
+    QRegion tabs;
+    for (const QRect& r : std::as_const(FRects))
+        tabs += r.adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang);
+    update(tabs);
+}
+
+void TCustomTabControl::UpdateTab(int index)
+{
+    if (index < 0 || index >= TabCount())
+        return;
+    update(TabRect(index).adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang));
 }
 
 void TCustomTabControl::LayoutChanged() {}
@@ -214,8 +237,9 @@ void TCustomTabControl::mouseMoveEvent(QMouseEvent* event)
 {
     const int i = IndexOfTabAt(event->position().toPoint());
     if (i != FHotIndex) {
+        UpdateTab(FHotIndex);
         FHotIndex = i;
-        update();
+        UpdateTab(FHotIndex);
     }
     QWidget::mouseMoveEvent(event);
 }
@@ -223,8 +247,8 @@ void TCustomTabControl::mouseMoveEvent(QMouseEvent* event)
 void TCustomTabControl::leaveEvent(QEvent* event)
 {
     if (FHotIndex != -1) {
+        UpdateTab(FHotIndex);
         FHotIndex = -1;
-        update();
     }
     QWidget::leaveEvent(event);
 }
@@ -248,7 +272,7 @@ void TTabControl::SetTabCaption(int index, const QString& caption)
     if (index < 0 || index >= FTabs.size())
         return;
     FTabs[index] = caption;
-    TabsChanged();
+    TabsChanged(index);
 }
 
 void TTabControl::SetTabIndex(int index)
@@ -487,7 +511,7 @@ void TPageControl::LayoutChanged()
         FActive->setGeometry(ClientRect());
 }
 
-void TPageControl::SheetChanged(TTabSheet*) { TabsChanged(); }
+void TPageControl::SheetChanged(TTabSheet* sheet) { TabsChanged(sheet->TabIndex()); }
 
 void TPageControl::SheetTabVisibilityChanged(TTabSheet* sheet)
 {

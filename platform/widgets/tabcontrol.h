@@ -37,6 +37,9 @@ enum class TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
 class TCustomTabControl : public QWidget {
     Q_OBJECT
 public:
+    // How far a tab's painting may reach beyond its rectangle (a raised selected tab).
+    static constexpr int kTabOverhang = 4;
+
     explicit TCustomTabControl(QWidget* parent = nullptr);
     ~TCustomTabControl() override;
 
@@ -87,7 +90,10 @@ protected:
     virtual void SelectTab(int index) = 0;
     // Called when the tab layout or the client area may have changed.
     virtual void LayoutChanged();
-    void TabsChanged();
+    // Tabs were added, removed or changed; `changedTab` names the one tab that changed
+    // when only one did. The whole control repaints when a tab moved, else only the tabs.
+    void TabsChanged(int changedTab = -1);
+    void UpdateTab(int index);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

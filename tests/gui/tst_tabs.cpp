@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
+#include <QPaintEvent>
+#include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -78,6 +81,33 @@ struct TCountingTabs : TTabControlStyleHook {
         TTabControlStyleHook::DrawTab(canvas, index);
     }
 };
+
+// The regions that watched widgets were asked to repaint, in the watcher's coordinates.
+class TPaintRecorder : public QObject {
+public:
+    explicit TPaintRecorder(QWidget* base) : FBase(base) {}
+    void Watch(QWidget* w) { w->installEventFilter(this); }
+    QRegion Painted(QWidget* w) const { return FRegions.value(w); }
+    void Clear() { FRegions.clear(); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(o);
+            FRegions[w] += static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(FBase, QPoint(0, 0)));
+        }
+        return false;
+    }
+
+private:
+    QWidget* FBase;
+    QHash<QWidget*, QRegion> FRegions;
+};
+
+// What the window shows, as opposed to what grab() would paint afresh.
+QImage OnScreen(QWidget* w)
+{
+    return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 } // namespace
 
@@ -406,6 +436,65 @@ private Q_SLOTS:
         const QRect page = p.control->ClientRect();
         paint(QRegion(page.left(), page.top() + 10, page.width(), 26));
         QCOMPARE(gDrawnTabs, 0);
+        delete p.control;
+    }
+
+    // A caption, a picture or the mouse over a tab repaints that tab, not the page shown
+    // under the tabs; a caption that moves other tabs repaints the whole control. Either
+    // way the window then shows what a full repaint shows.
+    void tabChangesRepaintTheTabsOnly()
+    {
+        Pages p = MakePages({"0=Stok Listesi", "5=Sepet", "Bakiyeler", "İletişim"});
+        auto* content = new QLabel(QStringLiteral("Stok"), p.sheets[0]);
+        content->setGeometry(p.sheets[0]->rect());
+        p.control->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.control));
+        TPaintRecorder paints(p.control);
+        paints.Watch(p.control);
+        paints.Watch(content);
+        const auto settle = [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        };
+        const auto around = [&](std::initializer_list<int> tabs) {
+            QRegion r;
+            constexpr int k = TCustomTabControl::kTabOverhang;
+            for (int t : tabs)
+                r += p.control->TabRect(t).adjusted(-k, -k, k, k);
+            return r;
+        };
+        settle();
+
+        paints.Clear();
+        p.sheets[1]->SetCaption(QStringLiteral("6=Sepet"));
+        settle();
+        QVERIFY(!paints.Painted(p.control).isEmpty());
+        QVERIFY(paints.Painted(p.control).subtracted(around({1})).isEmpty());
+        QVERIFY(paints.Painted(content).subtracted(around({1})).isEmpty());
+        QCOMPARE(OnScreen(p.control), Render(p.control));
+
+        // (Entering the control repaints all of it under a style sheet with hover rules.)
+        QTest::mouseMove(p.control, p.control->TabRect(1).center());
+        settle();
+        paints.Clear();
+        QTest::mouseMove(p.control, p.control->TabRect(2).center());
+        QTest::mouseMove(p.control, p.control->TabRect(0).center());
+        settle();
+        QCOMPARE(p.control->HotTabIndex(), 0);
+        QVERIFY(!paints.Painted(p.control).isEmpty());
+        QVERIFY(paints.Painted(p.control).subtracted(around({0, 1, 2})).isEmpty());
+        QVERIFY(paints.Painted(content).subtracted(around({0, 1, 2})).isEmpty());
+        QCOMPARE(OnScreen(p.control), Render(p.control));
+
+        // Tabs as wide as their captions: a longer caption moves the tabs after it.
+        p.control->SetTabWidth(0);
+        settle();
+        paints.Clear();
+        p.sheets[0]->SetCaption(QStringLiteral("0=Stok Listesi ve Kampanyalar"));
+        settle();
+        QVERIFY(paints.Painted(p.control).contains(p.control->rect()));
+        QCOMPARE(OnScreen(p.control), Render(p.control));
         delete p.control;
     }
 
