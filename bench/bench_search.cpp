@@ -8,6 +8,8 @@
 //   Enter to the first painted row / bare transfer  goal <= 3
 //   record memory / answer size                     goal <= 1.5
 //   longest main-thread stall during the search     goal <= 20 ms
+// and, without a goal, Enter to the end of the window's frame that painted those rows
+// (what the dealer waits for: the window shows the rows when the frame is complete).
 #include "ui/Unit1.h"
 
 #include "platform/data/clientdataset.h"
@@ -43,7 +45,7 @@ constexpr int kRows = 20000;
 
 // Iteration times (ms) of each measurement, for the ratios printed at the end.
 struct Olcumler {
-    std::vector<double> Aktarim, Cagri, Enter;
+    std::vector<double> Aktarim, Cagri, Enter, Kare;
     double EnUzunDurma = -1;
     double KayitOrani = -1;
 } gOlcum;
@@ -160,6 +162,31 @@ private:
     bool Icinde = false;
 };
 
+// Notes when the window's frame that painted those rows is complete: the window shows the
+// rows only then, after the parts painted after the grid's cells (header, scroll bar,
+// footer). A figure without a goal, for where the dealer's time goes.
+class TKareGozcusu : public QObject {
+public:
+    const TBoyamaGozcusu* Satirlar = nullptr;
+    bool Bitti = false;
+    std::chrono::steady_clock::time_point Ne;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (Icinde || Bitti || e->type() != QEvent::UpdateRequest) return false;
+        Icinde = true;
+        QCoreApplication::sendEvent(o, e);
+        Icinde = false;
+        if (Satirlar->Boyandi) {
+            Ne = std::chrono::steady_clock::now();
+            Bitti = true;
+        }
+        return true;
+    }
+
+private:
+    bool Icinde = false;
+};
+
 void BM_AraEnterdenIlkSatira(benchmark::State& state)
 {
     Kurulum& k = TheSetup();
@@ -167,6 +194,9 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
     TBoyamaGozcusu gozcu;
     gozcu.Form = f;
     f->cxGrid1->View()->viewport()->installEventFilter(&gozcu);
+    TKareGozcusu kare;
+    kare.Satirlar = &gozcu;
+    f->installEventFilter(&kare);
     double enUzunDurma = 0;
     for (auto _ : state) {
         gozcu.Boyandi = false;
@@ -189,6 +219,7 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
         nabiz.start();
         QTest::keyClick(f->araedit, Qt::Key_Return);
         gozcu.Boyandi = false;  // only paints after the search has started count
+        kare.Bitti = false;
         son = saat.nsecsElapsed();
         QElapsedTimer sinir;
         sinir.start();
@@ -209,10 +240,12 @@ void BM_AraEnterdenIlkSatira(benchmark::State& state)
         nabiz.stop();
         state.SetIterationTime(std::chrono::duration<double>(bit - bas).count());
         gOlcum.Enter.push_back(Ms(bit - bas));
+        if (kare.Bitti) gOlcum.Kare.push_back(Ms(kare.Ne - bas));
         if (f->stok->RecordCount() != (ikinci ? kRows - 1 : kRows)) state.SkipWithError("wrong row count");
         enUzunDurma = std::max(enUzunDurma, durma);
     }
     f->cxGrid1->View()->viewport()->removeEventFilter(&gozcu);
+    f->removeEventFilter(&kare);
     k.Server.SetCannedBody("StokAraGetir", k.Body);
     gOlcum.EnUzunDurma = std::max(gOlcum.EnUzunDurma, enUzunDurma);
     state.counters["max_stall_ms"] = enUzunDurma;
@@ -316,6 +349,9 @@ void OranlariYaz()
         std::printf("  call to a dataset-ready table / bare transfer   %6.2f  (goal <= 2)\n", Ortanca(gOlcum.Cagri) / aktarim);
     if (!gOlcum.Enter.empty())
         std::printf("  Enter to the first painted row / bare transfer  %6.2f  (goal <= 3)\n", Ortanca(gOlcum.Enter) / aktarim);
+    if (!gOlcum.Kare.empty())
+        std::printf("  Enter to the end of that frame / bare transfer  %6.2f  (no goal: the window shows the rows then)\n",
+                    Ortanca(gOlcum.Kare) / aktarim);
     if (gOlcum.KayitOrani >= 0)
         std::printf("  record memory / answer size                     %6.2f  (goal <= 1.5)\n", gOlcum.KayitOrani);
     if (gOlcum.EnUzunDurma >= 0)
