@@ -85,10 +85,7 @@ void TTabControlStyleHook::Paint(QPainter& canvas)
     const QRegion region = FTabControl->PaintRegion();
     const int selected = TabIndex();
     const int count = TabCount();
-    const auto reaches = [&](int i) {
-        constexpr int k = TCustomTabControl::kTabOverhang;
-        return region.intersects(TabRect(i).adjusted(-k, -k, k, k));
-    };
+    const auto reaches = [&](int i) { return region.intersects(FTabControl->TabPaintRect(i)); };
     for (int i = 0; i < count; ++i)
         if (i != selected && reaches(i))
             DrawTab(canvas, i);

@@ -183,8 +183,8 @@ void TCustomTabControl::TabsChanged(int changedTab)
         return;
     }
     QRegion tabs;
-    for (const QRect& r : std::as_const(FRects))
-        tabs += r.adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang);
+    for (int i = 0; i < FRects.size(); ++i)
+        tabs += TabPaintRect(i);
     update(tabs);
 }
 
@@ -192,7 +192,7 @@ void TCustomTabControl::UpdateTab(int index)
 {
     if (index < 0 || index >= TabCount())
         return;
-    update(TabRect(index).adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang));
+    update(TabPaintRect(index));
 }
 
 void TCustomTabControl::LayoutChanged() {}

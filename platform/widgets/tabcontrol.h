@@ -55,6 +55,12 @@ public:
 
     // Rectangle of tab `index` in control coordinates; left edge -1 when not shown.
     QRect TabRect(int index) const;
+    // The part of the control that tab `index` may paint: its rectangle widened by
+    // kTabOverhang on each side.
+    QRect TabPaintRect(int index) const
+    {
+        return TabRect(index).adjusted(-kTabOverhang, -kTabOverhang, kTabOverhang, kTabOverhang);
+    }
     // Tab under `pos`, -1 when none.
     int IndexOfTabAt(const QPoint& pos) const;
     // The tab under the mouse while the mouse is in the control, else -1.
