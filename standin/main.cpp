@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
 
 #include <csignal>
@@ -25,7 +26,11 @@ const char* const kUsage =
     "  --user NAME                  kaydedilecek kullanici (AHMET, YONETICI, BAYI, USTA, ESKI, AYSE)\n"
     "  --client-version N           BuyukGetir'in bildirdigi istemci surumu (varsayilan 1)\n"
     "  --fault METOT:TUR[:DEGER]    metoda hata enjekte eder; TUR: refuse, delay (DEGER ms), drop-body,\n"
-    "                               malformed, error (DEGER metin), size-mismatch (DEGER fark)\n"
+    "                               malformed, error (DEGER metin), size-mismatch (DEGER fark),\n"
+    "                               body (DEGER dosya: yanit o dosyanin icerigi), endless (hic bitmeyen\n"
+    "                               govde), trickle (DEGER ms: her DEGER ms'de bir bayt)\n"
+    "  --fault /YOL:TUR[:DEGER]     web sitesinin bir yoluna hata (/resimgoster.ashx, /exe/TarvikSetup.exe);\n"
+    "                               TUR: delay, error, body, gzip-body (DEGER dosya, gzip diye etiketli), endless\n"
     "  --quiet                      istek basina gunluk satiri yazma\n";
 
 bool ParseFault(const QString& spec, std::string& method, standin::TFault& f)
@@ -50,7 +55,27 @@ bool ParseFault(const QString& spec, std::string& method, standin::TFault& f)
     } else if (kind == QLatin1String("size-mismatch")) {
         f.kind = K::StreamSizeMismatch;
         if (!arg.isEmpty()) f.SizeDelta = arg.toLongLong();
+    } else if (kind == QLatin1String("body") || kind == QLatin1String("gzip-body")) {
+        // The file is read once, here: the answer is exactly its bytes as they were.
+        QFile file(arg);
+        if (arg.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            std::cerr << "zelvo-standin: dosya okunamadi: " << arg.toStdString() << '\n';
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        f.kind = K::Body;
+        f.Body = std::make_shared<const std::string>(bytes.constData(), size_t(bytes.size()));
+        if (kind == QLatin1String("gzip-body")) f.Encoding = "gzip";
+    } else if (kind == QLatin1String("endless")) f.kind = K::Endless;
+    else if (kind == QLatin1String("trickle")) {
+        f.kind = K::Trickle;
+        bool ok = false;
+        f.DelayMs = arg.toInt(&ok);
+        if (!ok || f.DelayMs < 0) return false;
     } else return false;
+    // The web site takes a few of them.
+    if (method.front() == '/' && f.kind != K::Delay && f.kind != K::Error && f.kind != K::Body && f.kind != K::Endless)
+        return false;
     return true;
 }
 
@@ -156,7 +181,10 @@ int main(int argc, char** argv)
             std::cout << "zelvo-standin: " << workstation.toStdString() << " kimligi " << user.toUpper().toStdString()
                       << " kullanicisina kaydedildi\n";
         }
-        for (const auto& [m, f] : faults) s.Server().SetFault(m, f);
+        for (const auto& [m, f] : faults) {
+            if (m.front() == '/') s.Web().SetFault(m, f);
+            else s.Server().SetFault(m, f);
+        }
         s.Start();
         std::cout << "zelvo-standin: uygulama sunucusu 127.0.0.1:" << s.Port();
         if (cfg.WebPort >= 0) std::cout << ", web sitesi 127.0.0.1:" << s.WebPort();

@@ -7,6 +7,7 @@
 //   s.Start();                       // ports 0: ephemeral
 //   conn.Params()["Port"] = QString::number(s.Port());
 //   s.Server().SetFault("SepetVer2", {standin::TFault::Kind::Error});
+//   s.Web().SetFault("/resimgoster.ashx", {standin::TFault::Kind::Endless});
 #include "standin/core/standinserver.h"
 #include "standin/db/sqlitedb.h"
 #include "standin/servermethods.h"
@@ -42,6 +43,7 @@ public:
     int WebPort() const { return FWeb.Port(); }
 
     TStandinServer& Server() { return FServer; }
+    WebSite& Web() { return FWeb; }
     Database& Db() { return *FDb; }
     ServerMethods& Methods() { return *FMethods; }
 

@@ -1,5 +1,7 @@
 #include "standin/core/standinserver.h"
 
+#include "standin/core/faultbody.h"
+
 #include "platform/dbx/dbxtransport.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/jsonmarshal.h"
@@ -338,6 +340,9 @@ struct TStandinServer::Impl {
 
 void TStandinServer::Impl::Send(httplib::Response& res, int status, std::string body, const std::optional<TFault>& fault)
 {
+    if (fault && FaultAnswer(*fault, res, body, "application/json",
+                             [this](int ms) { Sleep(ms); return !Stopping.load(); }))
+        return;
     res.status = status;
     if (fault && fault->kind == TFault::Kind::MalformedJson) {
         body = body.substr(0, body.size() / 2) + "#";
@@ -446,6 +451,9 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
     if (fault && fault->kind == TFault::Kind::Delay) Sleep(fault->DelayMs);
     if (fault && fault->kind == TFault::Kind::Error) return Send(res, 500, ErrorBody(fault->ErrorText), std::nullopt);
     if (!bad.isEmpty()) return Send(res, 500, ErrorBody(bad), std::nullopt);
+    // A body of the fault's own is the whole answer: the method does nothing.
+    if (fault && (fault->kind == TFault::Kind::Body || fault->kind == TFault::Kind::Endless))
+        return Send(res, 200, std::string(), fault);
     if (cannedBody && !fault) {
         // A canned answer goes out from the one shared copy: copying megabytes for every
         // call would make the stand-in, not the client, the slow side of a benchmark.

@@ -160,12 +160,18 @@ struct TFault {
         MalformedJson,       // an answer body that is not valid JSON
         Error,               // the error answer {"error": ErrorText}
         StreamSizeMismatch,  // the out size differs from the stream's bytes by SizeDelta
+        Body,                // Body as the whole answer (status 200), labelled with Encoding
+        Endless,             // a body that never ends: no length, bytes until the client leaves
+        Trickle,             // the usual answer, announced whole, one byte every DelayMs
     };
     Kind kind = Kind::None;
     int DelayMs = 0;
     QString ErrorText = QStringLiteral("Stand-in server error");
     qint64 SizeDelta = 1;
     int Times = -1;  // how many calls it hits; -1 = every call until cleared
+    std::shared_ptr<const std::string> Body;  // Body
+    std::string Encoding;     // Body: a Content-Encoding header ("gzip") when not empty
+    std::string ContentType;  // Body, Endless: the content type; empty = the route's own
 };
 
 class TStandinServer {

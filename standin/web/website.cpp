@@ -1,5 +1,6 @@
 #include "standin/web/website.h"
 
+#include "standin/core/faultbody.h"
 #include "standin/db/seed.h"
 #include "standin/pictures.h"
 #include "standin/standin.h"
@@ -57,9 +58,58 @@ QByteArray WebSite::SetupScript()
         "exit 0\n");
 }
 
+void WebSite::SetFault(const std::string& path, TFault fault)
+{
+    std::lock_guard lock(FFaultLock);
+    FFaults[path] = std::move(fault);
+}
+
+void WebSite::ClearFaults()
+{
+    std::lock_guard lock(FFaultLock);
+    FFaults.clear();
+}
+
+bool WebSite::Wait(int ms)
+{
+    std::unique_lock lock(FStopLock);
+    FStopCv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return FStopping.load(); });
+    return !FStopping.load();
+}
+
 void WebSite::Routes()
 {
     httplib::Server& h = *FHttp;
+    // Faults come before the routes.
+    h.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        std::optional<TFault> f;
+        {
+            std::lock_guard lock(FFaultLock);
+            auto it = FFaults.find(req.path);
+            if (it == FFaults.end()) return httplib::Server::HandlerResponse::Unhandled;
+            f = it->second;
+            if (it->second.Times > 0 && --it->second.Times == 0) FFaults.erase(it);
+        }
+        auto wait = [this](int ms) { return Wait(ms); };
+        const std::string fallback = req.path == "/resimgoster.ashx" ? "image/jpeg" : "application/octet-stream";
+        switch (f->kind) {
+        case TFault::Kind::Delay:
+            if (!Wait(f->DelayMs)) return httplib::Server::HandlerResponse::Handled;
+            return httplib::Server::HandlerResponse::Unhandled;
+        case TFault::Kind::Error:
+            res.status = 500;
+            res.set_content(f->ErrorText.toStdString(), "text/plain; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        case TFault::Kind::Body:
+            FaultAnswer(*f, res, {}, GuessContentType(f->Body ? *f->Body : std::string(), fallback), wait);
+            return httplib::Server::HandlerResponse::Handled;
+        case TFault::Kind::Endless:
+            FaultAnswer(*f, res, {}, fallback, wait);
+            return httplib::Server::HandlerResponse::Handled;
+        default:
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+    });
     h.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(Sayfa(QStringLiteral("Zelvo Group"),
                               QStringLiteral("<h1>Zelvo Group Otomotiv Yedek Parça</h1>"
@@ -163,6 +213,7 @@ void WebSite::Routes()
 void WebSite::Start(int port, const std::string& host)
 {
     Stop();
+    FStopping = false;
     FHttp = std::make_unique<httplib::Server>();
     FHttp->set_payload_max_length(size_t(1) << 20);
     FHttp->set_read_timeout(10, 0);
@@ -184,6 +235,11 @@ void WebSite::Start(int port, const std::string& host)
 
 void WebSite::Stop()
 {
+    {
+        std::lock_guard lock(FStopLock);
+        FStopping = true;
+    }
+    FStopCv.notify_all();
     if (FHttp) FHttp->stop();
     if (FThread.joinable()) FThread.join();
     FHttp.reset();

@@ -11,6 +11,7 @@
 #include <httplib.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -1056,6 +1057,60 @@ private Q_SLOTS:
         QCOMPARE(marker.readAll().trimmed(), QByteArray("/silent"));
     }
 
+    // The faults that shape a body: a given body as the whole answer (labelled gzip where
+    // asked), a body that never ends and stops when the client leaves, and an answer that
+    // trickles in a byte at a time and still arrives whole.
+    void govdeHatalari()
+    {
+        TStandinSunucu s;
+        standin::TFault govde{standin::TFault::Kind::Body};
+        govde.Body = std::make_shared<const std::string>(R"({"result":["<b>dosyadan</b>"]})");
+        s.S->Server().SetFault("KayanYaziGetir", govde);
+        TIstemci c(s);
+        QCOMPARE(c->KayanYaziGetir(), QStringLiteral("<b>dosyadan</b>"));
+
+        standin::TFault gz{standin::TFault::Kind::Body};
+        gz.Body = std::make_shared<const std::string>("GIF89a\x01\x02");
+        gz.Encoding = "gzip";
+        s.S->Web().SetFault("/exe/TarvikSetup.exe", gz);
+        httplib::Client web("127.0.0.1", s.S->WebPort());
+        web.set_decompress(false);
+        auto r = web.Get("/exe/TarvikSetup.exe");
+        QVERIFY(r);
+        QCOMPARE(r->get_header_value("Content-Encoding"), std::string("gzip"));
+        QCOMPARE(r->get_header_value("Content-Type"), std::string("image/gif"));
+        QCOMPARE(r->body, *gz.Body);
+
+        s.S->Web().SetFault("/resimgoster.ashx", {standin::TFault::Kind::Endless});
+        size_t alinan = 0;
+        QByteArray bas;
+        auto e = web.Get("/resimgoster.ashx?id=1", [&](const char* p, size_t n) {
+            if (bas.isEmpty()) bas = QByteArray(p, qsizetype(std::min<size_t>(n, 3)));
+            alinan += n;
+            return alinan < (size_t(16) << 20);
+        });
+        QVERIFY(!e);  // the receiver left
+        QVERIFY(alinan >= (size_t(16) << 20));
+        QCOMPARE(bas, QByteArray("\xFF\xD8\xFF"));
+        s.S->Web().ClearFaults();
+        r = web.Get("/resimgoster.ashx?id=1");
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+
+        httplib::Client h("127.0.0.1", s.S->Port());
+        const char* yol = "/datasnap/rest/TServerMethods1/KayanYaziGetir";
+        s.S->Server().ClearFaults();
+        const std::string duz = h.Post(yol, "{\"_parameters\":[]}", "application/json")->body;
+        s.S->Server().SetFault("KayanYaziGetir", {standin::TFault::Kind::Trickle, 10});
+        QElapsedTimer t;
+        t.start();
+        auto tr = h.Post(yol, httplib::Headers{}, "{\"_parameters\":[]}", "application/json");
+        QVERIFY(tr);
+        QCOMPARE(tr->status, 200);
+        QCOMPARE(tr->body, duz);
+        QVERIFY(t.elapsed() >= qint64(10 * (duz.size() - 1)));
+    }
+
     // Broken requests get the error form and the server keeps serving; a refused call
     // changes nothing.
     void bozukIstekler()
@@ -1145,12 +1200,19 @@ private Q_SLOTS:
     void komut()
     {
         QTemporaryDir dir;
+        const QString govde = dir.filePath(QStringLiteral("govde.json"));
+        {
+            QFile f(govde);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"result\":[\"<img src=\\\"/dev/zero\\\">\"]}");
+        }
         QProcess p;
         p.start(QStringLiteral(ZELVO_STANDIN_EXE),
                 {QStringLiteral("--db"), dir.filePath(QStringLiteral("k.db")), QStringLiteral("--port"), QStringLiteral("0"),
                  QStringLiteral("--web-port"), QStringLiteral("0"), QStringLiteral("--register-workstation"),
                  QStringLiteral("CLI-MAKINE"), QStringLiteral("--user"), QStringLiteral("bayi"), QStringLiteral("--client-version"),
-                 QStringLiteral("3"), QStringLiteral("--fault"), QStringLiteral("SepetVer2:error:Deneme hatası")});
+                 QStringLiteral("3"), QStringLiteral("--fault"), QStringLiteral("SepetVer2:error:Deneme hatası"),
+                 QStringLiteral("--fault"), QStringLiteral("KayanYaziGetir:body:") + govde});
         QVERIFY(p.waitForStarted());
         QByteArray out;
         QRegularExpressionMatch m;
@@ -1178,6 +1240,7 @@ private Q_SLOTS:
             } catch (const Exception& e) {
                 QCOMPARE(e.Message(), QStringLiteral("Deneme hatası"));
             }
+            QCOMPARE(c.KayanYaziGetir(), QStringLiteral("<img src=\"/dev/zero\">"));
         }
         con.Close();
         httplib::Client web("127.0.0.1", m.captured(2).toInt());
@@ -1191,10 +1254,16 @@ private Q_SLOTS:
         QVERIFY(out.contains("web GET / 200"));
         QVERIFY(out.contains("kapaniyor"));
 
-        QProcess bad;
-        bad.start(QStringLiteral(ZELVO_STANDIN_EXE), {QStringLiteral("--port"), QStringLiteral("yok")});
-        QVERIFY(bad.waitForFinished(10000));
-        QCOMPARE(bad.exitCode(), 2);
+        // Bad switches end with the usage: a value that is no number, a body file that is
+        // not there, a fault the web site does not take.
+        for (const QStringList& a : {QStringList{QStringLiteral("--port"), QStringLiteral("yok")},
+                                     QStringList{QStringLiteral("--fault"), QStringLiteral("KayanYaziGetir:body:") + dir.filePath(QStringLiteral("yok"))},
+                                     QStringList{QStringLiteral("--fault"), QStringLiteral("/resimgoster.ashx:trickle:10")}}) {
+            QProcess bad;
+            bad.start(QStringLiteral(ZELVO_STANDIN_EXE), a);
+            QVERIFY(bad.waitForFinished(10000));
+            QCOMPARE(bad.exitCode(), 2);
+        }
     }
 #endif
 };
