@@ -9,6 +9,10 @@
 //   the line the view then focuses is fetched on a closed connection, never inside the load.
 // - Whatever fails inside a server operation, the proxy is released and the connection
 //   closed before the error reaches the default error display.
+// - A change is reported as made only when the server answers that it made it; a refused
+//   change gets a warning of its own. After every change that was sent, answered or not,
+//   the list is loaded again, so that it shows what the server holds; a change whose call
+//   failed is never sent again by itself (the user sees the list and decides).
 #include "ui/bakiyesiparisleru.h"
 
 #include "ui_bakiyesiparisleru.h"
@@ -48,6 +52,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -439,14 +445,11 @@ void Tbakiyesiparisler::B1Click()
 void Tbakiyesiparisler::BakiyeSil(int stokno, int sepetsirano, int siparissirano, int, const QString& barkod,
                                   double miktar, double bakiye)
 {
-    bagim->Open();
-    {
-        TKapat kapat{bagim};
-        auto kopya = Kopya(bilgi);
-        TServerMethods1Client px(bagim->DBXConnection());
-        px.BakiyeDuzenle(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
-    }
-    BakiyeAlalim();
+    Degistir(
+        [&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> kopya) {
+            return px.BakiyeDuzenle(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+        },
+        nullptr, QStringLiteral("Bakiye Silinemedi !"));
 }
 
 void Tbakiyesiparisler::B2Click()
@@ -481,20 +484,17 @@ void Tbakiyesiparisler::B2Click()
     if (ModalGoster(d.get()) != QDialog::Accepted) return;
     const double yeni = d->adet->Value();
     BakiyeGuncelle(stokno, sirano, stokharno, bilgi->CARINO(), barkod, yeni, yeni);
-    MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, mbOKOnly, mbOK);
 }
 
 void Tbakiyesiparisler::BakiyeGuncelle(int stokno, int sepetsirano, int siparissirano, int, const QString& barkod,
                                        double miktar, double bakiye)
 {
-    bagim->Open();
-    {
-        TKapat kapat{bagim};
-        auto kopya = Kopya(bilgi);
-        TServerMethods1Client px(bagim->DBXConnection());
-        px.BakiyeDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
-    }
-    BakiyeAlalim();
+    Degistir(
+        [&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> kopya) {
+            return px.BakiyeDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+        },
+        [] { MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, mbOKOnly, mbOK); },
+        QStringLiteral("Bakiye Değiştirilemedi !"));
 }
 
 void Tbakiyesiparisler::F1Click()
@@ -513,22 +513,57 @@ void Tbakiyesiparisler::F1Click()
     const double indirim = d->_iskonto->Value();
     const double yeniFiyat = d->_fiyat->Value();
     FiyatGuncelle(0, sirano, stokharno, bilgi->CARINO(), barkod, miktar, miktar, yeniFiyat, indirim);
-    TMessageBox kutu = CreatePlainMessage(QStringLiteral("Fiyat Değiştirildi !"));
-    kutu.Title = QStringLiteral("Bilgi");
-    kutu.Type = mtInformation;
-    ShowMessageBox(kutu);
 }
 
 void Tbakiyesiparisler::FiyatGuncelle(int stokno, int sepetsirano, int siparissirano, int, const QString& barkod,
                                       double miktar, double bakiye, double fiyat, double indirim)
 {
-    bagim->Open();
+    Degistir(
+        [&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> kopya) {
+            return px.BakiyeFiyatDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod,
+                                          fiyat, indirim);
+        },
+        [] {
+            TMessageBox kutu = CreatePlainMessage(QStringLiteral("Fiyat Değiştirildi !"));
+            kutu.Title = QStringLiteral("Bilgi");
+            kutu.Type = mtInformation;
+            ShowMessageBox(kutu);
+        },
+        QStringLiteral("Fiyat Değiştirilemedi !"));
+}
+
+void Tbakiyesiparisler::Degistir(const std::function<int(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri,
+                                 const std::function<void()>& yapildi, const QString& yapilmadi)
+{
+    bagim->Open();  // not open: nothing was sent, the list stays as it is
+    int cevap = 0;
+    std::exception_ptr cagriHatasi;
     {
         TKapat kapat{bagim};
-        auto kopya = Kopya(bilgi);
-        TServerMethods1Client px(bagim->DBXConnection());
-        px.BakiyeFiyatDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod, fiyat,
-                               indirim);
+        try {
+            TServerMethods1Client px(bagim->DBXConnection());
+            cevap = cagri(px, Kopya(bilgi));
+        } catch (...) {
+            cagriHatasi = std::current_exception();
+        }
     }
-    BakiyeAlalim();
+    // Loaded again whatever came of the call: an answer lost on its way back may belong to
+    // a change the server made, and only the server's list tells. The call is not repeated.
+    std::exception_ptr yuklemeHatasi;
+    try {
+        BakiyeAlalim();
+    } catch (...) {
+        yuklemeHatasi = std::current_exception();
+    }
+    if (cagriHatasi) {
+        if (yuklemeHatasi) rtl::LogSwallowed("Tbakiyesiparisler::Degistir (yeniden yükleme)");
+        std::rethrow_exception(cagriHatasi);
+    }
+    // The server answers 1 when it made the change; anything else: it refused it.
+    if (cevap == 1) {
+        if (yapildi) yapildi();
+    } else {
+        MesajGoster(yapilmadi, mtWarning, mbOKOnly, mbOK);
+    }
+    if (yuklemeHatasi) std::rethrow_exception(yuklemeHatasi);
 }

@@ -6,7 +6,10 @@
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/currencyedit.h"
 
+#include <QRegularExpressionValidator>
+
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kIkiHane = QStringLiteral("#,###,##00.00");
@@ -39,6 +42,11 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tf
     _fiyat->SetDisplayFormat(bicim);
     _iskonto->SetDisplayFormat(bicim);
     _iskonto->SetMaxValue(100);
+    // A price is never below 0: the box takes no minus sign (typed or pasted) and keeps
+    // its value at 0 or above, as the discount box keeps its own within 0 to 100.
+    _fiyat->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^-\\x{2212}]*")), _fiyat));
+    _fiyat->SetMinValue(0);
+    _fiyat->SetMaxValue(std::numeric_limits<double>::max());
     connect(_fiyat, &CurrencyEdit::KeyUp, this, [this](int& key, Qt::KeyboardModifiers m) {
         gui::Guard([&] { _fiyatKeyUp(key, m); });
     });

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 using standin::TCall;
@@ -43,7 +45,7 @@ QString ArtifactDir()
 struct Satir {
     QVariant tutar = 100.0, indirim = 10.0;
     QVariant stokharno = 501, sirano = 41, stokno = 7, idno = 900;
-    QVariant miktar = 12.5, kalan = 4.0, teslim = 8.5;
+    QVariant miktar = 12.5, kalan = 4.0, teslim = 8.5, fiyat = 80.0;
     QString barkod = QStringLiteral("8680001");
 };
 
@@ -87,7 +89,7 @@ dbx::TDBXTable Bakiyeler(const std::vector<Satir>& satirlar, bool metinSayilar =
         set("MARKA", QStringLiteral("RENAULT"));
         set("MODEL", QStringLiteral("CLIO"));
         set("MIKTAR", s.miktar);
-        set("BIRIMFIYAT", 80.0);
+        set("BIRIMFIYAT", s.fiyat);
         set("ILKFIYAT", 90.0);
         set("TUTAR", s.tutar);
         set("INDIRIMORANI1", 15.0);
@@ -140,6 +142,10 @@ private Q_SLOTS:
     void bakiyeDegistirDiyalogu_data();
     void bakiyeDegistirDiyalogu();
     void fiyatDegistir();
+    void fiyatEksiOlmaz_data();
+    void fiyatEksiOlmaz();
+    void degisiklikSonucu_data();
+    void degisiklikSonucu();
     void fiyatHesapla_data();
     void fiyatHesapla();
     void bozukSatirHicbirSeyGondermez_data();
@@ -450,7 +456,7 @@ void TstBakiyeSiparisler::bakiyeDegistir()
     auto f = Form(1);
     f->show();
     Yukle(f.get(), {Satir{}});
-    S().SetCanned("BakiyeDegistir", [](TCall& c) { c.ResultInt(0); });  // the result is not looked at
+    S().SetCanned("BakiyeDegistir", [](TCall& c) { c.ResultInt(1); });  // made
     f->cxGridDBTableView1->SetFocusedRowIndex(0);
     Tbakiyedegistir* gorulen = nullptr;
     f->ModalGoster = [&](QDialog* d) {
@@ -523,7 +529,10 @@ void TstBakiyeSiparisler::bakiyeDegistirDiyalogu()
             QCOMPARE(b->adet->MinValue(), 1);
             QCOMPARE(b->adet->MaxValue(), 1000);
             QCOMPARE(b->adet->Value(), 1);
-            QVERIFY(b->adet->hasFocus() || QApplication::focusWidget() == nullptr);
+            // The first focus is on the new balance, once the dialog is the active window.
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b->adet));
             // Enter confirms and never reaches the box.
             int key = Qt::Key_Return;
             b->adetKeyDown(key, Qt::NoModifier);
@@ -577,6 +586,180 @@ void TstBakiyeSiparisler::fiyatDegistir()
     QCOMPARE(e.Box.Type, mtInformation);
     QCOMPARE(int(e.Box.Origin), int(TMessageBox::TOrigin::PlainMessage));
     QCOMPARE(S().CallCount("BakiyelerVer2"), 2);
+}
+
+void TstBakiyeSiparisler::fiyatEksiOlmaz_data()
+{
+    // How a price comes into the box; what the box then holds (its value and whether its
+    // text still carries a minus sign never matters: the value is what is sent).
+    QTest::addColumn<QString>("yol");  // "yaz": typed over the old price, "yapistir": pasted, "satir": the row's price
+    QTest::addColumn<QString>("girdi");
+    QTest::addColumn<double>("deger");
+    QTest::newRow("eksi yazilir") << "yaz" << "-50" << 50.0;
+    QTest::newRow("ortada eksi") << "yaz" << "5-0" << 50.0;
+    QTest::newRow("eksi isareti (U+2212)") << "yaz" << QStringLiteral("\u221250") << 50.0;
+    QTest::newRow("eksi yapistirilir") << "yapistir" << "-50" << 80.0;
+    QTest::newRow("satirda eksi fiyat") << "satir" << "-50" << 0.0;
+    QTest::newRow("arti fiyat olduğu gibi") << "yaz" << "65,5" << 65.5;
+}
+
+void TstBakiyeSiparisler::fiyatEksiOlmaz()
+{
+    // A negative price is refused in the dialog: whatever the user types or pastes, and
+    // whatever the row held, the price sent is never below 0.
+    QFETCH(QString, yol);
+    QFETCH(QString, girdi);
+    QFETCH(double, deger);
+    auto f = Form(2);
+    f->show();
+    Satir s;
+    if (yol == QLatin1String("satir")) s.fiyat = girdi.toDouble();
+    Yukle(f.get(), {s});
+    S().SetCanned("BakiyeFiyatDegistir", [](TCall& c) { c.ResultInt(1); });
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    f->ModalGoster = [&](QDialog* d) {
+        auto* p = qobject_cast<Tfiyatdegistir*>(d);
+        if (!p) return int(QDialog::Rejected);
+        p->show();
+        p->_fiyat->setFocus();
+        p->_fiyat->selectAll();
+        if (yol == QLatin1String("yaz"))
+            for (const QChar ch : girdi) {
+                if (ch.unicode() < 128) {
+                    QTest::keyClick(p->_fiyat, char(ch.unicode()));
+                } else {  // a character no key of the test's keyboard has
+                    QTest::sendKeyEvent(QTest::Press, p->_fiyat, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Release, p->_fiyat, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                }
+            }
+        if (yol == QLatin1String("yapistir")) {
+            QApplication::clipboard()->setText(girdi);
+            p->_fiyat->paste();
+        }
+        QTest::mouseClick(p->Button1, Qt::LeftButton);  // "Değiştir": the box ends its edit first
+        return p->result();
+    };
+    f->F1Click();
+    const auto c = S().CallsOf("BakiyeFiyatDegistir");
+    QCOMPARE(int(c.size()), 1);
+    QCOMPARE(c[0].Params[7].Value.toDouble(), deger);
+}
+
+void TstBakiyeSiparisler::degisiklikSonucu_data()
+{
+    // Each of the three changes against each outcome on the server. "yapti": made and
+    // answered 1; "reddetti": refused, answered 0; "kesik": made, but the answer is cut
+    // off; "hata": an error answer, nothing made; "yapti, liste gelmez": made and answered,
+    // but the list that follows cannot be loaded.
+    QTest::addColumn<QString>("komut");
+    QTest::addColumn<QString>("cevap");
+    QTest::addColumn<QString>("soru");
+    QTest::addColumn<QString>("sonuc");     // the message after the change ("" none)
+    QTest::addColumn<int>("sonucTuru");
+    QTest::addColumn<bool>("hataGosterilir");
+    struct Komut { const char* ad; const char* soru; const char* yapildi; const char* yapilmadi; int tur; };
+    const Komut komutlar[] = {
+        {"B1", "Sipariş Bakiyesini Silmek İstiyor musunuz ?", "", "Bakiye Silinemedi !", -1},
+        {"B2", "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?", "Bakiye Değiştirildi !", "Bakiye Değiştirilemedi !", int(mtInformation)},
+        {"F1", "", "Fiyat Değiştirildi !", "Fiyat Değiştirilemedi !", int(mtInformation)},
+    };
+    for (const Komut& k : komutlar) {
+        const auto satir = [&](const char* cevap, const char* sonuc, int tur, bool hata) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(k.ad), QLatin1String(cevap))))
+                << QString::fromLatin1(k.ad) << QString::fromLatin1(cevap) << QString::fromUtf8(k.soru)
+                << QString::fromUtf8(sonuc) << tur << hata;
+        };
+        satir("yapti", k.yapildi, k.tur, false);
+        satir("reddetti", k.yapilmadi, int(mtWarning), false);
+        satir("kesik", "", -1, true);
+        satir("hata", "", -1, true);
+        satir("yapti, liste gelmez", k.yapildi, k.tur, true);
+    }
+}
+
+void TstBakiyeSiparisler::degisiklikSonucu()
+{
+    // The success text only when the server made the change; after every change that was
+    // sent, the list is loaded again and shows what the server holds, also when the call
+    // failed; the change is never sent twice.
+    QFETCH(QString, komut);
+    QFETCH(QString, cevap);
+    QFETCH(QString, soru);
+    QFETCH(QString, sonuc);
+    QFETCH(int, sonucTuru);
+    QFETCH(bool, hataGosterilir);
+    const char* metot = komut == QLatin1String("B1") ? "BakiyeDuzenle" : komut == QLatin1String("B2") ? "BakiyeDegistir"
+                                                                                                       : "BakiyeFiyatDegistir";
+    // The line as the server holds it.
+    struct Durum {
+        std::atomic<bool> silindi{false};
+        std::atomic<double> kalan{4.0}, fiyat{80.0};
+    };
+    auto durum = std::make_shared<Durum>();
+    S().SetCanned("BakiyelerVer2", [durum](TCall& c) {
+        Satir s;
+        s.kalan = durum->kalan.load();
+        s.fiyat = durum->fiyat.load();
+        c.ResultTable(Bakiyeler(durum->silindi ? std::vector<Satir>{} : std::vector<Satir>{s}));
+    });
+    const bool yapar = cevap != QLatin1String("reddetti") && cevap != QLatin1String("hata");
+    S().SetCanned(metot, [durum, yapar, komut](TCall& c) {
+        if (yapar) {
+            if (komut == QLatin1String("B1")) durum->silindi = true;
+            if (komut == QLatin1String("B2")) durum->kalan = c.Real("Bakiye");
+            if (komut == QLatin1String("F1")) durum->fiyat = c.Real("fiyat");
+        }
+        c.ResultInt(yapar ? 1 : 0);
+    });
+    auto f = Form(2);
+    f->show();
+    f->BakiyeAlalim();
+    f->cxGridDBTableView1->SetFocusedRowIndex(0);
+    f->ModalGoster = [](QDialog* d) {
+        if (auto* b = qobject_cast<Tbakiyedegistir*>(d)) b->adet->SetValue(3);
+        if (auto* p = qobject_cast<Tfiyatdegistir*>(d)) p->_fiyat->SetValue(70.0);
+        return int(QDialog::Accepted);
+    };
+    if (cevap == QLatin1String("kesik")) S().SetFault(metot, {.kind = standin::TFault::Kind::DropBody});
+    if (cevap == QLatin1String("hata")) S().SetFault(metot, {.kind = standin::TFault::Kind::Error});
+    if (cevap == QLatin1String("yapti, liste gelmez"))
+        S().SetFault("BakiyelerVer2", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Liste yok"), .Times = 1});
+    S().ClearCalls();
+    Kutular->Answer({mrYes});
+    f->findChild<QAction*>(komut)->trigger();  // through its guard, as a click runs it
+
+    QCOMPARE(S().CallCount(metot), 1);  // never sent again
+    QCOMPARE(S().CallCount("BakiyelerVer2"), 1);
+    auto kutular = Kutular->Entries();
+    if (!soru.isEmpty()) {
+        QVERIFY(!kutular.empty());
+        QCOMPARE(kutular.front().Box.Text, soru);
+        kutular.erase(kutular.begin());
+    }
+    if (!sonuc.isEmpty()) {
+        QVERIFY(!kutular.empty());
+        QCOMPARE(kutular.front().Box.Text, sonuc);
+        QCOMPARE(int(kutular.front().Box.Type), sonucTuru);
+        kutular.erase(kutular.begin());
+    }
+    QCOMPARE(int(kutular.size()), hataGosterilir ? 1 : 0);
+    if (hataGosterilir) QCOMPARE(int(kutular.front().Box.Origin), int(TMessageBox::TOrigin::ErrorDisplay));
+    for (const auto& k : Kutular->Entries()) {
+        QVERIFY(!k.Box.Text.contains(QStringLiteral("Değiştirildi")) || yapar);
+    }
+    QVERIFY(!f->bagim->Connected());
+
+    // The list shows what the server holds (a list that could not be loaded keeps the old).
+    if (cevap == QLatin1String("yapti, liste gelmez")) return;
+    if (komut == QLatin1String("B1")) {
+        QCOMPARE(f->bakiyesepet->RecordCount(), yapar ? 0 : 1);
+    } else {
+        QCOMPARE(f->bakiyesepet->RecordCount(), 1);
+        QCOMPARE(f->cxGrid2->CellValue(0, QStringLiteral("KALAN")).toDouble(), durum->kalan.load());
+        QCOMPARE(f->cxGrid2->CellValue(0, QStringLiteral("BIRIMFIYAT")).toDouble(), durum->fiyat.load());
+        const bool degisti = komut == QLatin1String("B2") ? durum->kalan != 4.0 : durum->fiyat != 80.0;
+        QCOMPARE(degisti, yapar);
+    }
 }
 
 void TstBakiyeSiparisler::fiyatHesapla_data()
@@ -725,7 +908,9 @@ void TstBakiyeSiparisler::sunucudaKayitliDegisiklik()
         if (auto* p = qobject_cast<Tfiyatdegistir*>(d)) p->_fiyat->SetValue(1.0);
         return int(QDialog::Accepted);
     };
+    Kutular->Clear();
     f->F1Click();
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Fiyat Değiştirilemedi !")});
     QCOMPARE(db.Read([&](standin::Session& s) {
                  return int(s.Int(QStringLiteral("SELECT count(*) FROM BAKIYEHAREKET WHERE STOKHAR_NO = ?"), {stokharno}));
              }),
