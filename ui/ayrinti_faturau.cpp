@@ -161,6 +161,11 @@ void Tayrinti_fatura::KolonlariOlustur()
 void Tayrinti_fatura::EnIyile()
 {
     cxGrid2->BestFit();
+    // The copies leave both datasets on their last row; the totals and the header belong
+    // to the first (a dataset that was never loaded is left alone: its missing fields are
+    // reported below).
+    if (alt->Active()) alt->First();
+    if (fatura->Active()) fatura->First();
     const auto tutar = [this](const char* alan) {
         return FormatFloat(kTutarBicimi, alt->FieldByName(QString::fromLatin1(alan))->AsFloat());
     };
