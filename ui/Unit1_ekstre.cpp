@@ -6,10 +6,11 @@
 //   makes one more load afterwards, as in the previous orders: one load at a time writes
 //   EKSTRE.
 // - The work part reads the server's rows into a packet of its own and works out the
-//   running balance and mark on it, by the same rule as EkstreBakiyeHesapla; the
-//   completion puts the packet into EKSTRE. So a statement of tens of thousands of rows
-//   never holds the window up for its balances. After a failed load the completion
-//   computes the balances over what EKSTRE holds, with EkstreBakiyeHesapla.
+//   running balance and mark on it; the completion puts the packet into EKSTRE. So a
+//   statement of tens of thousands of rows never holds the window up for its balances.
+//   After a failed load the completion computes the balances over what EKSTRE holds, with
+//   EkstreBakiyeHesapla. Both go through one routine (BakiyeHesapla), so a statement
+//   shows the same balances whichever way they were computed.
 // - An empty BORC or ALACAK counts as 0 in the running balance.
 // - When the balances cannot be computed (a statement without BORC, ALACAK, BAKIYE or D),
 //   the grid is restored all the same and the error reaches the default error display.
@@ -34,6 +35,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -45,12 +47,6 @@ struct TKapat {
     TSQLConnection* con;
     ~TKapat() { con->Close(); }
 };
-
-// The running balance's mark: B debit, A credit, a blank for exactly 0.
-QString Isaret(double bakiye)
-{
-    return bakiye > 0 ? QStringLiteral("B") : bakiye < 0 ? QStringLiteral("A") : QStringLiteral(" ");
-}
 
 // A table reader copied into the caller's dataset with its controls disabled.
 void OkuyucuKopyala(TClientDataSet* ds, TDBXReader* okuyucu)
@@ -184,11 +180,15 @@ void TForm1::BakiyeHesapla(dbx::TDBXTable& t)
     if (!BakiyeHesaplanabilir(t)) return;
     const int borc = t.IndexOf(QStringLiteral("BORC")), alacak = t.IndexOf(QStringLiteral("ALACAK"));
     const int bakiyeKol = t.IndexOf(QStringLiteral("BAKIYE")), d = t.IndexOf(QStringLiteral("D"));
+    // BAKIYE takes the balance as its field takes a number: a whole-number column holds it
+    // rounded to the nearest whole (half to even), never cut off.
+    const dbx::TFieldType tip = t.Column(bakiyeKol).Type;
+    const bool tamSayi = tip == dbx::TFieldType::Integer || tip == dbx::TFieldType::LargeInt;
     const QString b = QStringLiteral("B"), a = QStringLiteral("A"), bos = QStringLiteral(" ");
-    double bakiye = 0;
+    double bakiye = 0;  // not rounded: a balance that only shows as 0,00 keeps its mark
     for (qsizetype r = 0; r < t.RowCount(); ++r) {
         bakiye = bakiye + (t.AsFloat(r, borc) - t.AsFloat(r, alacak));
-        t.SetFloat(r, bakiyeKol, bakiye);
+        t.SetFloat(r, bakiyeKol, tamSayi ? std::nearbyint(bakiye) : bakiye);
         t.SetString(r, d, bakiye > 0 ? b : bakiye < 0 ? a : bos);
     }
 }
@@ -196,25 +196,15 @@ void TForm1::BakiyeHesapla(dbx::TDBXTable& t)
 void TForm1::EkstreBakiyeHesapla()
 {
     if (!EKSTRE->Active()) return;
-    TField* borc = EKSTRE->FieldByName(QStringLiteral("BORC"));
-    TField* alacak = EKSTRE->FieldByName(QStringLiteral("ALACAK"));
-    TField* bakiyeAlani = EKSTRE->FieldByName(QStringLiteral("BAKIYE"));
-    TField* d = EKSTRE->FieldByName(QStringLiteral("D"));
+    for (const char* alan : {"BORC", "ALACAK", "BAKIYE", "D"}) EKSTRE->FieldByName(QString::fromLatin1(alan));  // names a missing one
+    // The same routine as the load's work, over the rows EKSTRE holds; the dataset takes
+    // the result back and stands on its first row.
     EKSTRE->DisableControls();
     try {
-        EKSTRE->First();
-        double bakiye = 0;  // not rounded: a balance that only shows as 0,00 keeps its mark
-        while (!EKSTRE->Eof()) {
-            EKSTRE->Edit();
-            bakiye = bakiye + (borc->AsFloat() - alacak->AsFloat());
-            bakiyeAlani->SetAsFloat(bakiye);
-            d->SetAsString(Isaret(bakiye));
-            EKSTRE->Post();
-            EKSTRE->Next();
-        }
-        EKSTRE->First();
+        dbx::TDBXTable t = EKSTRE->Table();
+        BakiyeHesapla(t);
+        EKSTRE->SetData(dbx::TDataPacket(std::move(t)));
     } catch (...) {
-        if (EKSTRE->State() == TDataSetState::dsEdit) EKSTRE->Cancel();
         EKSTRE->EnableControls();
         throw;
     }

@@ -61,14 +61,14 @@ dbx::TDBXTable Tablo(const std::vector<std::pair<const char*, FT>>& kolonlar, co
     return t;
 }
 
-dbx::TDBXTable EkstreTablosu(const std::vector<QVariantList>& borcAlacak)
+dbx::TDBXTable EkstreTablosu(const std::vector<QVariantList>& borcAlacak, FT bakiyeTipi = FT::Float)
 {
     std::vector<QVariantList> satirlar;
     int no = 1;
     for (const QVariantList& ba : borcAlacak)
         satirlar.push_back({3, QStringLiteral("Satış Faturası"), no++, ba[0], ba[1], 123.0, QStringLiteral("X")});
     return Tablo({{"CARINO", FT::Integer}, {"TURADI", FT::String}, {"IDNO", FT::Integer}, {"BORC", FT::Float},
-                  {"ALACAK", FT::Float}, {"BAKIYE", FT::Float}, {"D", FT::String}},
+                  {"ALACAK", FT::Float}, {"BAKIYE", bakiyeTipi}, {"D", FT::String}},
                  satirlar);
 }
 
@@ -115,9 +115,11 @@ private Q_SLOTS:
     void ekstreHatasi();
     void ekstreIkinciGosterimBekler();
     void ekstreBorcAlaniYok();
+    void tamSayiBakiyeIkiYoldaAyni();
     void hareketInceleSatirYok();
     void faturaAcilir();
     void faturaBosAltVeSatirsiz();
+    void faturaIlkSatir();
     void faturaAltiYuklenmedi();
     void tahsilatPdfDugmesi_data();
     void tahsilatPdfDugmesi();
@@ -736,6 +738,30 @@ void TstOncekiEkstre::ekstreBorcAlaniYok()
     QVERIFY(!F->EKSTRE->ControlsDisabled());
 }
 
+void TstOncekiEkstre::tamSayiBakiyeIkiYoldaAyni()
+{
+    // A statement whose BAKIYE is a whole-number column: the balance is rounded to the
+    // nearest whole (half to even) as the field takes it, and a load and the reload after a
+    // failed load show the same figures.
+    const dbx::TDBXTable tablo = EkstreTablosu({{2.5, 0.0}, {1.0, 0.0}, {7.1, 0.0}, {0.0, 21.2}}, FT::Integer);
+    S().SetCanned("CariEkstreVer", [tablo](TCall& c) { c.ResultTable(tablo); });
+    const auto bakiyeler = [this] {
+        QStringList l;
+        for (F->EKSTRE->First(); !F->EKSTRE->Eof(); F->EKSTRE->Next())
+            l << F->EKSTRE->FieldByName(QStringLiteral("BAKIYE"))->AsString() + F->EKSTRE->FieldByName(QStringLiteral("D"))->AsString();
+        return l;
+    };
+    const QStringList beklenen{"2B", "4B", "11B", "-11A"};  // 2.5, 3.5, 10.6, -10.6
+    SekmeGoster(F->sccariekstre);
+    QCOMPARE(Kutular->Count(), 0);
+    QCOMPARE(bakiyeler(), beklenen);
+
+    S().SetFault("CariEkstreVer", {.kind = standin::TFault::Kind::DropBody});
+    SekmeGoster(F->sccariekstre);
+    QCOMPARE(Kutular->Texts(), QStringList{kBaglantiYok});
+    QCOMPARE(bakiyeler(), beklenen);
+}
+
 void TstOncekiEkstre::hareketInceleSatirYok()
 {
     S().SetCanned("CariEkstreVer", [](TCall& c) { c.ResultTable(EkstreTablosu({})); });
@@ -802,6 +828,38 @@ void TstOncekiEkstre::faturaBosAltVeSatirsiz()
         QVERIFY(a);
         for (QLabel* l : {a->aratoplaml, a->indiriml, a->nettutarl, a->vergil, a->geneltoplaml}) QCOMPARE(l->text(), QStringLiteral("0,00"));
         for (QLabel* l : {a->_tarih, a->_evrakcinsi, a->_saticiadi, a->_evrakno, a->_vadegun}) QCOMPARE(l->text(), QString());
+    };
+    F->FaturaIncele(10001);
+    QCOMPARE(AcilanSayisi, 1);
+}
+
+void TstOncekiEkstre::faturaIlkSatir()
+{
+    // Lines that differ in date, kind, seller, number and due days, and a footer of two
+    // rows: the header and the totals are the first row's.
+    const dbx::TDBXTable satirlar =
+        Tablo({{"OEMNO", FT::String}, {"STOKHAR_HAREKETTARIHI", FT::DateTime}, {"STOKHAR_HAREKETTIPI2", FT::String},
+               {"SATICIADI", FT::String}, {"EVRAKNO", FT::String}, {"STOKHAR_VADE", FT::Integer}},
+              {{QStringLiteral("A1"), 46000.0, QStringLiteral("Satış Faturası"), QStringLiteral("AHMET"), QStringLiteral("F-1"), 30},
+               {QStringLiteral("A2"), 46001.0, QStringLiteral("Satış İade Faturası"), QStringLiteral("MEHMET"), QStringLiteral("F-2"), 60},
+               {QStringLiteral("A3"), 46002.0, QStringLiteral("Alış Faturası"), QStringLiteral("AYŞE"), QStringLiteral("F-3"), 90}});
+    S().SetCanned("FaturaGetir", [satirlar](TCall& c) { c.ResultTable(satirlar); });
+    S().SetCanned("FaturaAltGetir", [](TCall& c) {
+        c.ResultTable(Tablo({{"TOPLAM", FT::Float}, {"TOPLAMINDIRIM", FT::Float}, {"MATRAH", FT::Float}, {"KDVDAHIL", FT::Float},
+                             {"KDVTUTAR", FT::Float}},
+                            {{1000.0, 100.0, 900.0, 1080.0, 180.0}, {2.0, 3.0, 4.0, 5.0, 6.0}}));
+    });
+    Denetle = [&](QDialog* d) {
+        auto* a = qobject_cast<Tayrinti_fatura*>(d);
+        QVERIFY(a);
+        QCOMPARE((QStringList{a->_tarih->text(), a->_evrakcinsi->text(), a->_saticiadi->text(), a->_evrakno->text(),
+                              a->_vadegun->text()}),
+                 (QStringList{FieldDisplayText(satirlar, 0, 1, QString()), QStringLiteral("Satış Faturası"),
+                              QStringLiteral("AHMET"), QStringLiteral("F-1"), QStringLiteral("30")}));
+        QCOMPARE((QStringList{a->aratoplaml->text(), a->indiriml->text(), a->nettutarl->text(), a->vergil->text(),
+                              a->geneltoplaml->text()}),
+                 (QStringList{"1.000,00", "100,00", "900,00", "180,00", "1.080,00"}));
+        QCOMPARE(a->fatura->RecordCount(), 3);
     };
     F->FaturaIncele(10001);
     QCOMPARE(AcilanSayisi, 1);
@@ -1026,8 +1084,10 @@ void TstOncekiEkstre::odaksizStokMenuleri()
 void TstOncekiEkstre::stokHareketleri()
 {
     const auto hareketler = [](int n) {
+        // Prices that differ, so that an average (120 and 144) is not their sum (360 and 432).
+        const double net[] = {100.0, 110.0, 150.0}, kdvli[] = {120.0, 132.0, 180.0};
         std::vector<QVariantList> satirlar;
-        for (int i = 0; i < n; ++i) satirlar.push_back({QStringLiteral("Satış Faturası"), 5.0 + i, 100.0, 120.0});
+        for (int i = 0; i < n; ++i) satirlar.push_back({QStringLiteral("Satış Faturası"), 5.0 + i, net[i % 3], kdvli[i % 3]});
         return Tablo({{"TURU", FT::String}, {"MIKTAR", FT::Float}, {"NETBIRIMFIYAT", FT::Float}, {"KDVDAHILTUTAR", FT::Float}},
                      satirlar);
     };
@@ -1035,7 +1095,7 @@ void TstOncekiEkstre::stokHareketleri()
     F->stok->SetTable(Tablo({{"STOK_STOKNO", FT::Integer}}, {{1}, {2}}));
     F->cxGrid1DBTableView1->SetFocusedRowIndex(0);
     int satir = -1;
-    QString miktarAlti, netAlti;
+    QString miktarAlti, netAlti, kdvliAlti;
     Denetle = [&](QDialog* d) {
         auto* a = qobject_cast<Thareket_stok*>(d);
         QVERIFY(a);
@@ -1043,11 +1103,13 @@ void TstOncekiEkstre::stokHareketleri()
         satir = a->har->RecordCount();
         miktarAlti = a->cxGrid1->FooterText(QStringLiteral("MIKTAR"));
         netAlti = a->cxGrid1->FooterText(QStringLiteral("NETBIRIMFIYAT"));
+        kdvliAlti = a->cxGrid1->FooterText(QStringLiteral("KDVDAHILTUTAR"));
     };
     F->StokHareketleri1->trigger();
     QCOMPARE(satir, 3);
     QCOMPARE(miktarAlti, QStringLiteral("3"));  // a count, not 5 + 6 + 7
-    QVERIFY(!netAlti.isEmpty());
+    QCOMPARE(netAlti, QStringLiteral("120"));    // averages, not 360 and 432
+    QCOMPARE(kdvliAlti, QStringLiteral("144"));
     auto c = S().CallsOf("StokHareketVer");
     QCOMPARE(c[0].Params[0].Value.toInt(), 3);
     QCOMPARE(c[0].Params[1].Value.toInt(), 1);
