@@ -9,6 +9,8 @@
 // - A report is written to a temporary file beside its name and renamed into place only
 //   when the whole document has arrived; only a report written by this very call is
 //   opened, never an older file that could not be deleted.
+// - The documents folder is made when it is missing (a fresh profile); a report that
+//   arrived but cannot be written there gets a message naming the file.
 #include "ui/seccariu.h"
 
 #include "ui_seccariu.h"
@@ -38,6 +40,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -569,7 +572,8 @@ void Tseccari::RaporAc(int raporno, int carino, double tarih1, double tarih2, co
 {
     const QString yol = RaporDosyasi(raporno, carino);
     if (QFile::exists(yol)) QFile::remove(yol);
-    bool yazildi = false;
+    QByteArray kopya;
+    bool geldi = false;
     bag->Open();
     {
         TKapat kapat{bag};
@@ -577,16 +581,22 @@ void Tseccari::RaporAc(int raporno, int carino, double tarih1, double tarih2, co
         try {
             qint64 boy = 0;
             TStream* akim = px.RaporGetir(raporno, raporno, bilgim->Sirano(), carino, saticiadi, tarih1, tarih2, boy);
-            QByteArray kopya;
-            if (AkimKopyala(akim, boy, kopya)) {
-                QSaveFile dosya(yol);
-                if (dosya.open(QIODevice::WriteOnly) && dosya.write(kopya) == kopya.size()) yazildi = dosya.commit();
-            }
+            geldi = AkimKopyala(akim, boy, kopya);
         } catch (...) {
             rtl::LogSwallowed("Tseccari::RaporAc");
         }
     }
-    if (yazildi && QFile::exists(yol)) os::ShellOpen(yol);
+    if (!geldi) return;
+    // A fresh profile may have no documents folder yet; a report that arrived but cannot
+    // be written is said so, never dropped in silence.
+    QDir().mkpath(QFileInfo(yol).absolutePath());
+    QSaveFile dosya(yol);
+    if (!dosya.open(QIODevice::WriteOnly) || dosya.write(kopya) != kopya.size() || !dosya.commit()) {
+        MesajGoster(QStringLiteral("Rapor kaydedilemedi: %1 (%2)").arg(QDir::toNativeSeparators(yol), dosya.errorString()),
+                    mtError, mbOKOnly, mbOK);
+        return;
+    }
+    if (QFile::exists(yol)) os::ShellOpen(yol);
 }
 
 namespace {

@@ -143,6 +143,8 @@ private Q_SLOTS:
     void raporGelmezse_data();
     void raporGelmezse();
     void raporTarihIptal();
+    void raporBelgelerKlasoru_data();
+    void raporBelgelerKlasoru();
 
     void tarihSec();
     void raporFormu();
@@ -204,6 +206,9 @@ void TstSecCari::cleanup()
         S().ClearFault(m);
     }
     S().SetRefuseConnections(false);
+    // The documents folder as the report tests expect it, whatever a test left there.
+    if (QFileInfo(BelgelerKlasoruAl()).isFile()) QFile::remove(BelgelerKlasoruAl());
+    QDir().mkpath(BelgelerKlasoruAl());
     Kutular.reset();
     Gozlem.reset();
     Con.reset();
@@ -716,6 +721,49 @@ void TstSecCari::raporGelmezse()
     QVERIFY(QDir(BelgelerKlasoruAl()).entryList({QStringLiteral("rapor6*")}, QDir::Files).isEmpty());
     QVERIFY(Gozlem->Acilan.empty());
     QCOMPARE(Kutular->Count(), 0);
+    QVERIFY(!Con->Connected());
+}
+
+void TstSecCari::raporBelgelerKlasoru_data()
+{
+    // What stands where the documents folder belongs: nothing (a fresh profile), or a
+    // file of that name, so that no report can be written there.
+    QTest::addColumn<bool>("dosyaVar");
+    QTest::newRow("klasor yok") << false;
+    QTest::newRow("klasorun yerinde dosya") << true;
+}
+
+void TstSecCari::raporBelgelerKlasoru()
+{
+    QFETCH(bool, dosyaVar);
+    const QString klasor = BelgelerKlasoruAl();
+    QVERIFY(QDir(klasor).removeRecursively());
+    QVERIFY(!QFileInfo::exists(klasor));
+    if (dosyaVar) {
+        QFile f(klasor);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    auto d = Form(2);
+    S().SetCanned("RaporGetir", [](TCall& c) { c.ResultStream(QByteArray("%PDF-1.4\n% rapor\n").repeated(300)); });
+    d->ModalGoster = [](QDialog*) { return int(QDialog::Accepted); };
+    d->CariTopluAlacakVadeleri1->trigger();
+    const QString yol = Tseccari::RaporDosyasi(6, 0);
+    if (!dosyaVar) {
+        // The folder is made and the report written and opened, without a word.
+        QVERIFY(QFileInfo(klasor).isDir());
+        QFile f(yol);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF"));
+        QCOMPARE(Gozlem->Acilan.size(), size_t(1));
+        QCOMPARE(Kutular->Count(), 0);
+    } else {
+        // Nothing can be written: a clear message names the file, nothing is opened.
+        QVERIFY(Gozlem->Acilan.empty());
+        QCOMPARE(Kutular->Count(), 1);
+        QVERIFY(Kutular->Texts()[0].startsWith(QStringLiteral("Rapor kaydedilemedi: ")));
+        QVERIFY(Kutular->Texts()[0].contains(QDir::toNativeSeparators(yol)));
+        QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
+    }
     QVERIFY(!Con->Connected());
 }
 
