@@ -911,10 +911,32 @@ void TstBakiyeSiparisler::sunucudaKayitliDegisiklik()
     Kutular->Clear();
     f->F1Click();
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Fiyat Değiştirilemedi !")});
-    QCOMPARE(db.Read([&](standin::Session& s) {
-                 return int(s.Int(QStringLiteral("SELECT count(*) FROM BAKIYEHAREKET WHERE STOKHAR_NO = ?"), {stokharno}));
-             }),
-             1);
+    const auto kayitlar = [&] {
+        return db.Read([&](standin::Session& s) {
+            return int(s.Int(QStringLiteral("SELECT count(*) FROM BAKIYEHAREKET WHERE STOKHAR_NO = ?"), {stokharno}));
+        });
+    };
+    QCOMPARE(kayitlar(), 1);
+
+    // The server makes a change whose answer is cut off: the error is shown, the change is
+    // not sent again, and the list shows the new balance at once.
+    S().SetFault("BakiyeDegistir", {.kind = standin::TFault::Kind::DropBody, .Times = 1});
+    f->cxGridDBTableView1->SetFocusedRowIndex(bulunan);
+    f->ModalGoster = [](QDialog* d) {
+        if (auto* b = qobject_cast<Tbakiyedegistir*>(d)) b->adet->SetValue(2);
+        return int(QDialog::Accepted);
+    };
+    Kutular->Clear();
+    Kutular->Answer({mrYes});
+    f->B2->trigger();
+    QCOMPARE(int(Kutular->Entries().back().Box.Origin), int(TMessageBox::TOrigin::ErrorDisplay));
+    QVERIFY(!Kutular->Texts().contains(QStringLiteral("Bakiye Değiştirildi !")));
+    QCOMPARE(kayitlar(), 2);
+    bulunan = -1;
+    for (int i = 0; i < f->cxGrid2->ViewRowCount(); ++i)
+        if (f->cxGrid2->CellValue(i, QStringLiteral("STOKHAR_NO")).toInt() == stokharno) bulunan = i;
+    QVERIFY(bulunan >= 0);
+    QCOMPARE(f->cxGrid2->CellValue(bulunan, QStringLiteral("KALAN")).toDouble(), 2.0);
 }
 
 // ---- openers ---------------------------------------------------------------------------------------
