@@ -14,6 +14,8 @@
 
 #include <QLocale>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 
 QString MacAdresiAl() { return os::AdapterAddressByLanaWalk(os::SystemNetbios()); }
 
@@ -121,6 +123,14 @@ int MesajGoster(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons, T
     });
 }
 
+namespace {
+std::atomic<int> gBaglantiBeklemesi{kBaglantiBeklemeMs};
+}  // namespace
+
+int BaglantiBeklemesi() { return gBaglantiBeklemesi.load(std::memory_order_relaxed); }
+
+void BaglantiBeklemesiAyarla(int ms) { gBaglantiBeklemesi.store(std::max(ms, 0), std::memory_order_relaxed); }
+
 bool BaglantiKur(TSQLConnection* con, int report)
 {
     if (!con)
@@ -139,7 +149,7 @@ bool BaglantiKur(TSQLConnection* con, int report)
             ++failures;
             {
                 const rtl::TWaitScope wait;  // the pause between attempts holds the caller too
-                QThread::msleep(kBaglantiBeklemeMs);
+                QThread::msleep(static_cast<unsigned long>(BaglantiBeklemesi()));
             }
         }
     }

@@ -57,6 +57,11 @@ int MesajGoster(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons, T
 bool BaglantiKur(TSQLConnection* con, int report);
 inline constexpr int kBaglantiDenemeSayisi = 11;
 inline constexpr int kBaglantiBeklemeMs = 500;
+// The pause between two attempts, kBaglantiBeklemeMs unless changed. Only tests change it,
+// those whose subject is not the pause (tries and messages stay the same); a negative
+// value counts as 0.
+int BaglantiBeklemesi();
+void BaglantiBeklemesiAyarla(int ms);
 
 // --- Numbers and bytes ------------------------------------------------------------------------
 // Two / three decimals, by the platform's formatting under the regional settings.

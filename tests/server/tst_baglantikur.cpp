@@ -22,13 +22,31 @@ void PointAt(TSQLConnection& con, int port)
 
 const QString kFinal = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
+// The pause between attempts for one test, the program's own again afterwards.
+struct TPause {
+    explicit TPause(int ms) { BaglantiBeklemesiAyarla(ms); }
+    ~TPause() { BaglantiBeklemesiAyarla(kBaglantiBeklemeMs); }
+};
+
 }  // namespace
 
 class TstBaglantiKur : public QObject {
     Q_OBJECT
 private slots:
+    // The program's pause, and the shortened one of the tests whose subject is not the
+    // pause: the same attempts and boxes either way.
+    void nothingListensOnAPoolThread_data()
+    {
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("the program's pause") << kBaglantiBeklemeMs;
+        QTest::newRow("shortened") << 0;
+    }
+
     void nothingListensOnAPoolThread()
     {
+        QFETCH(int, pauseMs);
+        QCOMPARE(BaglantiBeklemesi(), kBaglantiBeklemeMs);  // what the program runs with
+        const TPause pause(pauseMs);
         standin::TStandinServer srv;
         srv.Start();
         srv.SetRefuseConnections(true);
@@ -49,7 +67,7 @@ private slots:
             QVERIFY(boxes[i].Box.CentredOnScreen);
             QVERIFY(boxes[i].OnMainThread);
             if (i > 0)
-                QVERIFY2(boxes[i].AtMs - boxes[i - 1].AtMs >= 490, "500 ms between two attempts");
+                QVERIFY2(boxes[i].AtMs - boxes[i - 1].AtMs >= pauseMs - 10, "the pause between two attempts");
         }
         const TMessageBox last = boxes[11].Box;
         QCOMPARE(last.Origin, TMessageBox::TOrigin::MessageDialog);
@@ -58,11 +76,18 @@ private slots:
         QCOMPARE(last.Buttons.size(), std::size_t(1));
         QCOMPARE(last.Buttons[0].Caption, QString("Tamam"));
         QVERIFY(boxes[11].OnMainThread);
-        QVERIFY(boxes[11].AtMs - boxes[10].AtMs >= 490);  // the wait follows the last failure too
+        QVERIFY(boxes[11].AtMs - boxes[10].AtMs >= pauseMs - 10);  // the wait follows the last failure too
+    }
+
+    void aNegativePauseIsNone()
+    {
+        const TPause pause(-5);
+        QCOMPARE(BaglantiBeklemesi(), 0);
     }
 
     void noFinalMessageWithoutTheReportFlag()
     {
+        const TPause pause(0);
         standin::TStandinServer srv;
         srv.Start();
         const int port = srv.Port();
@@ -77,6 +102,7 @@ private slots:
 
     void thirdAttemptSucceeds()
     {
+        const TPause pause(0);
         standin::TStandinServer srv;
         srv.Start();
         srv.SetRefuseConnections(true);
@@ -132,6 +158,7 @@ private slots:
 
     void eachFailureShowsItsOwnText()
     {
+        const TPause pause(0);
         standin::TStandinServer srv;
         srv.Start();
         standin::TFault busy;

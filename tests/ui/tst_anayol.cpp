@@ -17,6 +17,7 @@
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
+#include "server/utils.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +148,7 @@ private:
 
 void TstAnaYol::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
     gui::InstallWaitCursor();

@@ -15,6 +15,7 @@
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/utils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +172,7 @@ private:
 
 void TstBakiyeSiparisler::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
 }

@@ -205,6 +205,7 @@ private:
 
 void TstDuyuru::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     contract::Install();
     FSrv.Handle("AcilisEkranlarVer2", [this](TCall& c) {
         if (FUstUste) {

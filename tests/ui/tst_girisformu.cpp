@@ -145,6 +145,7 @@ void TstGirisFormu::KayitGonder(standin::TCall& c) {
 }
 
 void TstGirisFormu::initTestCase() {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     FSrv.Handle("BuyukGetir", [this](standin::TCall& c) { KayitGonder(c); });
     FSrv.Start();
 }

@@ -95,6 +95,7 @@ private:
 
 void TstIletisim::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     Srv = new TStandinSunucu();
     FId = BilgisayarIdAl();
     Srv->S->RegisterWorkstation(FId, QStringLiteral("BAYI"));

@@ -164,6 +164,7 @@ private:
 
 void TstOncekiEkstre::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
 }

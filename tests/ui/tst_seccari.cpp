@@ -169,6 +169,7 @@ private:
 
 void TstSecCari::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
 }

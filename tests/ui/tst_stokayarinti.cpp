@@ -109,6 +109,7 @@ private:
 
 void TstStokAyrinti::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     contract::Install();
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Kayit.SetADI(QStringLiteral("BAYI"));

@@ -230,6 +230,7 @@ private:
 
 void TstStokSepet::initTestCase()
 {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
 }

@@ -18,6 +18,7 @@
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
+#include "server/utils.h"
 #include "standin/core/standinserver.h"
 
 #include <QAction>
@@ -144,6 +145,7 @@ private:
 };
 
 void TstUnit1::initTestCase() {
+    BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     FSrv.Handle("BuyukGetir", [this](standin::TCall& c) {
         std::lock_guard<std::mutex> l(FKilit);
         c.ResultObject(FKayit.get());
