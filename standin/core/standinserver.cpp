@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -261,6 +262,9 @@ struct TStandinServer::Impl {
     std::map<std::string, THandler, std::less<>> Canned;
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> CannedBodies;
     std::map<std::string, TFault, std::less<>> Faults;
+    // The release count when each method's Hold fault was set: its answers wait until
+    // ReleaseHeld has counted past it.
+    std::map<std::string, std::uint64_t, std::less<>> HoldTickets;
     std::vector<TRecordedCall> Calls;
     std::function<void(httplib::Server&)> ExtraRoutes;
     int Handshakes = 0;
@@ -314,14 +318,30 @@ struct TStandinServer::Impl {
     std::mutex StopMutex;
     std::condition_variable StopCv;
     std::atomic<bool> Stopping{false};
+    std::uint64_t Releases = 0;  // under StopMutex
 
+    // The method's fault for this call; the fault before any answer is made: a delay or a
+    // hold is waited here.
     std::optional<TFault> TakeFault(std::string_view method)
     {
-        std::lock_guard lock(Mutex);
-        auto it = Faults.find(method);
-        if (it == Faults.end() || it->second.kind == TFault::Kind::None) return std::nullopt;
-        TFault f = it->second;
-        if (it->second.Times > 0 && --it->second.Times == 0) Faults.erase(it);
+        std::optional<TFault> f;
+        std::uint64_t ticket = 0;
+        {
+            std::lock_guard lock(Mutex);
+            auto it = Faults.find(method);
+            if (it == Faults.end() || it->second.kind == TFault::Kind::None) return std::nullopt;
+            f = it->second;
+            if (f->kind == TFault::Kind::Hold) {
+                auto t = HoldTickets.find(method);
+                if (t != HoldTickets.end()) ticket = t->second;
+            }
+            if (it->second.Times > 0 && --it->second.Times == 0) Faults.erase(it);
+        }
+        if (f->kind == TFault::Kind::Delay) Sleep(f->DelayMs);
+        if (f->kind == TFault::Kind::Hold) {
+            std::unique_lock lock(StopMutex);
+            StopCv.wait(lock, [&] { return Stopping.load() || Releases > ticket; });
+        }
         return f;
     }
 
@@ -369,7 +389,6 @@ void TStandinServer::Impl::Handshake(httplib::Response& res)
         ++Handshakes;
     }
     auto fault = TakeFault("GetPlatformName");
-    if (fault && fault->kind == TFault::Kind::Delay) Sleep(fault->DelayMs);
     if (fault && fault->kind == TFault::Kind::Error) return Send(res, 500, ErrorBody(fault->ErrorText), std::nullopt);
     Send(res, 200, R"({"result":["Zelvo stand-in"]})", fault);
 }
@@ -448,7 +467,6 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
     }
 
     auto fault = TakeFault(method);
-    if (fault && fault->kind == TFault::Kind::Delay) Sleep(fault->DelayMs);
     if (fault && fault->kind == TFault::Kind::Error) return Send(res, 500, ErrorBody(fault->ErrorText), std::nullopt);
     if (!bad.isEmpty()) return Send(res, 500, ErrorBody(bad), std::nullopt);
     // A body of the fault's own is the whole answer: the method does nothing.
@@ -620,8 +638,23 @@ void TStandinServer::ClearCanned(std::string_view method)
 
 void TStandinServer::SetFault(std::string_view method, TFault fault)
 {
+    std::uint64_t ticket;
+    {
+        std::lock_guard lock(d->StopMutex);
+        ticket = d->Releases;
+    }
     std::lock_guard lock(d->Mutex);
+    if (fault.kind == TFault::Kind::Hold) d->HoldTickets[std::string(method)] = ticket;
     d->Faults[std::string(method)] = std::move(fault);
+}
+
+void TStandinServer::ReleaseHeld()
+{
+    {
+        std::lock_guard lock(d->StopMutex);
+        ++d->Releases;
+    }
+    d->StopCv.notify_all();
 }
 
 void TStandinServer::ClearFault(std::string_view method)

@@ -27,7 +27,9 @@
 //   shared data themselves.
 // - Tests: every call is recorded (Calls()); SetCanned/SetCannedBody override a method's
 //   handler; SetFault injects a failure per method; SetRefuseConnections closes the
-//   listening socket so that connecting fails, and reopens it on the same port.
+//   listening socket so that connecting fails, and reopens it on the same port. A Hold
+//   fault keeps a call in flight for as long as the test needs it there: ReleaseHeld lets
+//   its answer go.
 // - Extra routes (the web site) may be added to this same HTTP server with
 //   SetExtraRoutes, or served by a server of the caller's own on another port.
 #include "platform/dbx/dbxtable.h"
@@ -163,6 +165,7 @@ struct TFault {
         Body,                // Body as the whole answer (status 200), labelled with Encoding
         Endless,             // a body that never ends: no length, bytes until the client leaves
         Trickle,             // the usual answer, announced whole, one byte every DelayMs
+        Hold,                // answer when the test calls ReleaseHeld (or the server stops)
     };
     Kind kind = Kind::None;
     int DelayMs = 0;
@@ -201,6 +204,10 @@ public:
     void SetFault(std::string_view method, TFault fault);
     void ClearFault(std::string_view method);
     void ClearFaults();
+    // Lets every answer held by a Hold fault set before this call go out: those waiting now
+    // and those of calls still to arrive under such a fault. A Hold fault set afterwards
+    // holds again. Stopping the server (also SetRefuseConnections) lets them go as well.
+    void ReleaseHeld();
     // Closes (true) or reopens (false) the listening socket on the same port.
     void SetRefuseConnections(bool refuse);
 

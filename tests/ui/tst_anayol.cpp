@@ -189,6 +189,7 @@ void TstAnaYol::Bekle()
 
 void TstAnaYol::cleanup()
 {
+    S().ReleaseHeld();  // a check that failed may have left a call held
     S().SetRefuseConnections(false);
     for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "SiparisKaydet", "YenilerVer2", "KampanyaliVer2"}) {
         S().ClearCanned(m);
@@ -258,8 +259,8 @@ void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer()
     QCOMPARE(F->stok->RecordCount(), 12);
     const QStringList kolonlar = GorunenKolonlar(izgara);
     const QImage stokResmi = StokResmi();
-    // The tab's load waits for the server for a good while.
-    S().SetFault(metot.toStdString(), {.kind = K::Delay, .DelayMs = 12000, .Times = 1});
+    // The tab's load waits for the server until the checks below are done.
+    S().SetFault(metot.toStdString(), {.kind = K::Hold, .Times = 1});
     F->sPageControl1->SetActivePage(sayfa);
     QCOMPARE(GorunenMesgulResimler(F), 1);
     // The detached grid holds its own columns and no rows...
@@ -270,6 +271,7 @@ void TstAnaYol::bekleyenYuklemeKendiKolonlariniCizer()
     QVERIFY2(!izgara->isEnabled(), "the load was still waiting");
     Goruntu().save(ArtifactDir() + QStringLiteral("/anayol_bekliyor_%1.png").arg(sekme));
     QCOMPARE(GorunenMesgulResimler(F), 1);
+    S().ReleaseHeld();
     Bekle();
     QCOMPARE(GorunenMesgulResimler(F), 0);
     QCOMPARE(izgara->View()->model()->rowCount(), izgara->DataSet()->RecordCount());

@@ -209,13 +209,12 @@ void TstDuyuru::initTestCase()
     contract::Install();
     FSrv.Handle("AcilisEkranlarVer2", [this](TCall& c) {
         if (FUstUste) {
-            // The first request to arrive answers late with one row, the second at once
-            // with two.
-            const bool ilk = FUstUsteSira.fetch_add(1) == 0;
-            if (ilk) QThread::msleep(700);
+            // The test holds one request: the other answers first, with two rows; the
+            // held one, released later, with one.
+            const bool gec = FUstUsteSira.fetch_add(1) == 1;
             TAcilisEkranlariki h;
             QList<TAcilisEkran*> liste;
-            for (int i = 0; i < (ilk ? 1 : 2); ++i) {
+            for (int i = 0; i < (gec ? 1 : 2); ++i) {
                 auto* a = new TAcilisEkran();
                 a->SetBaslik(QString::number(i));
                 liste << a;
@@ -328,6 +327,7 @@ void TstDuyuru::init()
 
 void TstDuyuru::cleanup()
 {
+    FSrv.ReleaseHeld();  // a check that failed may have left a call held
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(F->araedit->isEnabled(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 30000);
@@ -394,12 +394,13 @@ void TstDuyuru::duyurularYuklenir()
                       {Hex(gif), QStringLiteral("GIF"), QString()},
                       {Hex(bmp), QStringLiteral("BMP"), QStringLiteral("   ")}};
     }
-    FSrv.SetFault("AcilisEkranlarVer2", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 400});
+    FSrv.SetFault("AcilisEkranlarVer2", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     SekmeyiGoster();
     // During the load: the busy picture, the grid disabled, the view in its update bracket.
     QVERIFY(F->gifduyuru->isVisible());
     QVERIFY(!F->cxGridduyuru->isEnabled());
     QVERIFY(F->cxGridduyuruBandedDuyuru->Updating());
+    FSrv.ReleaseHeld();
     DuyuruBekle();
     QVERIFY(F->gifduyuru->isHidden());
     QVERIFY(F->cxGridduyuru->isEnabled());
@@ -537,13 +538,16 @@ void TstDuyuru::ustUsteYuklemeler()
     // completed, and the rows of the load that completes last remain.
     FUstUsteSira = 0;
     FUstUste = true;
+    FSrv.SetFault("AcilisEkranlarVer2", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     SekmeyiGoster();
     SekmeyiGoster();
     // The quick load has completed; the late one still runs.
-    QTRY_VERIFY_WITH_TIMEOUT(FUstUsteSira == 2 && BekleyenGorevSayisi() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(FSrv.CallCount("AcilisEkranlarVer2") == 2 && FUstUsteSira == 1 && BekleyenGorevSayisi() == 1,
+                             10000);
     QVERIFY(F->gifduyuru->isVisible());
     QVERIFY(F->cxGridduyuruBandedDuyuru->Updating());
     QVERIFY(!F->cxGridduyuru->isEnabled());
+    FSrv.ReleaseHeld();
     DuyuruBekle();
     FUstUste = false;
     QVERIFY(F->gifduyuru->isHidden());
@@ -626,12 +630,13 @@ void TstDuyuru::aramaSurerkenAnahtar()
 {
     // While a search runs (the search box disabled), a key goes into the box but starts no
     // second search.
-    FSrv.SetFault("StokAraGetir", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+    FSrv.SetFault("StokAraGetir", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->araedit->setText(QStringLiteral("BIRINCI"));
     F->SpeedButton2Click();
     QVERIFY(!F->araedit->isEnabled());
     F->AramaAnahtariUygula(QStringLiteral("IKINCI"));
     QCOMPARE(F->araedit->text(), QStringLiteral("IKINCI"));
+    FSrv.ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(F->araedit->isEnabled(), 20000);
     QCOMPARE(FSrv.CallCount("StokAraGetir"), 1);
     QCOMPARE(FSrv.CallsOf("StokAraGetir")[0].Params[0].Value.toString(), QStringLiteral("BIRINCI"));
@@ -838,7 +843,7 @@ void TstDuyuru::tekReklam()
 
 void TstDuyuru::yuklemeSirasindaTuslar()
 {
-    FSrv.SetFault("AcilisREklamVer", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+    FSrv.SetFault("AcilisREklamVer", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     auto v = Gosterici(false);
     QVERIFY(!v->Button1->isEnabled() && !v->Button2->isEnabled());
     QVERIFY(v->gifstokara->isVisible());
@@ -848,6 +853,7 @@ void TstDuyuru::yuklemeSirasindaTuslar()
     QTest::keyClick(v.get(), Qt::Key_Left);
     QCOMPARE(v->sirasi, 1);
     QVERIFY(v->isVisible());
+    FSrv.ReleaseHeld();
     YuklemeBitti(v.get());
     QCOMPARE(FSrv.CallCount("AcilisREklamVer"), 1);
     QTest::keyClick(v.get(), Qt::Key_Right);
@@ -897,19 +903,20 @@ void TstDuyuru::resimTiklama()
         FReklamlar[0].Arama = anahtar;
     }
     if (once)
-        FSrv.SetFault("AcilisREklamVer", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+        FSrv.SetFault("AcilisREklamVer", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     auto v = Gosterici(!once);
     QTest::mouseClick(v->cxImage1, Qt::LeftButton, {}, v->cxImage1->rect().center());
     QVERIFY(!v->isVisible());
     QCOMPARE(v->result(), sonuc);
     if (sonuc == QDialog::Accepted) QCOMPARE(v->arama, anahtar);
+    FSrv.ReleaseHeld();
 }
 
 void TstDuyuru::yuklemeSirasindaKapatma()
 {
     // The viewer closed and freed while its load runs: the load keeps the clone until it
     // has ended, and its completion touches nothing.
-    FSrv.SetFault("AcilisREklamVer", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 600, .Times = 1});
+    FSrv.SetFault("AcilisREklamVer", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     auto v = Gosterici(false);
     QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("AcilisReklamAdet"), 1, 10000);
     std::weak_ptr<TSQLConnection> klon = v->con;
@@ -918,6 +925,7 @@ void TstDuyuru::yuklemeSirasindaKapatma()
     QCOMPARE(v->result(), int(QDialog::Rejected));
     v.reset();
     QVERIFY(!klon.expired());  // still the load's
+    FSrv.ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
     QVERIFY(klon.expired());
     QVERIFY(Kutular->Texts().isEmpty());

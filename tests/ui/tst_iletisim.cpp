@@ -128,6 +128,7 @@ void TstIletisim::init()
 
 void TstIletisim::cleanup()
 {
+    S().ReleaseHeld();  // a check that failed may have left a call held
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 30000);
     S().ClearFaults();
     S().SetRefuseConnections(false);
@@ -462,7 +463,7 @@ void TstIletisim::gonderimSirasindaKapanmaz()
 {
     // While a send runs: "Kapat", the title bar and Escape leave the dialog in place, and
     // a second click sends nothing more; after the completion "Kapat" closes it.
-    S().SetFault("MailGonserCariNormal", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 600, .Times = 1});
+    S().SetFault("MailGonserCariNormal", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     std::unique_ptr<Tmailform> d(Mail());
     d->show();
     d->baslik->setText(QStringLiteral("Konu"));
@@ -478,6 +479,7 @@ void TstIletisim::gonderimSirasindaKapanmaz()
     QVERIFY(d->isVisible());
     d->reject();
     QVERIFY(d->isVisible());
+    S().ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(d->Button2->isEnabled(), 20000);
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Mail Gönderildi !")});
     QCOMPARE(Mailler(QStringLiteral("MailGonserCariNormal")).size(), 1);

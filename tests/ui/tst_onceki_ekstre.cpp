@@ -206,6 +206,7 @@ void TstOncekiEkstre::init()
 
 void TstOncekiEkstre::cleanup()
 {
+    S().ReleaseHeld();  // a check that failed may have left a call held
     Bekle();
     delete F;
     F = nullptr;
@@ -343,7 +344,7 @@ void TstOncekiEkstre::oncekiHatasi()
 
 void TstOncekiEkstre::oncekiIkinciGosterimBekler()
 {
-    S().SetFault("OncekiSiparisler", {.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+    S().SetFault("OncekiSiparisler", {.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->sPageControl1->SetActivePage(F->sonceki);
     QVERIFY(!F->cxGrid3->isEnabled());
     QVERIFY(!F->gifoncekiler->isHidden());
@@ -351,6 +352,7 @@ void TstOncekiEkstre::oncekiIkinciGosterimBekler()
     F->sPageControl1->SetActivePage(F->sonceki);
     F->sPageControl1->SetActivePage(F->sstoklistesi);
     F->sPageControl1->SetActivePage(F->sonceki);
+    S().ReleaseHeld();
     // The waiting showings make one more load after the first, not one each.
     QTRY_COMPARE_WITH_TIMEOUT(S().CallCount("OncekiSiparisler"), 2, 20000);
     Bekle();
@@ -703,7 +705,7 @@ void TstOncekiEkstre::ekstreHatasi()
 
 void TstOncekiEkstre::ekstreIkinciGosterimBekler()
 {
-    S().SetFault("CariEkstreVer", {.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+    S().SetFault("CariEkstreVer", {.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->sPageControl1->SetActivePage(F->sccariekstre);
     QVERIFY(!F->cxGrid5->isEnabled());
     QVERIFY(!F->gifekstre->isHidden());
@@ -713,6 +715,7 @@ void TstOncekiEkstre::ekstreIkinciGosterimBekler()
         F->sPageControl1->SetActivePage(F->sstoklistesi);
         F->sPageControl1->SetActivePage(F->sccariekstre);
     }
+    S().ReleaseHeld();
     QTRY_COMPARE_WITH_TIMEOUT(S().CallCount("CariEkstreVer"), 2, 20000);
     Bekle();
     QCOMPARE(S().CallCount("CariEkstreVer"), 2);

@@ -278,6 +278,7 @@ void TstStokSepet::Bekle()
 
 void TstStokSepet::cleanup()
 {
+    S().ReleaseHeld();  // a check that failed may have left a call held
     Bekle();
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);  // every load and its completion have run
     delete F;
@@ -558,7 +559,7 @@ void TstStokSepet::bosAramaVeSifirSonuc()
 
 void TstStokSepet::aramaSirasindaAraYokSayilir()
 {
-    S().SetFault("StokAraGetir", {.kind = standin::TFault::Kind::Delay, .DelayMs = 600, .Times = 1});
+    S().SetFault("StokAraGetir", {.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->araedit->setText(QStringLiteral("FILTRE"));
     QTest::mouseClick(F->SpeedButton2, Qt::LeftButton);
     QVERIFY(!F->araedit->isEnabled());
@@ -569,6 +570,7 @@ void TstStokSepet::aramaSirasindaAraYokSayilir()
     QTest::mouseClick(F->SpeedButton1, Qt::LeftButton);  // "Temizle" ignored too
     F->cxGrid1Resize();                                   // no relayout while searching
     QCOMPARE(F->araedit->text(), QStringLiteral("FILTRE"));
+    S().ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(F->araedit->isEnabled(), 20000);
     QCOMPARE(S().CallCount("StokAraGetir"), 1);
     QVERIFY(!F->cxGrid1->Updating());
@@ -764,13 +766,14 @@ void TstStokSepet::yenilerYuklenir()
 
 void TstStokSepet::yenilerYuklenirkenTekrarGosterim()
 {
-    S().SetFault("YenilerVer2", {.kind = standin::TFault::Kind::Delay, .DelayMs = 500, .Times = 1});
+    S().SetFault("YenilerVer2", {.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->sPageControl1->SetActivePage(F->syeniler);
     F->sPageControl1->SetActivePage(F->sstoklistesi);
     F->sPageControl1->SetActivePage(F->syeniler);  // waits for the running load
     F->sPageControl1->SetActivePage(F->sstoklistesi);
     F->sPageControl1->SetActivePage(F->syeniler);  // the same waiting load
     QCOMPARE(S().CallCount("YenilerVer2") <= 1, true);
+    S().ReleaseHeld();
     Bekle();
     QTRY_COMPARE_WITH_TIMEOUT(S().CallCount("YenilerVer2"), 2, 20000);
     Bekle();
@@ -829,13 +832,14 @@ void TstStokSepet::ekranDarsaEnIyiSigdirma()
     F->EkranaGoreBoyutla(F->cxGridDBTableView5, 1152, 1342);
     QVERIFY(F->cxGridDBTableView5->ColumnByField(QStringLiteral("ADI"))->Width() != 171);
     // While the campaign list loads its columns are not resized.
-    S().SetFault("KampanyaliVer2", {.kind = standin::TFault::Kind::Delay, .DelayMs = 400, .Times = 1});
+    S().SetFault("KampanyaliVer2", {.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->sPageControl1->SetActivePage(F->skampanyali);
     F->EkranGenisligi = [] { return 1920; };
     const int once = F->cxGridDBTableViewkampanyali->ColumnByField(QStringLiteral("ADI"))->Width();
     F->cxkampanyali->resize(F->cxkampanyali->width() - 100, F->cxkampanyali->height());
     F->cxkampanyaliResize();
     QCOMPARE(F->cxGridDBTableViewkampanyali->ColumnByField(QStringLiteral("ADI"))->Width(), once);
+    S().ReleaseHeld();
     Bekle();
     S().ClearFault("KampanyaliVer2");
 }
@@ -1191,12 +1195,13 @@ void TstStokSepet::baglantiYokkenEkleme()
 void TstStokSepet::sepetIkiYuklemeDengeli()
 {
     S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}, {2, 11, 0, 5, 0, 1}})); });
-    S().SetFault("SepetVer2", {.kind = standin::TFault::Kind::Delay, .DelayMs = 400, .Times = 1});
+    S().SetFault("SepetVer2", {.kind = standin::TFault::Kind::Hold, .Times = 1});
     F->sPageControl1->SetActivePage(F->ssepet);
     F->sPageControl1->SetActivePage(F->sstoklistesi);
     F->sPageControl1->SetActivePage(F->ssepet);
     QVERIFY(F->gifsepet->isVisible());
     QVERIFY(!F->cxGrid2->isEnabled());
+    S().ReleaseHeld();
     Bekle();
     QTRY_COMPARE(S().CallCount("SepetVer2"), 2);
     QTRY_COMPARE_WITH_TIMEOUT(S().CallCount("CariVadeGunGecmismiBul"), 2, 20000);

@@ -206,7 +206,9 @@ void TstUnit1::init() {
 
 void TstUnit1::cleanup() {
     // The start-up job shows its boxes through the recording presenter: it stays until the
-    // job and its completion have run (also after a failed check).
+    // job and its completion have run (also after a failed check, which may have left a
+    // call held).
+    FSrv.ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 120000);
     FPencere.reset();
     FSrv.ClearFaults();
@@ -532,12 +534,13 @@ void TstUnit1::sunucuYokkenBaslangic() {
 void TstUnit1::pencereKapanincaIsBiter() {
     // The window closes while the start-up job waits for the news line: the step's
     // hand-over finds the window gone, and the job ends without asking for anything more.
-    FSrv.SetFault("KayanYaziGetir", standin::TFault{.kind = standin::TFault::Kind::Delay, .DelayMs = 1500});
+    FSrv.SetFault("KayanYaziGetir", standin::TFault{.kind = standin::TFault::Kind::Hold});
     GirisliPencere();
     QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("KayanYaziGetir"), 1, 20000);
     FPencere.reset();
     Form1 = nullptr;
+    FSrv.ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
     for (const char* sonraki : {"BannerResimVer", "BannerResimVer2", "BannerResimVer3", "BalonGetir"})
         QCOMPARE(FSrv.CallCount(sonraki), 0);

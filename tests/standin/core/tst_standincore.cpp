@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <httplib.h>
 #include <thread>
 
@@ -153,6 +154,70 @@ private slots:
         srv.reset();  // must not wait out the minute
         t.join();
         QVERIFY(timer.elapsed() < 20000);
+    }
+
+    // A held call stays at the server until the test lets it go: by a release made before
+    // or after it arrived, or by stopping the server; a hold set after a release holds again.
+    void heldAnswersWaitForTheRelease_data()
+    {
+        QTest::addColumn<QString>("method");  // GetPlatformName: the handshake
+        QTest::addColumn<bool>("releaseFirst");
+        QTest::addColumn<bool>("holdAgain");
+        QTest::addColumn<bool>("byStop");
+        QTest::newRow("released while held") << "KayanYaziGetir" << false << false << false;
+        QTest::newRow("the handshake") << "GetPlatformName" << false << false << false;
+        QTest::newRow("released before the call") << "KayanYaziGetir" << true << false << false;
+        QTest::newRow("held again after a release") << "KayanYaziGetir" << true << true << false;
+        QTest::newRow("the server stops") << "KayanYaziGetir" << false << false << true;
+    }
+
+    void heldAnswersWaitForTheRelease()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, releaseFirst);
+        QFETCH(bool, holdAgain);
+        QFETCH(bool, byStop);
+        const std::string m = method.toStdString();
+        const bool handshake = m == "GetPlatformName";
+        auto srv = std::make_unique<standin::TStandinServer>();
+        srv->Start();
+        srv->SetFault(m, {.kind = standin::TFault::Kind::Hold});
+        if (releaseFirst) srv->ReleaseHeld();
+        if (holdAgain) srv->SetFault(m, {.kind = standin::TFault::Kind::Hold});
+        const bool held = !releaseFirst || holdAgain;
+
+        std::atomic<long> status{0};  // -1: the call failed
+        std::thread t([&status, handshake, m, port = srv->Port()] {
+            TRaw raw(port);
+            std::string got;
+            try {
+                status = handshake ? raw.Http.Get("/datasnap/rest/DSAdmin/GetPlatformName", got)
+                                   : raw.Post(m, R"({"_parameters":[]})", got);
+            } catch (const Exception&) {
+                status = -1;
+            }
+        });
+        struct TJoin {
+            std::thread& T;
+            std::unique_ptr<standin::TStandinServer>& S;
+            ~TJoin()
+            {
+                if (S) S->ReleaseHeld();  // a failed check must not leave the call held
+                T.join();
+            }
+        } join{t, srv};
+
+        if (held) {
+            QTRY_COMPARE(handshake ? srv->HandshakeCount() : srv->CallCount(m), 1);
+            QCOMPARE(status.load(), 0L);  // still in flight
+            if (byStop)
+                srv.reset();
+            else
+                srv->ReleaseHeld();
+        }
+        QTRY_VERIFY(status.load() != 0);
+        if (!byStop)
+            QCOMPARE(status.load(), 200L);
     }
 
     void extraRoutesShareTheServer()
