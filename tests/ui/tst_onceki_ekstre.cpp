@@ -127,6 +127,7 @@ private Q_SLOTS:
     void pdfAl();
     void pdfAlOlmaz_data();
     void pdfAlOlmaz();
+    void pdfYazilamaz();
 
     // movements
     void siparisHareketleriTipler_data();
@@ -993,6 +994,29 @@ void TstOncekiEkstre::pdfAlOlmaz()
     // Nothing else in the folder either (no half-written file beside it).
     const QStringList kalan = QDir(QFileInfo(yol).absolutePath()).entryList({QStringLiteral("sanalposodeme1*")}, QDir::Files);
     QVERIFY2(kalan.isEmpty(), qPrintable(kalan.join(QLatin1Char(','))));
+}
+
+// A receipt that arrived but cannot be written (a folder stands where the file goes) is
+// said so, and nothing is opened.
+void TstOncekiEkstre::pdfYazilamaz()
+{
+    const auto tahsilat = Srv->S->Db().Read([](standin::Session& s) {
+        return s.Rows(QStringLiteral("SELECT IDNO, SANALPOSNO FROM TAHSILAT WHERE CARINO = 3 AND SANALPOSNO > 0 LIMIT 1")).at(0);
+    });
+    const int sirano = tahsilat[1].toInt();
+    const QString yol = Tayrinti_tahsilat::BelgeYolu(BelgelerKlasoruAl(), sirano);
+    QFile::remove(yol);
+    QVERIFY(QDir().mkpath(yol));
+    Tayrinti_tahsilat d(F);
+    d.con = F->bagc.get();
+    d.sirano = sirano;
+    d.belgeyazClick();
+    QDir(yol).removeRecursively();
+    QCOMPARE(Kutular->Count(), 1);
+    QVERIFY2(Kutular->Texts()[0].startsWith(QStringLiteral("Belge kaydedilemedi: ")), qPrintable(Kutular->Texts()[0]));
+    QVERIFY(Kutular->Texts()[0].contains(QDir::toNativeSeparators(yol)));
+    QCOMPARE(int(Surec->Acilan.size()), 0);
+    QVERIFY(!F->bagc->Connected());
 }
 
 // ---- movements -----------------------------------------------------------------------------------
