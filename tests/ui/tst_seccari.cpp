@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -776,8 +777,10 @@ void TstSecCari::raporFormu()
     bilgi->SetSirano(2);
     bilgi->SetMusteriTipi(2);
     Traporform* r = nullptr;
+    QPointer<Traporform> gosterilen;
     F->ModalGoster = [&](QDialog* q) {
         r = qobject_cast<Traporform*>(q);
+        gosterilen = r;
         if (!r) return int(QDialog::Rejected);
         [&] {
             QCOMPARE(r->windowTitle(), QStringLiteral("Raporlar"));
@@ -851,7 +854,9 @@ void TstSecCari::raporFormu()
         return int(QDialog::Rejected);
     };
     F->R1Click();
-    QVERIFY(r == nullptr || true);
+    // The reports dialog was the one shown, and it is gone once it has been closed.
+    QVERIFY(r != nullptr);
+    QVERIFY(gosterilen.isNull());
     QCOMPARE(S().CallCount("RaporAlinanSiparisler"), 3);
 }
 
