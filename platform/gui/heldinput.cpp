@@ -74,8 +74,8 @@ protected:
     {
         const QEvent::Type t = e->type();
         if (t == QEvent::ShortcutOverride) {
-            // Sent to the focus widget before a key may work a shortcut: an accepted override
-            // sends the key on to the window, where it is dropped.
+            // Sent (to the window, then the focus widget) before a key may work a shortcut: an
+            // accepted override sends the key on to the window instead, where it is dropped.
             if (!Stale(static_cast<QInputEvent*>(e)->timestamp())) return false;
             e->accept();
             return true;
@@ -113,8 +113,12 @@ protected:
             return (static_cast<QMouseEvent*>(e)->buttons() & FDroppedButtons) != Qt::NoButton
                 || Stale(static_cast<QInputEvent*>(e)->timestamp());
         case QEvent::KeyPress: {
-            if (!Stale(static_cast<QInputEvent*>(e)->timestamp())) return false;
-            FDroppedKeys.insert(static_cast<QKeyEvent*>(e)->key());
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (!Stale(static_cast<QInputEvent*>(e)->timestamp())) {
+                FDroppedKeys.remove(key);  // a key held over the end: its release is this press's
+                return false;
+            }
+            FDroppedKeys.insert(key);
             return true;
         }
         case QEvent::KeyRelease:

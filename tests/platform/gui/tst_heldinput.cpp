@@ -68,9 +68,10 @@ public:
         Gonder(w, &e);
     }
 
-    void Tus(xcb_window_t w, xcb_keycode_t kod, bool bas, xcb_timestamp_t t)
+    void Tus(xcb_window_t w, xcb_keycode_t kod, bool bas, xcb_timestamp_t t, bool alt = false)
     {
         xcb_key_press_event_t e{};
+        e.state = alt ? XCB_MOD_MASK_1 : 0;
         e.response_type = bas ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
         e.detail = kod;
         e.time = t;
@@ -126,7 +127,8 @@ private Q_SLOTS:
     void cagriSirasindakiGirdiDusurulur_data()
     {
         // What the user does during the call and after it, in order: "c" a click on the
-        // counter, "p"/"r" only its press/release, a letter a key; "|" is the call's end.
+        // counter, "p"/"r" only its press/release, a small letter a key, a capital one the
+        // key with Alt ("S": the counter's shortcut); "~" the call's start, "|" its end.
         QTest::addColumn<QString>("girdi");
         QTest::addColumn<int>("sayac");
         QTest::addColumn<QString>("metin");
@@ -134,6 +136,7 @@ private Q_SLOTS:
         QTest::newRow("yalniz cagridan sonra") << "|cy" << 1 << "y";
         QTest::newRow("cagridan once basilan dugme cagrida birakilir") << "p~r|" << 1 << "";
         QTest::newRow("cagrida basilan dugme sonra birakilir") << "~p|r" << 0 << "";
+        QTest::newRow("kisayol cagrida calismaz, sonra calisir") << "S|S" << 1 << "";
     }
 
     void cagriSirasindakiGirdiDusurulur()
@@ -143,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(el.Hazir());
         QWidget w;
         auto* kutu = new QLineEdit(&w);
-        auto* sayac = new QPushButton(QStringLiteral("sayaç"), &w);
+        auto* sayac = new QPushButton(QStringLiteral("&sayaç"), &w);
         auto* bitti = new QPushButton(QStringLiteral("bitti"), &w);
         for (QPushButton* b : {sayac, bitti}) b->setFocusPolicy(Qt::NoFocus);
         auto* duzen = new QVBoxLayout(&w);
@@ -167,9 +170,9 @@ private Q_SLOTS:
             if (ne == u'c' || ne == u'p') el.Fare(pencere, sayacYeri, true, t);
             if (ne == u'c' || ne == u'r') el.Fare(pencere, sayacYeri, false, t);
             if (ne.isLetter() && ne != u'c' && ne != u'p' && ne != u'r') {
-                const xcb_keycode_t k = el.Kod(char(ne.unicode()));
-                el.Tus(pencere, k, true, t);
-                el.Tus(pencere, k, false, t);
+                const xcb_keycode_t k = el.Kod(char(ne.toLower().unicode()));
+                el.Tus(pencere, k, true, t, ne.isUpper());
+                el.Tus(pencere, k, false, t, ne.isUpper());
             }
             el.Esitle();
         };
@@ -189,16 +192,24 @@ private Q_SLOTS:
             });
             kullanici.join();
         }
-        QThread::msleep(20);
+        // Everything given so far has been handled once a click given now has arrived,
+        // and a shortcut's click (a moment after its key) is over once the button is up.
+        const auto isle = [&] {
+            const xcb_timestamp_t t = el.Zaman();
+            el.Fare(pencere, bittiYeri, true, t);
+            el.Fare(pencere, bittiYeri, false, t);
+            QTRY_VERIFY(son);
+            son = false;
+            QTRY_VERIFY(!sayac->isDown());
+        };
+        QThread::msleep(20);  // the end's mark reaches the server before what follows
+        isle();
+        if (QTest::currentTestFailed()) return;
         for (QChar c : sonra) ver(c);
-        // Everything the user gave has arrived once this last click has.
-        const xcb_timestamp_t t = el.Zaman();
-        el.Fare(pencere, bittiYeri, true, t);
-        el.Fare(pencere, bittiYeri, false, t);
-        QTRY_VERIFY(son);
+        isle();
+        if (QTest::currentTestFailed()) return;
         QTEST(tiklar, "sayac");
         QTEST(kutu->text(), "metin");
-        QVERIFY(!sayac->isDown());
     }
 };
 
