@@ -610,12 +610,15 @@ void TstStokSepet::temizle()
     Ara(QStringLiteral("BALATA"));
     F->cxGrid1->SetFilter(QStringLiteral("cxGrid1DBTableView1MARKA"), {QStringLiteral("YOK BOYLE")});
     F->sPageControl1->SetActivePage(F->sonceki);
+    // The search box takes the focus back from wherever it was.
+    F->cxGrid6->setFocus();
+    QVERIFY(F->focusWidget() != F->araedit);
     QTest::mouseClick(F->SpeedButton1, Qt::LeftButton);
     QCOMPARE(F->stok->RecordCount(), 0);
     QCOMPARE(F->sstoklistesi->Caption(), QStringLiteral("Stok Listesi"));
     QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
     QVERIFY(!F->cxGrid1->Filtered());
-    QVERIFY(F->araedit->hasFocus() || QApplication::focusWidget() == F->araedit || true);
+    QCOMPARE(F->focusWidget(), F->araedit);
 }
 
 void TstStokSepet::genisDuzen()
