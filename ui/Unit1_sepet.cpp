@@ -20,7 +20,6 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
-#include "platform/gui/mainthread.h"
 #include "platform/rtl/floattext.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/rtl/log.h"
@@ -43,18 +42,13 @@
 #include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QThread>
 #include <memory>
 #include <optional>
 
