@@ -54,7 +54,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+private:
     std::unique_ptr<Ui::TForm1> ui;
+
+public:
 
     // ---- own fields ---------------------------------------------------------------------
     // The window owns its login record and its main connection; dialogs and background

@@ -37,7 +37,7 @@ public:
     explicit Tacilisreklam(QWidget* AOwner);
     ~Tacilisreklam() override;
 
-    Ui::Tacilisreklam* ui;
+    std::unique_ptr<Ui::Tacilisreklam> ui;
 
     QFrame* Panel1xx;
     QPushButton* Button1xxx;  // "Kapat"

@@ -76,10 +76,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, TSQLConnection* _c, TSonucBilg
     firmaadi->setFocus();
 }
 
-Tkullanicikayit::~Tkullanicikayit()
-{
-    delete ui;
-}
+Tkullanicikayit::~Tkullanicikayit() = default;
 
 void Tkullanicikayit::FirmaBilgileriAl()
 {

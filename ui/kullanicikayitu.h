@@ -32,7 +32,7 @@ public:
         return new Tkullanicikayit(AOwner, _c, _b);
     }
 
-    Ui::Tkullanicikayit* ui;
+    std::unique_ptr<Ui::Tkullanicikayit> ui;
 
     QLabel* lblid;
     QLineEdit* firmaadi;

@@ -108,22 +108,21 @@ TTabSheet* Sayfa(TPageControl* pc, const char* ad, const QString& baslik)
 
 }  // namespace
 
-Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
+Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Traporform)
 {
-    Ui::Traporform ui;
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    tarih1 = ui.tarih1;
-    tarih2 = ui.tarih2;
-    Button1 = ui.Button1;
+    tarih1 = ui->tarih1;
+    tarih2 = ui->tarih2;
+    Button1 = ui->Button1;
 
     PageControl1 = new TPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->SetTabHeight(28);
     tabsiparis = Sayfa(PageControl1, "tabsiparis", QStringLiteral("Alınan Siparişler"));
     tabstok = Sayfa(PageControl1, "tabstok", QStringLiteral("Satılan Stoklar"));
-    ui.anaLayout->addWidget(PageControl1, 1);
+    ui->anaLayout->addWidget(PageControl1, 1);
 
     siparis = new TClientDataSet(this);
     siparis->setObjectName(QStringLiteral("siparis"));

@@ -16,6 +16,10 @@ class TSQLConnection;
 class TSonucBilgisi;
 class TTabSheet;
 
+namespace Ui {
+class Traporform;
+}
+
 class Traporform : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +47,8 @@ public:
     void Button1Click();
 
 private:
+    std::unique_ptr<Ui::Traporform> ui;
+
     void AlinanSiparislerAl();
     void SatilanStoklarAl();
 };
