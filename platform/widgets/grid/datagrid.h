@@ -120,6 +120,8 @@ public:
     void SetCustomDraw(TCustomDrawCell hook) { FCustomDraw = std::move(hook); }
     const TCustomDrawCell& CustomDraw() const { return FCustomDraw; }
     int FieldIndex() const { return FFieldIndex; }  // in the bound dataset; -1 when absent
+    // Its field holds numbers or dates (as of the last time the grid read its dataset).
+    bool NumberField() const { return FNumberField; }
 
 private:
     friend class DataGrid;
@@ -129,6 +131,7 @@ private:
     TGridColumnDef FDef;
     TCustomDrawCell FCustomDraw;
     int FFieldIndex = -1;
+    bool FNumberField = false;
     int FWidth = -1;
 };
 
@@ -280,6 +283,17 @@ public:
     int ViewRowOfRecord(int record) const;   // -1 when filtered out or collapsed
     QString CellText(int viewRow, const QString& fieldOrColumn) const;
     QVariant CellValue(int viewRow, const QString& fieldOrColumn) const;
+    // What a cell shows at its column's present width, and its tool tip. A text that does not
+    // fit is cut at the right with an ellipsis; a number or a date that does not fit shows
+    // "###", never some of its digits; the tool tip of a cell so shown is its whole text
+    // (plain text), and none ("") where the text fits. The same for group footer rows,
+    // and for the footer row by column (ShownFooterCell).
+    struct TShownCell {
+        QString Text;
+        QString Hint;
+    };
+    TShownCell ShownCell(int viewRow, const QString& column) const;
+    TShownCell ShownFooterCell(const QString& column) const;
     // Data rows in view order with every group expanded: what an export writes.
     std::vector<int> RecordsInViewOrder() const;
     struct ExportLine {

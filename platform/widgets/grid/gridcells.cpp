@@ -3,10 +3,15 @@
 #include "platform/rtl/log.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
 
 using gridlook::kPad;
+using gridlook::TCellText;
 
 namespace {
 // The painter's state as it was, back at the end of the scope.
@@ -21,6 +26,85 @@ private:
     QPainter* P;
 };
 }  // namespace
+
+// ---- texts that do not fit
+
+QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
+{
+    if (cut) *cut = false;
+    const QString& t = cell.Text;
+    const int w = cell.Area.width();
+    if (t.isEmpty()) return t;
+    const QFontMetrics fm(font);
+    const bool oneLine = !t.contains(QLatin1Char('\n'));
+    // Most cells hold one line that fits: measured once.
+    if (oneLine && fm.horizontalAdvance(t) <= w) return t;
+    const bool wrap = (cell.Flags & Qt::TextWordWrap) && !cell.Number;
+    if (!oneLine || wrap) {
+        const QRect need = fm.boundingRect(cell.Area, wrap ? cell.Flags : cell.Flags & ~Qt::TextWordWrap, t);
+        if (need.width() <= w && need.height() <= cell.Area.height()) return t;
+    }
+    if (cut) *cut = true;
+    if (cell.Number) {
+        // Some of a number's digits would read as another number, and a date cut or
+        // wrapped as another date: the cell shows that it is too narrow instead.
+        const int mark = std::max(1, fm.horizontalAdvance(QLatin1Char('#')));
+        return QString(std::clamp(w / mark, 0, 3), QLatin1Char('#'));
+    }
+    // The lines the text takes, as the cell breaks them, with where each starts in the text.
+    const int maxLines = std::max(1, (cell.Area.height() + fm.leading()) / std::max(1, fm.lineSpacing()));
+    QStringList lines;
+    std::vector<qsizetype> starts;
+    qsizetype at = 0;
+    for (const QString& para : t.split(QLatin1Char('\n'))) {
+        if (!wrap || para.isEmpty()) {
+            lines << para;
+            starts.push_back(at);
+        } else {
+            QTextLayout layout(para, font);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(o);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid() && qsizetype(lines.size()) <= maxLines;
+                 l = layout.createLine()) {
+                l.setLineWidth(w);
+                lines << para.mid(l.textStart(), l.textLength());
+                starts.push_back(at + l.textStart());
+            }
+            layout.endLayout();
+        }
+        at += para.size() + 1;
+        if (qsizetype(lines.size()) > maxLines) break;
+    }
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < maxLines; ++i) {
+        QString line = (i + 1 == maxLines) ? t.mid(starts[size_t(i)]) : lines[i];
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+        shown << fm.elidedText(line, Qt::ElideRight, w);
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
+{
+    bool cut = false;
+    const QString shown = FittedText(cell, p->font(), &cut);
+    p->drawText(cell.Area, cut ? cell.Flags & ~Qt::TextWordWrap : cell.Flags, shown);
+}
+
+void gridlook::ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell)
+{
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // Texts come from the server: shown as they are, never as markup.
+    QToolTip::showText(globalPos, Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal), w, cell);
+}
+
+// ---- cells
 
 TGridDelegate::TGridDelegate(DataGrid* g) : QStyledItemDelegate(g), G(g) { FPictures.setMaxCost(64 * 1024 * 1024); }
 
@@ -43,8 +127,7 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
     if (en.Kind == TGridRows::TKind::GroupFooter) {
         p->fillRect(r, st.Footer);
         p->setPen(st.Text);
-        p->drawText(r.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter,
-                    index.data(Qt::DisplayRole).toString());
+        gridlook::DrawCellText(p, TextCell(index.row(), index.column(), r));
         DrawGridLines(p, r);
         return;
     }
@@ -103,7 +186,8 @@ void TGridDelegate::PaintGroupRows(QTableView& view) const
         p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
         if (!rows.Group(en.Ref).Expanded) p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
         p.setFont(view.font());
-        p.drawText(rr.adjusted(22, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, model->GroupCaption(en.Ref));
+        gridlook::DrawCellText(&p, TCellText{.Text = model->GroupCaption(en.Ref), .Area = rr.adjusted(22, 0, -kPad, 0),
+                                             .Flags = Qt::AlignLeft | Qt::AlignVCenter});
     }
 }
 
@@ -118,26 +202,11 @@ void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
 
 void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const
 {
-    const QRect tr = r.adjusted(kPad, 1, -kPad, -1);
-    const Qt::Alignment own = c->Def().Alignment & Qt::AlignHorizontal_Mask;
-    auto horizontal = [own](Qt::Alignment byKind) { return int(own ? own : byKind); };
     switch (c->Kind()) {
-    case TColumnKind::Text: {
-        int flags = horizontal(Qt::AlignLeft) | Qt::AlignVCenter;
-        if (c->Def().WordWrap) flags |= Qt::TextWordWrap;
-        p->drawText(tr, flags, G->RecordText(record, c));
-        break;
-    }
-    case TColumnKind::Number: {
-        p->drawText(tr, horizontal(Qt::AlignRight) | Qt::AlignVCenter, G->RecordText(record, c));
-        break;
-    }
+    case TColumnKind::Text:
+    case TColumnKind::Number:
     case TColumnKind::Label:
-        p->drawText(tr, horizontal(Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextWordWrap, G->RecordText(record, c));
-        break;
-    case TColumnKind::Memo:
-        p->drawText(tr, horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, G->RecordText(record, c));
-        break;
+    case TColumnKind::Memo: gridlook::DrawCellText(p, ValueCell(c, record, r)); break;
     case TColumnKind::CheckBox: {
         const TKeepState keep(p);
         const QVariant v = G->RecordValue(record, c);
@@ -198,4 +267,59 @@ void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c
         break;
     }
     }
+}
+
+TCellText TGridDelegate::ValueCell(const TGridColumn* c, int record, const QRect& r) const
+{
+    TCellText cell;
+    cell.Area = r.adjusted(kPad, 1, -kPad, -1);
+    const Qt::Alignment own = c->Def().Alignment & Qt::AlignHorizontal_Mask;
+    auto horizontal = [own](Qt::Alignment byKind) { return int(own ? own : byKind); };
+    switch (c->Kind()) {
+    case TColumnKind::Text:
+        cell.Flags = horizontal(Qt::AlignLeft) | Qt::AlignVCenter | (c->Def().WordWrap ? Qt::TextWordWrap : 0);
+        break;
+    case TColumnKind::Number: cell.Flags = horizontal(Qt::AlignRight) | Qt::AlignVCenter; break;
+    case TColumnKind::Label: cell.Flags = horizontal(Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextWordWrap; break;
+    case TColumnKind::Memo: cell.Flags = horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap; break;
+    default: return TCellText{};
+    }
+    // A number or a date keeps to one line, whatever the column's kind.
+    cell.Number = c->Kind() == TColumnKind::Number || c->NumberField();
+    if (cell.Number) cell.Flags &= ~Qt::TextWordWrap;
+    cell.Text = G->RecordText(record, c);
+    return cell;
+}
+
+TCellText TGridDelegate::TextCell(int viewRow, int column, const QRect& r) const
+{
+    if (viewRow < 0 || viewRow >= G->FRowModel->rowCount() || column < 0 || column >= G->ColumnCount()) return {};
+    const TGridRows::TEntry en = G->FRowModel->Rows().At(viewRow);
+    const TGridColumn* c = G->Column(column);
+    switch (en.Kind) {
+    case TGridRows::TKind::Group: return {};
+    case TGridRows::TKind::GroupFooter: {
+        TCellText cell;
+        cell.Area = r.adjusted(kPad, 0, -kPad, 0);
+        cell.Flags = Qt::AlignRight | Qt::AlignVCenter;
+        cell.Number = true;  // counts and sums
+        if (const TGridSummary* s = G->FindSummary(G->FGroupSummaries, c))
+            cell.Text = G->SummaryText(*s, G->FRowModel->Rows().Group(en.Ref).Records);
+        return cell;
+    }
+    case TGridRows::TKind::Data: break;
+    }
+    if (en.Ref < 0 || c->CustomDraw()) return {};  // what a hook draws is the form's
+    return ValueCell(c, en.Ref, r);
+}
+
+bool TGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,
+                              const QModelIndex& index)
+{
+    if (e->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(e, view, opt, index);
+    const TCellText cell = TextCell(index.row(), index.column(), opt.rect);
+    bool cut = false;
+    gridlook::FittedText(cell, opt.font, &cut);
+    gridlook::ShowCellHint(cut ? cell.Text : QString(), e->globalPos(), view->viewport(), opt.rect);
+    return true;
 }
