@@ -76,6 +76,22 @@ void TGridColumn::SetImages(TImageList* images, std::map<QString, int> map, int 
     FGrid->ColumnChanged(this);
 }
 
+TGridStyles TGridStyles::Vs2010()
+{
+    TGridStyles s;
+    s.Background = QColor(0xFF, 0xFF, 0xFF);
+    s.EvenRow = QColor(0xFF, 0xFF, 0xFF);
+    s.OddRow = QColor(0xF4, 0xF6, 0xFA);
+    s.Selection = QColor(0xFF, 0xF2, 0x9D);
+    s.Header = QColor(0x4D, 0x60, 0x82);
+    s.HeaderText = Qt::white;
+    s.GridLine = QColor(0xD5, 0xDC, 0xE8);
+    s.GroupRow = QColor(0xCF, 0xD6, 0xE5);
+    s.Footer = QColor(0xE0, 0xE6, 0xF0);
+    s.Indicator = QColor(0x29, 0x39, 0x55);
+    return s;
+}
+
 // =========================================================================================
 // DataGrid
 

@@ -164,6 +164,10 @@ struct TGridStyles {
     QColor GridLine = Qt::white;
     QColor GroupRow = QColor(0xDD, 0xE3, 0xEA);
     QColor Footer = QColor(0xE4, 0xE4, 0xE4);
+
+    // The look of the grid pack's "VS2010" skin; the default members are its standard look.
+    static TGridStyles Vs2010();
+    bool operator==(const TGridStyles&) const = default;
 };
 
 struct TGridOptions {
