@@ -25,6 +25,21 @@ public:
 private:
     QPainter* P;
 };
+
+// A text of nothing but digits and the signs of amounts, dates and times ("1.234,50",
+// "10.12.2026 14:30", "%10"): a number or a date that came as text.
+bool NumberLike(const QString& t)
+{
+    bool digit = false;
+    for (const QChar ch : t) {
+        if (ch.isDigit()) {
+            digit = true;
+            continue;
+        }
+        if (!QStringView(u" .,:/-+%").contains(ch)) return false;
+    }
+    return digit;
+}
 }  // namespace
 
 // ---- texts that do not fit
@@ -39,13 +54,14 @@ QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut
     const bool oneLine = !t.contains(QLatin1Char('\n'));
     // Most cells hold one line that fits: measured once.
     if (oneLine && fm.horizontalAdvance(t) <= w) return t;
-    const bool wrap = (cell.Flags & Qt::TextWordWrap) && !cell.Number;
+    const bool number = cell.Number || (oneLine && NumberLike(t));
+    const bool wrap = (cell.Flags & Qt::TextWordWrap) && !number;
     if (!oneLine || wrap) {
         const QRect need = fm.boundingRect(cell.Area, wrap ? cell.Flags : cell.Flags & ~Qt::TextWordWrap, t);
         if (need.width() <= w && need.height() <= cell.Area.height()) return t;
     }
     if (cut) *cut = true;
-    if (cell.Number) {
+    if (number) {
         // Some of a number's digits would read as another number, and a date cut or
         // wrapped as another date: the cell shows that it is too narrow instead.
         const int mark = std::max(1, fm.horizontalAdvance(QLatin1Char('#')));
@@ -63,7 +79,7 @@ QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut
         } else {
             QTextLayout layout(para, font);
             QTextOption o;
-            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            o.setWrapMode(QTextOption::WordWrap);  // as the cell wraps: a word too long is cut below
             layout.setTextOption(o);
             layout.beginLayout();
             for (QTextLine l = layout.createLine(); l.isValid() && qsizetype(lines.size()) <= maxLines;

@@ -35,6 +35,8 @@ struct TCellText {
 // What a cell shows of its text in its area. The text itself when it fits; otherwise a number
 // or date shows "###" (as many marks as fit, at most three) and never some of its digits,
 // and a text is cut at the right with an ellipsis, on its last line that fits when it wraps.
+// A text of nothing but digits and the signs of amounts and dates counts as a number: it
+// is neither wrapped nor cut.
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 

@@ -126,6 +126,8 @@ void LoadLine(TClientDataSet& ds)
     t.AddColumn("ADI", TFieldType::String, 100);
     t.AddColumn("NOT", TFieldType::Memo);
     t.AddColumn("ORNEK", TFieldType::String, 100);
+    t.AddColumn("TARIHYAZI", TFieldType::String, 20);
+    t.AddColumn("KOD", TFieldType::String, 20);
     const auto r = t.AppendRow();
     t.SetFloat(r, 0, 14294.77);
     t.SetFloat(r, 1, DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
@@ -133,6 +135,8 @@ void LoadLine(TClientDataSet& ds)
     t.SetString(r, 3, kAdi);
     t.SetString(r, 4, kNot);
     t.SetString(r, 5, QString());
+    t.SetString(r, 6, QStringLiteral("10.12.2026 14:30"));
+    t.SetString(r, 7, QStringLiteral("FB-1234.56"));
     ds.SetData(dbx::TDataPacket(std::move(t)));
     ds.FieldByName("TUTAR")->SetDisplayFormat("#,###,##0.00");
 }
@@ -152,6 +156,8 @@ void LineColumns(DataGrid& g)
         {.Name = "not", .Field = "NOT", .Kind = K::Memo},
         {.Name = "ornek", .Field = "ORNEK"},
         {.Name = "ornekSayi", .Field = "ORNEK", .Kind = K::Number},
+        {.Name = "tarihYazi", .Field = "TARIHYAZI"},  // a date the server sends as text
+        {.Name = "kod", .Field = "KOD"},
     });
 }
 
@@ -951,6 +957,8 @@ private slots:
         QTest::newRow("date fits") << "tarih" << 0 << "whole";
         QTest::newRow("date a pixel short: not wrapped, not cut") << "tarih" << -1 << "###";
         QTest::newRow("number in a label cell, short") << "sirano" << -1 << "###";
+        QTest::newRow("date as text, short: not wrapped") << "tarihYazi" << -1 << "###";
+        QTest::newRow("code with digits, short: a text") << "kod" << -1 << "…";
         QTest::newRow("text fits") << "adi" << 0 << "whole";
         QTest::newRow("text a pixel short") << "adi" << -1 << "…";
         QTest::newRow("right-aligned text, short") << "adiSag" << -1 << "…";
