@@ -59,6 +59,8 @@ struct TGridCellInfo {
 };
 // Paints the cell; returns true when it painted everything (the grid draws nothing else).
 using TCustomDrawCell = std::function<bool(QPainter& canvas, const TGridCellInfo& cell)>;
+// The tool tip of a cell its hook draws: the whole text where the hook shows it in part, else "".
+using TCustomCellHint = std::function<QString(const TGridCellInfo& cell)>;
 
 // A compact declaration of one column (designated initialisers keep the tables short):
 //   grid->AddColumns({
@@ -119,6 +121,8 @@ public:
     void SetImages(TImageList* images, std::map<QString, int> map, int defaultImage = -1);
     void SetCustomDraw(TCustomDrawCell hook) { FCustomDraw = std::move(hook); }
     const TCustomDrawCell& CustomDraw() const { return FCustomDraw; }
+    void SetCustomHint(TCustomCellHint hint) { FCustomHint = std::move(hint); }
+    const TCustomCellHint& CustomHint() const { return FCustomHint; }
     int FieldIndex() const { return FFieldIndex; }  // in the bound dataset; -1 when absent
     // Its field holds numbers or dates (as of the last time the grid read its dataset).
     bool NumberField() const { return FNumberField; }
@@ -130,6 +134,7 @@ private:
     int FIndex;
     TGridColumnDef FDef;
     TCustomDrawCell FCustomDraw;
+    TCustomCellHint FCustomHint;
     int FFieldIndex = -1;
     bool FNumberField = false;
     int FWidth = -1;
@@ -291,7 +296,8 @@ public:
     // fit is cut at the right with an ellipsis; a number or a date that does not fit shows
     // "###", never some of its digits; the tool tip of a cell so shown is its whole text
     // (plain text), and none ("") where the text fits. The same for group footer rows,
-    // and for the footer row by column (ShownFooterCell).
+    // and for the footer row by column (ShownFooterCell). A cell its hook draws has no text
+    // here, and the tool tip its column's hint gives.
     struct TShownCell {
         QString Text;
         QString Hint;

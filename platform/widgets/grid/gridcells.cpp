@@ -329,13 +329,36 @@ TCellText TGridDelegate::TextCell(int viewRow, int column, const QRect& r) const
     return ValueCell(c, en.Ref, r);
 }
 
+QString TGridDelegate::Hint(int viewRow, int column, const QRect& r, const QFont& font) const
+{
+    if (viewRow < 0 || viewRow >= G->FRowModel->rowCount() || column < 0 || column >= G->ColumnCount()) return {};
+    const TGridColumn* c = G->Column(column);
+    const TGridRows::TEntry en = G->FRowModel->Rows().At(viewRow);
+    if (en.Kind == TGridRows::TKind::Data && c->CustomDraw()) {
+        if (!c->CustomHint() || en.Ref < 0) return {};
+        TGridCellInfo info;
+        info.Grid = G;
+        info.ViewRow = viewRow;
+        info.RecordRow = en.Ref;
+        info.Rect = r;
+        try {
+            return c->CustomHint()(info);
+        } catch (...) {
+            rtl::LogSwallowed("DataGrid (custom cell hint)");
+            return {};
+        }
+    }
+    const TCellText cell = TextCell(viewRow, column, r);
+    bool cut = false;
+    gridlook::FittedText(cell, font, &cut);
+    return cut ? cell.Text : QString();
+}
+
 bool TGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,
                               const QModelIndex& index)
 {
     if (e->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(e, view, opt, index);
-    const TCellText cell = TextCell(index.row(), index.column(), opt.rect);
-    bool cut = false;
-    gridlook::FittedText(cell, opt.font, &cut);
-    gridlook::ShowCellHint(cut ? cell.Text : QString(), e->globalPos(), view->viewport(), opt.rect);
+    gridlook::ShowCellHint(Hint(index.row(), index.column(), opt.rect, opt.font), e->globalPos(), view->viewport(),
+                           opt.rect);
     return true;
 }

@@ -163,6 +163,8 @@ public:
     // The text of a cell of a view row in `r` as it is drawn; no text for pictures, check
     // boxes, group rows and cells a form's hook draws.
     gridlook::TCellText TextCell(int viewRow, int column, const QRect& r) const;
+    // The tool tip of a cell: its whole text where it shows it in part, else "".
+    QString Hint(int viewRow, int column, const QRect& r, const QFont& font) const;
     // Group rows span the whole width: painted by the view over their cells.
     void PaintGroupRows(QTableView& view) const;
     void ClearCache() { FPictures.clear(); }
