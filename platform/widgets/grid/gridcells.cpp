@@ -10,6 +10,10 @@
 #include <QTextLayout>
 #include <QToolTip>
 
+#include <array>
+#include <cmath>
+#include <optional>
+
 using gridlook::kPad;
 using gridlook::TCellText;
 
@@ -25,6 +29,75 @@ public:
 private:
     QPainter* P;
 };
+
+// Widths of texts from their characters' own advances, without shaping the texts: for most
+// cells the question is only whether the text fits, and shaping it to ask took as long as
+// drawing it. Kerning and ligatures only narrow a text, so the sum is an upper bound (one pixel
+// is added for rounding); a text that does not fit so is measured exactly. One font at a time,
+// on the GUI thread; kept for the program's life (a font must not outlive the application).
+class TQuickWidths {
+public:
+    // The width of `t` in `font`, or -1 where it holds a character beyond the table.
+    qreal Of(const QFont& font, QStringView t)
+    {
+        Use(font);
+        qreal sum = 1;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u >= kKept) return -1;
+            float& a = FAdvances[u];
+            if (a < 0) a = float(FMetrics->horizontalAdvance(ch));
+            sum += a;
+        }
+        return sum;
+    }
+    // Whether `t`, wrapped at its blanks into lines of `width`, takes at most `lines` lines: a
+    // text that does so is also within them as the painter wraps it (at more places).
+    bool FitsWrapped(const QFont& font, QStringView t, qreal width, int lines)
+    {
+        qreal line = -1;  // the width of the line being filled; -1: none yet
+        int used = 0;
+        for (QStringView word : t.tokenize(u' ')) {
+            if (word.isEmpty()) continue;
+            const qreal w = Of(font, word);
+            if (w < 0 || w > width) return false;
+            const qreal joined = line < 0 ? w : line + FMetrics->horizontalAdvance(QLatin1Char(' ')) + w;
+            if (line >= 0 && joined <= width) {
+                line = joined;
+                continue;
+            }
+            if (++used > lines) return false;
+            line = w;
+        }
+        return true;
+    }
+
+    // The lines of `font` a cell of `height` holds, as the painter spaces them (at most).
+    int Lines(const QFont& font, int height)
+    {
+        Use(font);
+        return int((height + FMetrics->leading()) / std::ceil(std::max<qreal>(1, FMetrics->lineSpacing())));
+    }
+
+private:
+    void Use(const QFont& font)
+    {
+        if (FMetrics && font == FFont) return;
+        FFont = font;
+        FMetrics.emplace(font);
+        FAdvances.fill(-1.0F);
+    }
+    static constexpr char16_t kKept = 0x250;  // Latin, with the Turkish letters
+    QFont FFont;
+    std::optional<QFontMetricsF> FMetrics;
+    std::array<float, kKept> FAdvances{};
+};
+
+TQuickWidths& QuickWidths()
+{
+    static auto* widths = new TQuickWidths;
+    return *widths;
+}
 
 // A text of nothing but digits and the signs of amounts, dates and times ("1.234,50",
 // "10.12.2026 14:30", "%10"): a number or a date that came as text.
@@ -50,12 +123,18 @@ QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut
     const QString& t = cell.Text;
     const int w = cell.Area.width();
     if (t.isEmpty()) return t;
-    const QFontMetrics fm(font);
     const bool oneLine = !t.contains(QLatin1Char('\n'));
-    // Most cells hold one line that fits: measured once.
-    if (oneLine && fm.horizontalAdvance(t) <= w) return t;
     const bool number = cell.Number || (oneLine && NumberLike(t));
     const bool wrap = (cell.Flags & Qt::TextWordWrap) && !number;
+    // Most cells hold one line that fits, or a few words that wrap into the lines there are.
+    TQuickWidths& quick = QuickWidths();
+    if (oneLine) {
+        const qreal upTo = quick.Of(font, t);
+        if (upTo >= 0 && upTo <= w) return t;
+        if (wrap && quick.FitsWrapped(font, t, w, quick.Lines(font, cell.Area.height()))) return t;
+    }
+    const QFontMetrics fm(font);
+    if (oneLine && fm.horizontalAdvance(t) <= w) return t;
     if (!oneLine || wrap) {
         const QRect need = fm.boundingRect(cell.Area, wrap ? cell.Flags : cell.Flags & ~Qt::TextWordWrap, t);
         if (need.width() <= w && need.height() <= cell.Area.height()) return t;
