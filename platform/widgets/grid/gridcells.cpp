@@ -41,6 +41,7 @@ public:
     qreal Of(const QFont& font, QStringView t)
     {
         Use(font);
+        if (!FPlain) return -1;
         qreal sum = 1;
         for (const QChar ch : t) {
             const char16_t u = ch.unicode();
@@ -86,9 +87,12 @@ private:
         FFont = font;
         FMetrics.emplace(font);
         FAdvances.fill(-1.0F);
+        // Spacing and capitals change a text's width beyond its characters' own advances.
+        FPlain = font.capitalization() == QFont::MixedCase && font.letterSpacing() == 0 && font.wordSpacing() == 0;
     }
     static constexpr char16_t kKept = 0x250;  // Latin, with the Turkish letters
     QFont FFont;
+    bool FPlain = true;
     std::optional<QFontMetricsF> FMetrics;
     std::array<float, kKept> FAdvances{};
 };
