@@ -32,9 +32,10 @@ private:
 
 // Widths of texts from their characters' own advances, without shaping the texts: for most
 // cells the question is only whether the text fits, and shaping it to ask took as long as
-// drawing it. Kerning and ligatures only narrow a text, so the sum is an upper bound (one pixel
-// is added for rounding); a text that does not fit so is measured exactly. One font at a time,
-// on the GUI thread; kept for the program's life (a font must not outlive the application).
+// drawing it. Kerning and ligatures narrow a text in the fonts of the grids, so the sum bounds
+// its width from above (a pixel is added for rounding); a text that does not fit so is
+// measured exactly. One font at a time, on the GUI thread; kept for the program's life (a
+// font must not outlive the application).
 class TQuickWidths {
 public:
     // The width of `t` in `font`, or -1 where it holds a character beyond the table.
