@@ -728,7 +728,8 @@ void TstStokSepet::fiyatBilgisiSigmazsa_data()
     QTest::addColumn<int>("fark");            // pixels more (or less) than that line's width
     QTest::addColumn<QStringList>("beklenen");  // per line: "=" whole, "…" caption cut, "###"
     QTest::newRow("hepsi sığar") << "Kampanyalı Fiyat: 1.000,00" << 0 << QStringList{"=", "=", "=", "="};
-    QTest::newRow("en uzun başlık bir piksel dar") << "Kampanyalı Fiyat: 1.000,00" << -1 << QStringList{"=", "…", "=", "="};
+    QTest::newRow("en uzun başlık bir piksel dar")
+        << "Kampanyalı Fiyat: 1.000,00" << -1 << QStringList{"=", "…", "=", "="};
     QTest::newRow("yalnız tutarlar sığar") << "…: 1.234,50" << 0 << QStringList{"…", "…", "…", "…"};
     QTest::newRow("tutar da sığmaz") << "1.234,50" << 0 << QStringList{"###", "###", "###", "###"};
 }

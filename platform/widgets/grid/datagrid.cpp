@@ -1026,7 +1026,8 @@ DataGrid::TShownCell DataGrid::ShownCell(int viewRow, const QString& column) con
     if (!c || viewRow < 0 || viewRow >= ViewRowCount()) return {};
     const QRect r(0, 0, FView->horizontalHeader()->sectionSize(c->Index()), FView->rowHeight(viewRow));
     const auto* d = static_cast<const TGridDelegate*>(FView->itemDelegate());
-    if (c->CustomDraw() && IsDataRow(viewRow)) return TShownCell{QString(), d->Hint(viewRow, c->Index(), r, FView->font())};
+    if (c->CustomDraw() && IsDataRow(viewRow))
+        return TShownCell{QString(), d->Hint(viewRow, c->Index(), r, FView->font())};
     return Shown(d->TextCell(viewRow, c->Index(), r), FView->font());
 }
 

@@ -1016,11 +1016,13 @@ private slots:
         // one ends in the ellipsis.
         QVERIFY2(cell.Text.endsWith(QChar(0x2026)), qPrintable(cell.Text));
         const int room = g.ColumnByName(column)->Width() - 2 * 4;
-        for (const QString& line : cell.Text.split('\n')) QVERIFY2(fm.horizontalAdvance(line) <= room, qPrintable(line));
+        for (const QString& line : cell.Text.split('\n'))
+            QVERIFY2(fm.horizontalAdvance(line) <= room, qPrintable(line));
         QString begun = cell.Text;
         begun.chop(1);
         begun.replace('\n', ' ');
-        QVERIFY2(QString(whole).replace('\n', ' ').startsWith(begun.simplified().section(' ', 0, -2)), qPrintable(begun));
+        const QString begunWords = begun.simplified().section(' ', 0, -2);  // the last word may be cut
+        QVERIFY2(QString(whole).replace('\n', ' ').startsWith(begunWords), qPrintable(begun));
         QVERIFY(begun.size() < whole.size());
     }
 
@@ -1072,7 +1074,8 @@ private slots:
         o.FilterButtons = false;
         o.Footer = true;
         g.SetOptions(o);
-        g.SetFooterSummaries({{.Column = "tutar", .Kind = TSummaryKind::Sum}, {.Column = "sirano", .Kind = TSummaryKind::Count}});
+        g.SetFooterSummaries(
+            {{.Column = "tutar", .Kind = TSummaryKind::Sum}, {.Column = "sirano", .Kind = TSummaryKind::Count}});
         g.SetDataSet(&ds);
         g.ColumnByName("tutar")->SetWidth(40);
         g.ColumnByName("adi")->SetWidth(60);
