@@ -253,6 +253,11 @@ public:
     // The text of the "Fiyat Bilgisi" cell, each line ended by CR LF.
     static QString FiyatBilgisiYazisi(const QVariant& liste, const QVariant& kamp, const QVariant& net,
                                       const QVariant& kdvli, bool kampGoster);
+    // What the cell shows of its lines in `genislik` pixels: a line that does not fit loses
+    // its caption's beginning to an ellipsis and keeps its amount whole; "###" where not even
+    // the amount fits. `kesik`: some line was cut.
+    static QString FiyatBilgisiSigdir(const QString& yazi, const QFont& font, int genislik, bool* kesik = nullptr);
+    QString FiyatBilgisiSatirlari(const TGridCellInfo& AViewInfo) const;
     void syenilerShow();
     void skampanyaliShow();
     void cxGrid6Resize();

@@ -154,6 +154,7 @@ void Tayrinti_siparis::KolonlariOlustur()
     o.RowHeight = 40;
     o.Footer = true;
     cxGrid2->SetOptions(o);
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = p + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = p + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});

@@ -83,6 +83,7 @@ void Tayrinti_tahsilat::KolonlariOlustur()
     o.RowHeight = 40;
     o.Footer = true;  // a footer row without totals
     cxGrid2->SetOptions(o);
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
 }
 
 void Tayrinti_tahsilat::EnIyile()

@@ -79,23 +79,6 @@ struct TKontrolAc {
     ~TKontrolAc() { ds->EnableControls(); }
 };
 
-// The look of the grids' "VS2010" skin.
-TGridStyles Vs2010()
-{
-    TGridStyles s;
-    s.Background = QColor(0xFF, 0xFF, 0xFF);
-    s.EvenRow = QColor(0xFF, 0xFF, 0xFF);
-    s.OddRow = QColor(0xF4, 0xF6, 0xFA);
-    s.Selection = QColor(0xFF, 0xF2, 0x9D);
-    s.Header = QColor(0x4D, 0x60, 0x82);
-    s.HeaderText = Qt::white;
-    s.GridLine = QColor(0xD5, 0xDC, 0xE8);
-    s.GroupRow = QColor(0xCF, 0xD6, 0xE5);
-    s.Footer = QColor(0xE0, 0xE6, 0xF0);
-    s.Indicator = QColor(0x29, 0x39, 0x55);
-    return s;
-}
-
 TTabSheet* Sayfa(TPageControl* pc, const char* ad, const QString& baslik)
 {
     auto* t = new TTabSheet(pc);
@@ -201,8 +184,8 @@ void Traporform::FormCreate()
     const TDateTime bugun = rtl::DateToDateTime(QDate::currentDate());
     tarih1->SetDate(bugun);
     tarih2->SetDate(bugun);
-    cxGrid1->SetStyles(Vs2010());
-    cxGrid2->SetStyles(Vs2010());
+    cxGrid1->SetStyles(TGridStyles::Vs2010());
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
 }
 
 void Traporform::Button1Click()

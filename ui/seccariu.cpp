@@ -296,8 +296,8 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
     o.RowHeight = 26;
     o.HeaderHeight = 30;
     cxGrid1->SetOptions(o);
-    TGridStyles st = cxGrid1->Styles();
-    st.GridLine = ColorFromTColor(14461583);
+    TGridStyles st = TGridStyles::Vs2010();
+    st.GridLine = ColorFromTColor(14461583);  // the form's own grid line colour over the skin's
     cxGrid1->SetStyles(st);
     cxGrid1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 15, false));
     cxGrid1->SetFooterSummaries({TGridSummary{.Column = kOnEk + QStringLiteral("CARIKOD"), .Kind = TSummaryKind::Count}});

@@ -185,6 +185,9 @@ private Q_SLOTS:
     void fiyatBilgisiYazisi_data();
     void fiyatBilgisiYazisi();
     void fiyatBilgisiRenkleri();
+    void fiyatBilgisiSigmazsa_data();
+    void fiyatBilgisiSigmazsa();
+    void fiyatBilgisiIpucu();
     void tip4KampanyaFiyatiGormez();
 
     // new items and campaign
@@ -718,6 +721,67 @@ void TstStokSepet::fiyatBilgisiRenkleri()
         QCOMPARE(QColor(img.pixel(r.left() + 4, r.top() + 4)).rgb(), beklenen.rgb());
     }
     QVERIFY(g->grab().save(ArtifactDir() + QStringLiteral("/fiyat_bilgisi.png")));
+}
+
+// A price line that does not fit its cell loses the beginning of its caption to an ellipsis
+// and keeps its amount whole; where not even the amount fits, "###". Never some digits.
+void TstStokSepet::fiyatBilgisiSigmazsa_data()
+{
+    QTest::addColumn<QString>("olcu");       // the line whose width the cell has
+    QTest::addColumn<int>("fark");            // pixels more (or less) than that line's width
+    QTest::addColumn<QStringList>("beklenen");  // per line: "=" whole, "…" caption cut, "###"
+    QTest::newRow("hepsi sığar") << "Kampanyalı Fiyat: 1.000,00" << 0 << QStringList{"=", "=", "=", "="};
+    QTest::newRow("en uzun başlık bir piksel dar")
+        << "Kampanyalı Fiyat: 1.000,00" << -1 << QStringList{"=", "…", "=", "="};
+    QTest::newRow("yalnız tutarlar sığar") << "…: 1.234,50" << 0 << QStringList{"…", "…", "…", "…"};
+    QTest::newRow("tutar da sığmaz") << "1.234,50" << 0 << QStringList{"###", "###", "###", "###"};
+}
+
+void TstStokSepet::fiyatBilgisiSigmazsa()
+{
+    QFETCH(QString, olcu);
+    QFETCH(int, fark);
+    QFETCH(QStringList, beklenen);
+    QFont yazi(QStringLiteral("Arial"));
+    yazi.setPixelSize(13);
+    const QFontMetrics fm(yazi);
+    QString tam = TForm1::FiyatBilgisiYazisi(1234.5, 999.999, 1000.0, 1200.0, true);
+    tam.remove(QLatin1Char('\r'));
+    tam.chop(1);
+    const QStringList satirlar = tam.split(QLatin1Char('\n'));
+    const int genislik = fm.horizontalAdvance(olcu) + fark;
+    bool kesik = true;
+    const QStringList olan = TForm1::FiyatBilgisiSigdir(tam, yazi, genislik, &kesik).split(QLatin1Char('\n'));
+    QCOMPARE(olan.size(), satirlar.size());
+    QCOMPARE(kesik, beklenen.join(QString()) != QStringLiteral("===="));
+    for (int i = 0; i < olan.size(); ++i) {
+        QVERIFY2(fm.horizontalAdvance(olan[i]) <= genislik, qPrintable(olan[i]));
+        if (beklenen[i] == QLatin1String("=")) {
+            QCOMPARE(olan[i], satirlar[i]);
+        } else if (beklenen[i] == QLatin1String("###")) {
+            QCOMPARE(olan[i], QStringLiteral("###"));
+        } else {
+            const QString tutar = satirlar[i].section(QStringLiteral(": "), -1);
+            QVERIFY2(olan[i].startsWith(QChar(0x2026)) && olan[i].endsWith(tutar), qPrintable(olan[i]));
+            QVERIFY(satirlar[i].endsWith(olan[i].mid(1)));
+        }
+    }
+}
+
+// A cut price cell gives its whole text as its tool tip; a cell that fits has none.
+void TstStokSepet::fiyatBilgisiIpucu()
+{
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu({{1, 0, 1234.5, 0.0, 1000.0, 1200.0}})); });
+    Ara(QStringLiteral("X"));
+    F->StokKolonAyarla(1100, F->cxGrid1->width());
+    TGridColumn* kol = F->cxGrid1DBTableView1FiyatBilgisi;
+    QVERIFY(kol->Visible());
+    const QString ad = kol->Name();
+    kol->SetWidth(400);
+    QCOMPARE(F->cxGrid1->ShownCell(0, ad).Hint, QString());
+    kol->SetWidth(60);
+    QCOMPARE(F->cxGrid1->ShownCell(0, ad).Hint,
+             QStringLiteral("Liste Fiyatı: 1.234,50\nNetFiyat: 1.000,00\nKDV li Fiyat: 1.200,00"));
 }
 
 void TstStokSepet::tip4KampanyaFiyatiGormez()
