@@ -5,6 +5,7 @@
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/datepicker.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/radiogroup.h"
 #include "platform/widgets/spinedit.h"
@@ -19,7 +20,10 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +53,29 @@ int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
                 ++n;
     return n;
 }
+
+bool Red(QColor c) { return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+
+// Files on this disk that markup from outside may name: a red picture (a label or line
+// that reads and draws it shows red) and a large file of zeros (whoever reads it reads
+// megabytes).
+class LocalFiles {
+public:
+    LocalFiles()
+    {
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        red.save(Picture());
+        QFile large(Large());
+        large.open(QIODevice::WriteOnly);
+        large.write(QByteArray(4 << 20, '\0'));
+    }
+    QString Picture() const { return FDir.filePath(QStringLiteral("kirmizi.png")); }
+    QString Large() const { return FDir.filePath(QStringLiteral("buyuk.png")); }
+
+private:
+    QTemporaryDir FDir;
+};
 
 class LocaleScope {
 public:
@@ -225,6 +252,34 @@ private Q_SLOTS:
         QVERIFY(enter);
         QTest::keyClick(&s, Qt::Key_Up);
         QCOMPARE(s.Value(), 43);
+    }
+
+    // ---------------------------------------------------------------- label
+    void labelShowsOutsideTextAsItStands_data()
+    {
+        QTest::addColumn<bool>("made");  // made with the text, or given it afterwards
+        QTest::newRow("made with the text") << true;
+        QTest::newRow("given the text") << false;
+    }
+    void labelShowsOutsideTextAsItStands()
+    {
+        QFETCH(bool, made);
+        const LocalFiles files;
+        const QString text = QStringLiteral("<b>X</b><img src=\"%1\">").arg(files.Picture());
+        // The fixture shows the fault: a bare QLabel draws the picture from the disk.
+        QLabel bare(text);
+        bare.resize(200, 60);
+        QVERIFY(CountPixels(bare.grab().toImage(), Red) > 100);
+
+        std::unique_ptr<TLabel> label(made ? new TLabel(text) : new TLabel());
+        if (!made)
+            label->setText(text);
+        label->resize(label->sizeHint().expandedTo(QSize(200, 60)));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(CountPixels(label->grab().toImage(), Red), 0);
+        // The tags take their room as characters do.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(text));
     }
 
     // ---------------------------------------------------------------- marquee
