@@ -5,6 +5,29 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <QTextObjectInterface>
+
+namespace {
+
+// The news line's text comes from the server. Its markup (bold, italic, colour, size) is
+// rendered, but nothing it names is fetched: no file, no network address, no style sheet.
+class TClosedDocument final : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// Qt's own picture handler reads a picture's file by itself when the document gives it
+// none (an "<img src=/dev/zero>" would be read without end): here a picture takes no
+// room and draws nothing.
+class TNoPicture final : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
+}  // namespace
 
 Marquee::Marquee(QWidget* parent) : QWidget(parent)
 {
@@ -62,7 +85,10 @@ void Marquee::Render() const
         if (item.Style == TMarqueeItemStyle::OwnerDraw) {
             Q_EMIT const_cast<Marquee*>(this)->DrawItem(i, img);
         } else if (!item.Text.isEmpty()) {
-            QTextDocument doc;
+            TClosedDocument doc;
+            TNoPicture noPicture;
+            // Before the text goes in: its layout asks for the pictures' sizes.
+            doc.documentLayout()->registerHandler(QTextFormat::ImageObject, &noPicture);
             doc.setDocumentMargin(0);
             doc.setDefaultFont(font());
             if (item.Style == TMarqueeItemStyle::Html)
@@ -146,3 +172,5 @@ void Marquee::resizeEvent(QResizeEvent* event)
     if (event->oldSize().height() != event->size().height())
         Invalidate();
 }
+
+#include "marquee.moc"

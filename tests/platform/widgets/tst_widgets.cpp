@@ -77,6 +77,19 @@ private:
     QTemporaryDir FDir;
 };
 
+// What this process has read so far through read calls (files, devices, sockets), from
+// the system's count; -1 where there is none.
+qint64 BytesRead()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 class LocaleScope {
 public:
     explicit LocaleScope(const QLocale& l) : FOld(QLocale()) { QLocale::setDefault(l); }
@@ -328,6 +341,38 @@ private Q_SLOTS:
         QCOMPARE(CountPixels(m.ItemImage(1), red), 0);
         // Plain text shows the tags as they stand, so it is wider.
         QVERIFY(m.ItemImage(1).width() > m.ItemImage(0).width());
+    }
+
+    void marqueeMarkupLoadsNothing_data()
+    {
+        // %1: a red picture, %2: a large file, both on this disk.
+        QTest::addColumn<QString>("markup");
+        QTest::newRow("picture by path") << "<b>Haber</b><img src=\"%1\">";
+        QTest::newRow("picture by file address") << "<b>Haber</b><img src=\"file://%1\">";
+        QTest::newRow("picture of a given size") << "<img src=\"%1\" width=\"40\" height=\"30\"><i>Haber</i>";
+        QTest::newRow("background picture") << "<span style=\"background-image: url(%1)\">Haber Haber Haber</span>";
+        QTest::newRow("large file") << "<b>Haber</b><img src=\"%2\">";
+        QTest::newRow("endless file") << "<b>Haber</b><img src=\"/dev/zero\">";
+    }
+    void marqueeMarkupLoadsNothing()
+    {
+        QFETCH(QString, markup);
+        const LocalFiles files;
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(QStringLiteral("<b>Haber</b>"), TMarqueeItemStyle::Html);
+        QVERIFY(!m.ItemImage(0).isNull());  // fonts and the like are read before counting
+        const qint64 before = BytesRead();
+        m.AddItem(markup.arg(files.Picture(), files.Large()), TMarqueeItemStyle::Html);
+        const QImage item = m.ItemImage(1);
+        const qint64 read = BytesRead() - before;
+        QVERIFY(item.width() > 0);  // the text itself is shown
+        QCOMPARE(CountPixels(item, Red), 0);
+        if (before >= 0)
+            QVERIFY2(read < 256 * 1024, qPrintable(QString::number(read)));
+        // The line's own markup still works.
+        m.AddItem(QStringLiteral("<font color=\"#ff0000\">Kampanya</font>"), TMarqueeItemStyle::Html);
+        QVERIFY(CountPixels(m.ItemImage(2), Red) > 5);
     }
 
     void marqueeOwnerDrawnItem()
