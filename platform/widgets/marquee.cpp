@@ -9,6 +9,11 @@
 
 namespace {
 
+// Each item is drawn once into a picture as wide as its text. The text comes from the
+// server: a text of megabytes would take gigabytes, so the picture is bounded and what lies
+// beyond it is cut (a line this long never scrolls by in full anyway).
+constexpr qint64 kMaxItemBytes = qint64(64) << 20;
+
 // The news line's text comes from the server. Its markup (bold, italic, colour, size) is
 // rendered, but nothing it names is fetched: no file, no network address, no style sheet.
 class TClosedDocument final : public QTextDocument {
@@ -101,7 +106,8 @@ void Marquee::Render() const
             opt.setWrapMode(QTextOption::NoWrap);
             doc.setDefaultTextOption(opt);
             const QSizeF size = doc.size();
-            img = QImage(qMax(1, qCeil(size.width())), h, QImage::Format_ARGB32_Premultiplied);
+            const double most = double(qMax<qint64>(1, kMaxItemBytes / 4 / h));
+            img = QImage(qMax(1, qCeil(qMin(size.width(), most))), h, QImage::Format_ARGB32_Premultiplied);
             img.fill(Qt::transparent);
             QPainter p(&img);
             p.translate(0, (h - size.height()) / 2.0);

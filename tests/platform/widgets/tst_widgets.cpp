@@ -375,6 +375,17 @@ private Q_SLOTS:
         QVERIFY(CountPixels(m.ItemImage(2), Red) > 5);
     }
 
+    void marqueeItemOfMegabytesIsBounded()
+    {
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(QStringLiteral("Kampanya ").repeated(60000));
+        const QImage item = m.ItemImage(0);
+        QVERIFY(!item.isNull());
+        QVERIFY2(item.sizeInBytes() <= qsizetype(64) << 20, qPrintable(QString::number(item.sizeInBytes())));
+        QCOMPARE(m.ContentWidth(), item.width());
+    }
+
     void marqueeOwnerDrawnItem()
     {
         Marquee m;
