@@ -52,7 +52,7 @@ QAtomicPointer<IMessagePresenter> gPresenter;
 constexpr int kFrameRoom = 48;
 // A line longer than this is cut before it is laid out: no screen shows more of it, and
 // laying out a line of megabytes would hold the window.
-constexpr qsizetype kMaxLineChars = 2000;
+constexpr qsizetype kMaxLineChars = 10000;
 
 // The first `count` lines, an ellipsis line when lines were left out; with `width` > 0
 // each line is also cut to that many pixels. A cut line ends in an ellipsis.
