@@ -17,6 +17,10 @@ constexpr qint64 kMaxItemBytes = qint64(64) << 20;
 // The news line's text comes from the server. Its markup (bold, italic, colour, size) is
 // rendered, but nothing it names is fetched: no file, no network address, no style sheet.
 class TClosedDocument final : public QTextDocument {
+public:
+    // Nor does a provider that the application might set for all documents.
+    TClosedDocument() { setResourceProvider([](const QUrl&) { return QVariant(); }); }
+
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 #include <memory>
@@ -373,6 +374,26 @@ private Q_SLOTS:
         // The line's own markup still works.
         m.AddItem(QStringLiteral("<font color=\"#ff0000\">Kampanya</font>"), TMarqueeItemStyle::Html);
         QVERIFY(CountPixels(m.ItemImage(2), Red) > 5);
+    }
+
+    void marqueeAsksNoResourceProvider()
+    {
+        // A provider set for all documents would hand out pictures by any name.
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        int asked = 0;
+        QTextDocument::setDefaultResourceProvider([&](const QUrl&) {
+            ++asked;
+            return QVariant(red);
+        });
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(QStringLiteral("<span style=\"background-image: url(zelvo:kirmizi)\">Haber Haber</span><img src=\"zelvo:x\">"),
+                  TMarqueeItemStyle::Html);
+        const QImage item = m.ItemImage(0);
+        QTextDocument::setDefaultResourceProvider(nullptr);
+        QCOMPARE(asked, 0);
+        QCOMPARE(CountPixels(item, Red), 0);
     }
 
     void marqueeItemOfMegabytesIsBounded()
