@@ -1,9 +1,9 @@
 // Texts from the server that look like markup reach the labels of the forms and are shown
 // as they stand. The stand-in's database holds, in the texts that the header, the customer
 // card, the opening advertisement, the invoice, order and balance details, the basket's
-// overdue-payment warning and the order confirmation show, bold markup, a picture on this
-// disk and /dev/zero: a label that took them for markup would draw the picture (and
-// read /dev/zero without end).
+// overdue-payment warning and line dialog and the order confirmation show, bold markup, a
+// picture on this disk and /dev/zero: a label that took them for markup would draw the
+// picture (and read /dev/zero without end).
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
 #include "ui/acilisreklamu.h"
@@ -11,6 +11,7 @@
 #include "ui/ayrinti_siparisu.h"
 #include "ui/bakiyesiparisleru.h"
 #include "ui/seccariu.h"
+#include "ui/stokayarintiU.h"
 
 #include "../standin/standinsunucu.h"
 
@@ -104,6 +105,8 @@ void TstDuzMetin::initTestCase()
         s.Run(QStringLiteral("UPDATE KARGOTUR SET ADI = ?"), h);
         s.Run(QStringLiteral("UPDATE KARGOFIRMA SET ADI = ?, UYARI = ?1"), h);
         s.Run(QStringLiteral("UPDATE AYAR SET DEGER = ? WHERE ANAHTAR = 'KAYANYAZI'"), h);
+        s.Run(QStringLiteral("UPDATE SEPET SET STOKADI = ?"), h);
+        s.Run(QStringLiteral("UPDATE STOK SET MARKA = ?, MODEL = ?1 WHERE STOKNO IN (SELECT STOKNO FROM SEPET)"), h);
     });
 }
 
@@ -282,7 +285,7 @@ void TstDuzMetin::bakiyeAyrintisi()
     Duz({b->_teslimcinsi, b->_kargocinsi, b->_veren});
 }
 
-// ---- the basket's overdue-payment warning and the order confirmation ----------------------------
+// ---- the basket: its overdue-payment warning, a line's dialog and the order confirmation ---------
 
 void TstDuzMetin::sepetUyarisiVeSiparisOnayi()
 {
@@ -313,6 +316,17 @@ void TstDuzMetin::sepetUyarisiVeSiparisOnayi()
     };
     F->GonderBtn->click();
     QCOMPARE(acilan, 1);
+    // A basket line's dialog.
+    Modal = [&](QDialog* d) {
+        auto* a = qobject_cast<Tstokayarinti*>(d);
+        if (!a) return int(QDialog::Rejected);
+        ++acilan;
+        Duz({a->adi, a->marka, a->model});
+        return int(QDialog::Rejected);
+    };
+    F->sepet->First();
+    F->SepetSatirDegistir(F->sepet->FieldByName(QStringLiteral("SIRANO"))->AsInteger());
+    QCOMPARE(acilan, 2);
 }
 
 QTEST_MAIN(TstDuzMetin)
