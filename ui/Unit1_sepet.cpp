@@ -27,6 +27,7 @@
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridexport.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
@@ -46,7 +47,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
@@ -206,9 +206,9 @@ void TForm1::BaglaSepet()
     GroupBox2 = new QGroupBox(QStringLiteral("Mesaj"), Panel4);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* l = new QGridLayout(GroupBox2);
-    const auto toplam = [&](QLabel*& lbl, const char* ad, const QString& baslik, int satir, bool kalin) {
-        auto* b = new QLabel(baslik, GroupBox2);
-        lbl = new QLabel(GroupBox2);
+    const auto toplam = [&](TLabel*& lbl, const char* ad, const QString& baslik, int satir, bool kalin) {
+        auto* b = new TLabel(baslik, GroupBox2);
+        lbl = new TLabel(GroupBox2);
         lbl->setObjectName(QString::fromLatin1(ad));
         lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (kalin) {
@@ -461,7 +461,7 @@ void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double 
     bagc->Close();
 }
 
-void TForm1::ResimAl(int stokno, QLabel* image)
+void TForm1::ResimAl(int stokno, TLabel* image)
 {
     if (!BaglantiKur(bagc.get(), 1)) return;
     TKapat kapat{bagc.get()};

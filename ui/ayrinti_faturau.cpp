@@ -14,10 +14,10 @@
 #include "platform/gui/guard.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace {

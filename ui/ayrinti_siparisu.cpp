@@ -14,11 +14,11 @@
 #include "platform/gui/guard.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 

@@ -7,12 +7,12 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
 #include "platform/rtl/log.h"
+#include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
 #include "server/utils.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -12,7 +12,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QLineEdit;
 class QPushButton;
 class TSQLConnection;
@@ -34,7 +35,7 @@ public:
 
     std::unique_ptr<Ui::Tkullanicikayit> ui;
 
-    QLabel* lblid;
+    TLabel* lblid;
     QLineEdit* firmaadi;
     QLineEdit* adres1;
     QLineEdit* adres2;

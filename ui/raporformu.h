@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QPushButton;
 class DataGrid;
 class DatePicker;

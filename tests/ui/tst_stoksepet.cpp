@@ -1146,7 +1146,7 @@ void TstStokSepet::sunucuResmi()
         QVERIFY(resim.save(&b, "JPEG"));
     }
     S().SetCanned("ResimVer5", [jpeg](TCall& c) { c.ResultStream(jpeg); });
-    QLabel etiket;
+    TLabel etiket;
     etiket.resize(200, 200);
     F->ResimAl(1, &etiket);
     QCOMPARE(etiket.pixmap().size(), QSize(40, 30));
@@ -1154,7 +1154,7 @@ void TstStokSepet::sunucuResmi()
     QVERIFY(!F->bagc->Connected());
     // Bytes that are no JPEG: the error's class and message, no picture.
     S().SetCanned("ResimVer5", [](TCall& c) { c.ResultStream(QByteArray("GIF89a this is not a jpeg")); });
-    QLabel ikinci;
+    TLabel ikinci;
     F->ResimAl(2, &ikinci);
     QVERIFY(ikinci.pixmap().isNull());
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("EJPEG: JPEG error #53")});
@@ -1162,7 +1162,7 @@ void TstStokSepet::sunucuResmi()
     S().ClearCanned("ResimVer5");
     S().SetCanned("ResimVer5", [jpeg](TCall& c) { c.ResultStream(jpeg); });
     S().SetFault("ResimVer5", {.kind = standin::TFault::Kind::StreamSizeMismatch, .SizeDelta = 10});
-    QLabel ucuncu;
+    TLabel ucuncu;
     F->ResimAl(3, &ucuncu);
     QVERIFY(ucuncu.pixmap().isNull());
     QCOMPARE(Kutular->Count(), 1);
@@ -1171,7 +1171,7 @@ void TstStokSepet::sunucuResmi()
     // A server error: shown as class and message in a plain box; the main connection is
     // closed again.
     S().SetFault("ResimVer5", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Resim yok")});
-    QLabel dorduncu;
+    TLabel dorduncu;
     F->ResimAl(4, &dorduncu);
     S().ClearFault("ResimVer5");
     QVERIFY(dorduncu.pixmap().isNull());

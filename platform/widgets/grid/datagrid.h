@@ -23,7 +23,7 @@
 #include <vector>
 
 class QPainter;
-class QLabel;
+class TLabel;
 class QTableView;
 class TImageList;
 class TDataSetModel;
@@ -376,7 +376,7 @@ private:
     TGridRowModel* FRowModel = nullptr;
     TGridTableView* FView = nullptr;
     TGridFooter* FFooter = nullptr;
-    QLabel* FGroupBox = nullptr;
+    TLabel* FGroupBox = nullptr;
     QPointer<QMenu> FPopup;
     int FUpdateCount = 0;
     bool FDirty = false;

@@ -9,12 +9,12 @@
 // They read the grid's columns, options, styles and summaries as its friends.
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridrows.h"
+#include "platform/widgets/label.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QFont>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -99,7 +99,7 @@ private:
 };
 
 // The group-by box: takes a header dropped on it; its menu removes the grouping.
-class TGridGroupBox : public QLabel {
+class TGridGroupBox : public TLabel {
 public:
     TGridGroupBox(DataGrid* g, QWidget* parent);
 
