@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     gui::TGuardedApplication app(argc, argv);
     // Qt's standard dialogs, buttons and menus speak the desktop's language.
     gui::LoadQtTranslations(QLocale::system());
-    // The window cannot repaint during a server call of its own thread: the cursor tells.
+    // The window cannot repaint during a server call of its own thread: the cursor tells,
+    // and what the user clicks or types meanwhile is dropped when the call ends.
     gui::InstallWaitCursor();
 
     TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), true);

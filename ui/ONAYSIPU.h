@@ -8,8 +8,9 @@
 
 #include <memory>
 
+#include "platform/widgets/label.h"
+
 class QComboBox;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class RadioGroup;
@@ -41,11 +42,11 @@ public:
     RadioGroup* teslimbox;
     RadioGroup* boxkargo;
     QComboBox* kargocombo;
-    QLabel* uyarikargo;
+    TLabel* uyarikargo;
     QPlainTextEdit* aciklamagir;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
     QPushButton* Button1;  // "Evet"
     QPushButton* Button2;  // "Hayır"
     TClientDataSet* kargo;  // cargo companies of the chosen kind (ADI, SIRANO, UYARI)

@@ -14,6 +14,7 @@
 #include "platform/gui/processend.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/busypicture.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/splitbutton.h"
 #include "platform/widgets/webview.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -29,7 +30,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -96,7 +96,7 @@ void TForm1::Olustur() {
     Image1->setFixedWidth(logo.width());
     // The header's captions and labels carry the form's font themselves, so the visual
     // style cannot take it from them.
-    for (QLabel* l : ui->GridPanel1->findChildren<QLabel*>())
+    for (TLabel* l : ui->GridPanel1->findChildren<TLabel*>())
         l->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));
     kullanicilbl = ui->kullanicilbl;
     cariadilbl = ui->cariadilbl;
@@ -163,10 +163,10 @@ void TForm1::Olustur() {
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
     int sira = 0;
     for (const auto& e : efsaneler) {
-        auto* ikon = new QLabel(Panel3);
+        auto* ikon = new TLabel(Panel3);
         ikon->setObjectName(QStringLiteral("durumikon%1").arg(sira));
         ikon->setPixmap(zui::DurumIkonu(e.durum));
-        auto* yazi = new QLabel(QString::fromUtf8(e.metin), Panel3);
+        auto* yazi = new TLabel(QString::fromUtf8(e.metin), Panel3);
         yazi->setObjectName(QStringLiteral("durumyazi%1").arg(sira++));
         ui->panel3Layout->addWidget(ikon);
         ui->panel3Layout->addWidget(yazi);
@@ -289,7 +289,7 @@ void TForm1::SekmeleriOlustur() {
     auto* secL = new QHBoxLayout(panelsec);
     HepsiniSecBtn = Dugme(panelsec, QStringLiteral("HepsiniSecBtn"), QStringLiteral("Hepsini Seç"));
     SecimleriKaldirBtn = Dugme(panelsec, QStringLiteral("SecimleriKaldirBtn"), QStringLiteral("Seçimleri Kaldır"));
-    lbluyarbakiye = new QLabel(panelsec);
+    lbluyarbakiye = new TLabel(panelsec);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
     lbluyarbakiye->setStyleSheet(QStringLiteral("color: #E20A17;"));
     secL->addWidget(HepsiniSecBtn);
@@ -300,7 +300,7 @@ void TForm1::SekmeleriOlustur() {
     auto* altL = new QHBoxLayout(Panel4);
     GonderBtn = Dugme(Panel4, QStringLiteral("GonderBtn"), QStringLiteral("Gönder"));
     ExcelKaydetBtn = Dugme(Panel4, QStringLiteral("ExcelKaydetBtn"), QStringLiteral("Excel Kaydet"));
-    toplamlbl = new QLabel(Panel4);
+    toplamlbl = new TLabel(Panel4);
     toplamlbl->setObjectName(QStringLiteral("toplamlbl"));
     altL->addWidget(GonderBtn);
     altL->addWidget(ExcelKaydetBtn);

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "platform/dbx/dbxtable.h"  // dbx::TDataPacket (stock and basket section)
+#include "platform/widgets/label.h"
 
 class QAction;
 class QFileDialog;
-class QLabel;
 class QMenu;
 class QFrame;
 class QPushButton;
@@ -54,7 +54,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+private:
     std::unique_ptr<Ui::TForm1> ui;
+
+public:
 
     // ---- own fields ---------------------------------------------------------------------
     // The window owns its login record and its main connection; dialogs and background
@@ -65,10 +68,10 @@ public:
     std::unique_ptr<TSQLConnection> bagc;  // the main connection
 
     // ---- header ---------------------------------------------------------------------------
-    QLabel* Image1 = nullptr;          // logo
-    QLabel* kullanicilbl = nullptr;
-    QLabel* cariadilbl = nullptr;
-    QLabel* saticilbl = nullptr;
+    TLabel* Image1 = nullptr;          // logo
+    TLabel* kullanicilbl = nullptr;
+    TLabel* cariadilbl = nullptr;
+    TLabel* saticilbl = nullptr;
     AnimatedPicture* RxGIFAnimator1 = nullptr;  // main banner (animated GIF, 409 x 100)
     SplitButton* Button3 = nullptr;    // split button opening Genelmenu
     QMenu* Genelmenu = nullptr;
@@ -79,7 +82,7 @@ public:
     QAction* R1 = nullptr;             // "Raporlar"
 
     // ---- search bar -----------------------------------------------------------------------
-    QLabel* Image2 = nullptr;                   // decoration left of the search box
+    TLabel* Image2 = nullptr;                   // decoration left of the search box
     class QLineEdit* araedit = nullptr;
     class QToolButton* SpeedButton2 = nullptr;  // "Ara"
     class QToolButton* SpeedButton1 = nullptr;  // "Temizle"
@@ -131,11 +134,11 @@ public:
     QFrame* panelsec = nullptr;
     QPushButton* HepsiniSecBtn = nullptr;       // "Hepsini Seç"
     QPushButton* SecimleriKaldirBtn = nullptr;  // "Seçimleri Kaldır"
-    QLabel* lbluyarbakiye = nullptr;
+    TLabel* lbluyarbakiye = nullptr;
     QFrame* Panel4 = nullptr;
     QPushButton* GonderBtn = nullptr;           // "Gönder"
     QPushButton* ExcelKaydetBtn = nullptr;      // "Excel Kaydet"
-    QLabel* toplamlbl = nullptr;                // totals
+    TLabel* toplamlbl = nullptr;                // totals
 
     // Columns that the customer-type matrix switches (the tab Parts add the others).
     TGridColumn* cxGrid1DBTableView1KALAN = nullptr;
@@ -178,7 +181,7 @@ public:
     QFrame* Panel5 = nullptr;
     Marquee* kayanyazi = nullptr;           // news line
     Marquee* RealTimeMarquee1 = nullptr;    // lower banner
-    QLabel* Image3 = nullptr;               // holds the lower banner's bitmap (never shown)
+    TLabel* Image3 = nullptr;               // holds the lower banner's bitmap (never shown)
     QImage Image3Bitmap;
 
     // ---- start-up (Unit1.cpp) ------------------------------------------------------------------
@@ -250,6 +253,11 @@ public:
     // The text of the "Fiyat Bilgisi" cell, each line ended by CR LF.
     static QString FiyatBilgisiYazisi(const QVariant& liste, const QVariant& kamp, const QVariant& net,
                                       const QVariant& kdvli, bool kampGoster);
+    // What the cell shows of its lines in `genislik` pixels: a line that does not fit loses
+    // its caption's beginning to an ellipsis and keeps its amount whole; "###" where not even
+    // the amount fits. `kesik`: some line was cut.
+    static QString FiyatBilgisiSigdir(const QString& yazi, const QFont& font, int genislik, bool* kesik = nullptr);
+    QString FiyatBilgisiSatirlari(const TGridCellInfo& AViewInfo) const;
     void syenilerShow();
     void skampanyaliShow();
     void cxGrid6Resize();
@@ -282,11 +290,11 @@ private:
     // ---- add to basket, basket tab, order sending (Unit1_sepet.cpp) ---------------------------
 public:
     class QGroupBox* GroupBox2 = nullptr;  // "Mesaj": the totals, never shown
-    QLabel* aratoplaml = nullptr;
-    QLabel* indiriml = nullptr;
-    QLabel* nettutarl = nullptr;
-    QLabel* vergil = nullptr;
-    QLabel* geneltoplaml = nullptr;
+    TLabel* aratoplaml = nullptr;
+    TLabel* indiriml = nullptr;
+    TLabel* nettutarl = nullptr;
+    TLabel* vergil = nullptr;
+    TLabel* geneltoplaml = nullptr;
     // Shows a dialog modally and returns its result; tests answer for the user.
     std::function<int(QDialog*)> ModalGoster;
     // The save dialog of "Excel Kaydet": the chosen file name, empty when cancelled.
@@ -304,7 +312,7 @@ public:
                         double ind4);
     void SepetSatirGuncelle(int sirano, double miktar, double fiyat, double ind1, double ind2, double ind3,
                             double ind4);
-    void ResimAl(int stokno, QLabel* image);
+    void ResimAl(int stokno, TLabel* image);
     void SepetAl();
 
     void ssepetShow();

@@ -12,6 +12,7 @@
 #include "platform/gui/mainthread.h"
 #include "platform/rtl/log.h"
 #include "platform/widgets/animatedpicture.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
@@ -21,7 +22,6 @@
 
 #include <QBuffer>
 #include <QFrame>
-#include <QLabel>
 #include <QPointer>
 #include <QTextDocument>
 

@@ -7,10 +7,10 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 #include <memory>

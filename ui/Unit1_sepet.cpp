@@ -20,7 +20,6 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
-#include "platform/gui/mainthread.h"
 #include "platform/rtl/floattext.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/rtl/log.h"
@@ -28,6 +27,7 @@
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridexport.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
@@ -43,18 +43,12 @@
 #include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QThread>
 #include <memory>
 #include <optional>
 
@@ -212,9 +206,9 @@ void TForm1::BaglaSepet()
     GroupBox2 = new QGroupBox(QStringLiteral("Mesaj"), Panel4);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* l = new QGridLayout(GroupBox2);
-    const auto toplam = [&](QLabel*& lbl, const char* ad, const QString& baslik, int satir, bool kalin) {
-        auto* b = new QLabel(baslik, GroupBox2);
-        lbl = new QLabel(GroupBox2);
+    const auto toplam = [&](TLabel*& lbl, const char* ad, const QString& baslik, int satir, bool kalin) {
+        auto* b = new TLabel(baslik, GroupBox2);
+        lbl = new TLabel(GroupBox2);
         lbl->setObjectName(QString::fromLatin1(ad));
         lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (kalin) {
@@ -467,7 +461,7 @@ void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double 
     bagc->Close();
 }
 
-void TForm1::ResimAl(int stokno, QLabel* image)
+void TForm1::ResimAl(int stokno, TLabel* image)
 {
     if (!BaglantiKur(bagc.get(), 1)) return;
     TKapat kapat{bagc.get()};

@@ -315,6 +315,12 @@ void TForm1::StokKolonlariOlustur()
     cxGrid1DBTableView1FiyatBilgisi->SetCustomDraw([this](QPainter& c, const TGridCellInfo& i) {
         return cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(c, i);
     });
+    cxGrid1DBTableView1FiyatBilgisi->SetCustomHint([this](const TGridCellInfo& i) {
+        const QString yazi = FiyatBilgisiSatirlari(i);
+        bool kesik = false;
+        FiyatBilgisiSigdir(yazi, i.Grid->font(), i.Rect.width() - 20, &kesik);
+        return kesik ? yazi : QString();
+    });
     {
         TGridOptions o = cxGrid1->Options();
         o.HeaderHeight = 40;
@@ -604,22 +610,45 @@ QString TForm1::FiyatBilgisiYazisi(const QVariant& liste, const QVariant& kamp, 
     return s;
 }
 
+// The cell's lines, without the line ends (the painter breaks at LF).
+QString TForm1::FiyatBilgisiSatirlari(const TGridCellInfo& AViewInfo) const
+{
+    QString yazi = FiyatBilgisiYazisi(AViewInfo.Value(QStringLiteral("LISTEFIYAT1")),
+                                      AViewInfo.Value(QStringLiteral("KAMPFIYAT")),
+                                      AViewInfo.Value(QStringLiteral("NETFIYAT")),
+                                      AViewInfo.Value(QStringLiteral("KDVDAHIL")),
+                                      !(sbilgi && sbilgi->MusteriTipi() == 4));
+    yazi.remove(QLatin1Char('\r'));
+    if (yazi.endsWith(QLatin1Char('\n'))) yazi.chop(1);
+    return yazi;
+}
+
+QString TForm1::FiyatBilgisiSigdir(const QString& yazi, const QFont& font, int genislik, bool* kesik)
+{
+    if (kesik) *kesik = false;
+    const QFontMetrics fm(font);
+    QStringList satirlar = yazi.split(QLatin1Char('\n'));
+    for (QString& satir : satirlar) {
+        if (fm.horizontalAdvance(satir) <= genislik) continue;
+        if (kesik) *kesik = true;
+        // The caption gives way first, cut at its left where the line is; the amount is shown
+        // whole or not at all: its leading digits cut off would read as another price.
+        const QString tutar = satir.section(QStringLiteral(": "), -1);
+        const QString kalan = fm.elidedText(satir, Qt::ElideLeft, genislik);
+        satir = (kalan.size() > tutar.size() && kalan.endsWith(tutar)) ? kalan : QStringLiteral("###");
+    }
+    return satirlar.join(QLatin1Char('\n'));
+}
+
 bool TForm1::cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter& ACanvas, const TGridCellInfo& AViewInfo)
 {
-    const QString yazi = FiyatBilgisiYazisi(AViewInfo.Value(QStringLiteral("LISTEFIYAT1")),
-                                            AViewInfo.Value(QStringLiteral("KAMPFIYAT")),
-                                            AViewInfo.Value(QStringLiteral("NETFIYAT")),
-                                            AViewInfo.Value(QStringLiteral("KDVDAHIL")),
-                                            !(sbilgi && sbilgi->MusteriTipi() == 4));
     const TGridStyles& st = AViewInfo.Grid->Styles();
     const QColor renk = AViewInfo.Selected ? st.Selection : (AViewInfo.ViewRow % 2 == 0 ? st.EvenRow : st.OddRow);
     ACanvas.fillRect(AViewInfo.Rect, renk);
     ACanvas.setPen(AViewInfo.Selected ? st.SelectionText : st.Text);
-    // The lines end with CR LF as the platform writes them; the painter breaks at LF.
-    QString cizilecek = yazi;
-    cizilecek.remove(QLatin1Char('\r'));
-    if (cizilecek.endsWith(QLatin1Char('\n'))) cizilecek.chop(1);
-    ACanvas.drawText(AViewInfo.Rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, cizilecek);
+    const QRect alan = AViewInfo.Rect.adjusted(10, 0, -10, 0);
+    ACanvas.drawText(alan, Qt::AlignRight | Qt::AlignVCenter,
+                     FiyatBilgisiSigdir(FiyatBilgisiSatirlari(AViewInfo), ACanvas.font(), alan.width()));
     return true;
 }
 

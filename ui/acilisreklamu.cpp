@@ -56,10 +56,7 @@ Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Taci
     }
 }
 
-Tacilisreklam::~Tacilisreklam()
-{
-    delete ui;
-}
+Tacilisreklam::~Tacilisreklam() = default;
 
 QPixmap Tacilisreklam::DugmeResmi(int index)
 {

@@ -20,8 +20,9 @@
 
 #include <memory>
 
+#include "platform/widgets/label.h"
+
 class QFrame;
-class QLabel;
 class QPushButton;
 class BusyPicture;
 class ImageBox;
@@ -37,16 +38,16 @@ public:
     explicit Tacilisreklam(QWidget* AOwner);
     ~Tacilisreklam() override;
 
-    Ui::Tacilisreklam* ui;
+    std::unique_ptr<Ui::Tacilisreklam> ui;
 
     QFrame* Panel1xx;
     QPushButton* Button1xxx;  // "Kapat"
     ImageBox* cxImage1;
-    QLabel* Label1;           // title
+    TLabel* Label1;           // title
     std::unique_ptr<TImageList> cxImageList1;  // 0 next, 1 previous, 2 close (16 x 16)
     QPushButton* Button1;     // previous
     QPushButton* Button2;     // next
-    QLabel* Label2;           // "n / count"
+    TLabel* Label2;           // "n / count"
     BusyPicture* gifstokara;
 
     int adet = 0;        // count the last load reported

@@ -14,10 +14,10 @@
 #include "platform/gui/guard.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -154,6 +154,7 @@ void Tayrinti_fatura::KolonlariOlustur()
     o.Footer = true;
     o.ColumnAutoWidth = true;  // columns stretched to the grid's width
     cxGrid2->SetOptions(o);
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("OEMNO"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = p + QStringLiteral("STOKHAR_MIKTAR"), .Kind = TSummaryKind::Sum}});
 }

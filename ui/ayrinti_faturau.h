@@ -7,8 +7,9 @@
 #include <QString>
 #include <functional>
 
+#include "platform/widgets/label.h"
+
 class DataGrid;
-class QLabel;
 class QPushButton;
 class TClientDataSet;
 namespace Ui { class Tayrinti_fatura; }
@@ -25,16 +26,16 @@ public:
     TClientDataSet* alt;     // the footer: TOPLAM, TOPLAMINDIRIM, MATRAH, KDVDAHIL, KDVTUTAR
     DataGrid* cxGrid2;
     DataGrid* cxGridDBTableView1;  // the grid's table view (the same object)
-    QLabel* _tarih;
-    QLabel* _evrakcinsi;
-    QLabel* _saticiadi;
-    QLabel* _evrakno;
-    QLabel* _vadegun;
-    QLabel* aratoplaml;
-    QLabel* indiriml;
-    QLabel* nettutarl;
-    QLabel* vergil;
-    QLabel* geneltoplaml;
+    TLabel* _tarih;
+    TLabel* _evrakcinsi;
+    TLabel* _saticiadi;
+    TLabel* _evrakno;
+    TLabel* _vadegun;
+    TLabel* aratoplaml;
+    TLabel* indiriml;
+    TLabel* nettutarl;
+    TLabel* vergil;
+    TLabel* geneltoplaml;
     QPushButton* Kapat;    // "Kapat"
     QPushButton* Button2;  // "Excel Kaydet"
     std::function<QString()> ExcelDosyaAdiSor;

@@ -14,11 +14,11 @@
 #include "platform/gui/guard.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -154,6 +154,7 @@ void Tayrinti_siparis::KolonlariOlustur()
     o.RowHeight = 40;
     o.Footer = true;
     cxGrid2->SetOptions(o);
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = p + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = p + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});

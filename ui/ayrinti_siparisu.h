@@ -8,8 +8,9 @@
 #include <QString>
 #include <functional>
 
+#include "platform/widgets/label.h"
+
 class DataGrid;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TClientDataSet;
@@ -28,18 +29,18 @@ public:
     TClientDataSet* sepet;                // the order's lines
     DataGrid* cxGrid2;
     DataGrid* cxGridDBTableView1;         // the grid's table view (the same object)
-    QLabel* _sipdurun;
-    QLabel* _teslimcinsi;
-    QLabel* _kargocinsi;
-    QLabel* _kargo;
-    QLabel* _veren;
+    TLabel* _sipdurun;
+    TLabel* _teslimcinsi;
+    TLabel* _kargocinsi;
+    TLabel* _kargo;
+    TLabel* _veren;
     QPlainTextEdit* _sizin;
     QPlainTextEdit* _bizim;
-    QLabel* aratoplaml;
-    QLabel* indiriml;
-    QLabel* nettutarl;
-    QLabel* vergil;
-    QLabel* geneltoplaml;
+    TLabel* aratoplaml;
+    TLabel* indiriml;
+    TLabel* nettutarl;
+    TLabel* vergil;
+    TLabel* geneltoplaml;
     QPushButton* Button1;  // "Kapat"
     QPushButton* Button2;  // "Excel Kaydet"
     // The save dialog of "Excel Kaydet": the chosen name, empty when cancelled (tests answer).

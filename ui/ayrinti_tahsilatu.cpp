@@ -83,6 +83,7 @@ void Tayrinti_tahsilat::KolonlariOlustur()
     o.RowHeight = 40;
     o.Footer = true;  // a footer row without totals
     cxGrid2->SetOptions(o);
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
 }
 
 void Tayrinti_tahsilat::EnIyile()
@@ -100,6 +101,7 @@ void Tayrinti_tahsilat::belgeyazClick()
     const QString yol = BelgeYolu(BelgelerKlasoruAl(), sirano);
     if (QFileInfo::exists(yol)) QFile::remove(yol);
     con->Open();  // one attempt; a failure reaches the default error display
+    QString yazilamadi;
     {
         struct TKapat {
             TSQLConnection* c;
@@ -113,13 +115,19 @@ void Tayrinti_tahsilat::belgeyazClick()
             if (boy != 0 && AkimKopyala(akim, boy, kopya)) {
                 QDir().mkpath(QFileInfo(yol).absolutePath());  // a desktop without its documents folder yet
                 QSaveFile dosya(yol);
-                if (dosya.open(QIODevice::WriteOnly) && dosya.write(kopya) == kopya.size()) dosya.commit();
+                // A receipt that arrived but cannot be written is said so, never dropped in silence.
+                if (!dosya.open(QIODevice::WriteOnly) || dosya.write(kopya) != kopya.size() || !dosya.commit())
+                    yazilamadi = QStringLiteral("Belge kaydedilemedi: %1 (%2)").arg(QDir::toNativeSeparators(yol), dosya.errorString());
             }
         } catch (...) {
             rtl::LogSwallowed("belgeyazClick");
         }
     }
-    if (QFileInfo::exists(yol)) os::ShellOpen(yol);
+    if (!yazilamadi.isEmpty()) {
+        MesajGoster(yazilamadi, mtError, mbOKOnly, mbOK);
+        return;
+    }
+    if (QFileInfo(yol).isFile()) os::ShellOpen(yol);
 }
 
 void Tayrinti_tahsilat::KapatClick()

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QPushButton;
 class SpinEdit;
 namespace Ui { class Tbakiyedegistir; }
@@ -18,15 +19,15 @@ public:
     ~Tbakiyedegistir() override;
 
     std::unique_ptr<Ui::Tbakiyedegistir> ui;
-    QLabel* barkod;
-    QLabel* adi;
-    QLabel* finishkod;
-    QLabel* marka;
-    QLabel* model;
-    QLabel* alinansiparis;
-    QLabel* teslimedilen;
-    QLabel* elimizde;
-    QLabel* eskibakiye;
+    TLabel* barkod;
+    TLabel* adi;
+    TLabel* finishkod;
+    TLabel* marka;
+    TLabel* model;
+    TLabel* alinansiparis;
+    TLabel* teslimedilen;
+    TLabel* elimizde;
+    TLabel* eskibakiye;
     SpinEdit* adet;
     QPushButton* Button1;  // "Değiştir"
     QPushButton* Button2;  // "Vazgeç"

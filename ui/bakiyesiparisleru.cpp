@@ -33,6 +33,7 @@
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridexport.h"
 #include "platform/widgets/imagelist.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/rtl/log.h"
 #include "ui/kolontablosu.h"
@@ -45,7 +46,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -225,10 +225,10 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
     int sira = 0;
     for (const auto& e : efsaneler) {
-        auto* ikon = new QLabel(ui->Panel2);
+        auto* ikon = new TLabel(ui->Panel2);
         ikon->setObjectName(QStringLiteral("durumikon%1").arg(sira));
         ikon->setPixmap(zui::DurumIkonu(e.durum));
-        auto* yazi = new QLabel(QString::fromUtf8(e.metin), ui->Panel2);
+        auto* yazi = new TLabel(QString::fromUtf8(e.metin), ui->Panel2);
         yazi->setObjectName(QStringLiteral("durumyazi%1").arg(sira++));
         ui->efsaneLayout->addWidget(ikon);
         ui->efsaneLayout->addWidget(yazi);

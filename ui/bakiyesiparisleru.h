@@ -15,8 +15,9 @@
 #include <functional>
 #include <memory>
 
+#include "platform/widgets/label.h"
+
 class QAction;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -47,18 +48,18 @@ public:
     DataGrid* cxGridDBTableView1 = nullptr;  // the grid's view (the same object)
     std::unique_ptr<TImageList> imagedurum;  // stock states, 24 x 24
 
-    QLabel* _sipdurun;
-    QLabel* _teslimcinsi;
-    QLabel* _kargocinsi;
-    QLabel* _kargo;
-    QLabel* _veren;
+    TLabel* _sipdurun;
+    TLabel* _teslimcinsi;
+    TLabel* _kargocinsi;
+    TLabel* _kargo;
+    TLabel* _veren;
     QPlainTextEdit* _sizin;
     QPlainTextEdit* _bizim;
-    QLabel* aratoplaml;
-    QLabel* indiriml;
-    QLabel* nettutarl;
-    QLabel* vergil;
-    QLabel* geneltoplaml;
+    TLabel* aratoplaml;
+    TLabel* indiriml;
+    TLabel* nettutarl;
+    TLabel* vergil;
+    TLabel* geneltoplaml;
     QPushButton* Button1;  // "Kapat"
     QPushButton* Button2;  // "Excel Kaydet"
     QMenu* PopupMenu1;

@@ -37,7 +37,7 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tf
     QFont kalin(QStringLiteral("Tahoma"));
     kalin.setPixelSize(20);
     kalin.setBold(true);
-    for (QLabel* l : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) l->setFont(kalin);
+    for (TLabel* l : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) l->setFont(kalin);
     const QString bicim = QStringLiteral(",0.00 TL;-,0.00 TL");
     _fiyat->SetDisplayFormat(bicim);
     _iskonto->SetDisplayFormat(bicim);

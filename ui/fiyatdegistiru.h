@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QPushButton;
 class CurrencyEdit;
 namespace Ui { class Tfiyatdegistir; }
@@ -20,8 +21,8 @@ public:
     std::unique_ptr<Ui::Tfiyatdegistir> ui;
     CurrencyEdit* _fiyat;
     CurrencyEdit* _iskonto;
-    QLabel* LBLNET;
-    QLabel* LABELKDV;
+    TLabel* LBLNET;
+    TLabel* LABELKDV;
     QPushButton* Button1;  // "Değiştir"
     QPushButton* Button2;  // "Vazgeç"
 

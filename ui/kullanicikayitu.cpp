@@ -7,12 +7,12 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
 #include "platform/rtl/log.h"
+#include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
 #include "server/utils.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -76,10 +76,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, TSQLConnection* _c, TSonucBilg
     firmaadi->setFocus();
 }
 
-Tkullanicikayit::~Tkullanicikayit()
-{
-    delete ui;
-}
+Tkullanicikayit::~Tkullanicikayit() = default;
 
 void Tkullanicikayit::FirmaBilgileriAl()
 {

@@ -12,7 +12,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QLineEdit;
 class QPushButton;
 class TSQLConnection;
@@ -32,9 +33,9 @@ public:
         return new Tkullanicikayit(AOwner, _c, _b);
     }
 
-    Ui::Tkullanicikayit* ui;
+    std::unique_ptr<Ui::Tkullanicikayit> ui;
 
-    QLabel* lblid;
+    TLabel* lblid;
     QLineEdit* firmaadi;
     QLineEdit* adres1;
     QLineEdit* adres2;

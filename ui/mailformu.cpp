@@ -41,10 +41,7 @@ Tmailform::Tmailform(QWidget* AOwner, TSQLConnection* _c, TSonucBilgisi* _b)
     baslik->setFocus();
 }
 
-Tmailform::~Tmailform()
-{
-    delete ui;
-}
+Tmailform::~Tmailform() = default;
 
 QStringList Tmailform::MemoSatirlari(const QString& metin)
 {

@@ -31,7 +31,7 @@ public:
         return new Tmailform(AOwner, _c, _b);
     }
 
-    Ui::Tmailform* ui;
+    std::unique_ptr<Ui::Tmailform> ui;
 
     QLineEdit* baslik;      // subject
     QPlainTextEdit* konu;   // the mail text

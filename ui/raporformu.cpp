@@ -79,23 +79,6 @@ struct TKontrolAc {
     ~TKontrolAc() { ds->EnableControls(); }
 };
 
-// The look of the grids' "VS2010" skin.
-TGridStyles Vs2010()
-{
-    TGridStyles s;
-    s.Background = QColor(0xFF, 0xFF, 0xFF);
-    s.EvenRow = QColor(0xFF, 0xFF, 0xFF);
-    s.OddRow = QColor(0xF4, 0xF6, 0xFA);
-    s.Selection = QColor(0xFF, 0xF2, 0x9D);
-    s.Header = QColor(0x4D, 0x60, 0x82);
-    s.HeaderText = Qt::white;
-    s.GridLine = QColor(0xD5, 0xDC, 0xE8);
-    s.GroupRow = QColor(0xCF, 0xD6, 0xE5);
-    s.Footer = QColor(0xE0, 0xE6, 0xF0);
-    s.Indicator = QColor(0x29, 0x39, 0x55);
-    return s;
-}
-
 TTabSheet* Sayfa(TPageControl* pc, const char* ad, const QString& baslik)
 {
     auto* t = new TTabSheet(pc);
@@ -108,22 +91,21 @@ TTabSheet* Sayfa(TPageControl* pc, const char* ad, const QString& baslik)
 
 }  // namespace
 
-Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
+Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Traporform)
 {
-    Ui::Traporform ui;
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    tarih1 = ui.tarih1;
-    tarih2 = ui.tarih2;
-    Button1 = ui.Button1;
+    tarih1 = ui->tarih1;
+    tarih2 = ui->tarih2;
+    Button1 = ui->Button1;
 
     PageControl1 = new TPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->SetTabHeight(28);
     tabsiparis = Sayfa(PageControl1, "tabsiparis", QStringLiteral("Alınan Siparişler"));
     tabstok = Sayfa(PageControl1, "tabstok", QStringLiteral("Satılan Stoklar"));
-    ui.anaLayout->addWidget(PageControl1, 1);
+    ui->anaLayout->addWidget(PageControl1, 1);
 
     siparis = new TClientDataSet(this);
     siparis->setObjectName(QStringLiteral("siparis"));
@@ -202,8 +184,8 @@ void Traporform::FormCreate()
     const TDateTime bugun = rtl::DateToDateTime(QDate::currentDate());
     tarih1->SetDate(bugun);
     tarih2->SetDate(bugun);
-    cxGrid1->SetStyles(Vs2010());
-    cxGrid2->SetStyles(Vs2010());
+    cxGrid1->SetStyles(TGridStyles::Vs2010());
+    cxGrid2->SetStyles(TGridStyles::Vs2010());
 }
 
 void Traporform::Button1Click()

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QPushButton;
 class DataGrid;
 class DatePicker;
@@ -15,6 +16,10 @@ class TPageControl;
 class TSQLConnection;
 class TSonucBilgisi;
 class TTabSheet;
+
+namespace Ui {
+class Traporform;
+}
 
 class Traporform : public QDialog {
     Q_OBJECT
@@ -43,6 +48,8 @@ public:
     void Button1Click();
 
 private:
+    std::unique_ptr<Ui::Traporform> ui;
+
     void AlinanSiparislerAl();
     void SatilanStoklarAl();
 };

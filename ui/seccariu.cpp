@@ -33,6 +33,7 @@
 #include "ui/kolontablosu.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
@@ -43,7 +44,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -267,7 +267,7 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
     QFont baslik(QStringLiteral("MS Sans Serif"));
     baslik.setPixelSize(11);
     baslik.setBold(true);
-    for (QLabel* l : ui->GroupBox1->findChildren<QLabel*>()) {
+    for (TLabel* l : ui->GroupBox1->findChildren<TLabel*>()) {
         if (!l->objectName().startsWith(QStringLiteral("CaptionLabel"))) continue;
         QFont f = baslik;
         if (l->text() == QStringLiteral("Bakiye:")) f.setBold(false);
@@ -296,8 +296,8 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
     o.RowHeight = 26;
     o.HeaderHeight = 30;
     cxGrid1->SetOptions(o);
-    TGridStyles st = cxGrid1->Styles();
-    st.GridLine = ColorFromTColor(14461583);
+    TGridStyles st = TGridStyles::Vs2010();
+    st.GridLine = ColorFromTColor(14461583);  // the form's own grid line colour over the skin's
     cxGrid1->SetStyles(st);
     cxGrid1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 15, false));
     cxGrid1->SetFooterSummaries({TGridSummary{.Column = kOnEk + QStringLiteral("CARIKOD"), .Kind = TSummaryKind::Count}});

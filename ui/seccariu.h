@@ -13,8 +13,9 @@
 #include <functional>
 #include <memory>
 
+#include "platform/widgets/label.h"
+
 class QAction;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;

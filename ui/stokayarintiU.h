@@ -9,7 +9,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QPushButton;
 class QWidget;
 class CurrencyEdit;
@@ -32,17 +33,17 @@ public:
     double kdvoran = 0;  // VAT rate in percent, set by the opener before showing
 
     // Controls by their form names.
-    QLabel* barkod;
-    QLabel* adi;
-    QLabel* finishkod;
-    QLabel* marka;
-    QLabel* model;
-    QLabel* Image1;            // picture from the server
+    TLabel* barkod;
+    TLabel* adi;
+    TLabel* finishkod;
+    TLabel* marka;
+    TLabel* model;
+    TLabel* Image1;            // picture from the server
     TAsyncResim* AsyncResim1;  // picture from the web site, over Image1
     SpinEdit* adet;
-    QLabel* Label2;            // "Fiyat:" / "Kampanyalı Fiyat:"
+    TLabel* Label2;            // "Fiyat:" / "Kampanyalı Fiyat:"
     CurrencyEdit* birimfiyat;
-    QLabel* indirimoran;       // "İndirim:" and the discount text
+    TLabel* indirimoran;       // "İndirim:" and the discount text
     CurrencyEdit* indtutar;
     CurrencyEdit* kdvdahiltutar;
     CurrencyEdit* geneltutar;

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-class QLabel;
+#include "platform/widgets/label.h"
+
 class QPushButton;
 class DatePicker;
 namespace Ui { class Ttarihsec; }
@@ -17,9 +18,9 @@ public:
     ~Ttarihsec() override;
 
     std::unique_ptr<Ui::Ttarihsec> ui;
-    QLabel* Label1;
+    TLabel* Label1;
     DatePicker* DateTimePicker1;
-    QLabel* Label2;
+    TLabel* Label2;
     DatePicker* DateTimePicker2;
     QPushButton* Button1;  // "Seç"
 

@@ -159,6 +159,7 @@ void Ttumsiparisler::KolonlariOlustur()
     o.Footer = true;
     o.ColumnAutoWidth = true;  // columns stretched to the grid's width
     cxGrid1->SetOptions(o);
+    cxGrid1->SetStyles(TGridStyles::Vs2010());
     cxGrid1->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = p + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = p + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});

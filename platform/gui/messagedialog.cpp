@@ -1,13 +1,17 @@
 #include "platform/gui/messagedialog.h"
 
 #include "platform/gui/mainthread.h"
+#include "platform/rtl/log.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QAtomicPointer>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -43,19 +47,117 @@ QMutex gFontLock;
 QFont* gFont = nullptr;
 QAtomicPointer<IMessagePresenter> gPresenter;
 
+// Room kept around a box for the frame that the window manager puts round it (title bar,
+// borders) while the window does not know its frame yet.
+constexpr int kFrameRoom = 48;
+// A line longer than this is cut before it is laid out: no screen shows more of it, and
+// laying out a line of megabytes would hold the window.
+constexpr qsizetype kMaxLineChars = 10000;
+
+// The first `count` lines, an ellipsis line when lines were left out; with `width` > 0
+// each line is also cut to that many pixels. A cut line ends in an ellipsis.
+QString FirstLines(const QStringList& lines, qsizetype count, const QFontMetrics& fm, int width)
+{
+    const QChar ellipsis(0x2026);
+    QStringList kept;
+    for (qsizetype i = 0; i < count && i < lines.size(); ++i) {
+        QString line = lines[i];
+        bool cut = false;
+        if (line.size() > kMaxLineChars) {
+            line.truncate(kMaxLineChars);
+            cut = true;
+        }
+        if (width > 0) {
+            const QString elided = fm.elidedText(line, Qt::ElideRight, width);
+            cut = cut || elided != line;
+            line = elided;
+        }
+        if (cut && !line.endsWith(ellipsis))
+            line += ellipsis;
+        kept << line;
+    }
+    if (count < lines.size())
+        kept << QString(ellipsis);
+    return kept.join(QLatin1Char('\n'));
+}
+
 // A box closed from its title bar (or Alt+F4) answers Cancel whatever its buttons, as the
 // platform's dialogs did; QMessageBox would press its escape button instead, or refuse to
 // close when it has none.
+// A box also fits the screen's work area whatever its text: QMessageBox bounds its width
+// but grows as tall as the text (a server error of thousands of lines put the buttons
+// far below the screen). A text that does not fit is cut, lines first, and the whole
+// text goes to the log.
 class TWindowsMessageBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
     bool ClosedByWindow = false;
+    QString WholeText;
 
 protected:
     void closeEvent(QCloseEvent* e) override
     {
         QDialog::closeEvent(e);
         ClosedByWindow = e->isAccepted();
+    }
+
+    void showEvent(QShowEvent* e) override
+    {
+        FitTextToScreen();
+        // Qt sizes the box to its text here and then places it on the screen.
+        QMessageBox::showEvent(e);
+    }
+
+private:
+    // While the box is visible, a new text sizes it at once (its fixed size).
+    bool FitsWith(const QString& text, const QSize& room)
+    {
+        setText(text);
+        return minimumHeight() <= room.height() && minimumWidth() <= room.width();
+    }
+
+    void FitTextToScreen()
+    {
+        QScreen* s = screen();
+        if (!s)
+            return;
+        const QRect area = s->availableGeometry();
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QSize room(area.width() - qMax(frame.left() + frame.right(), kFrameRoom / 3),
+                         area.height() - qMax(frame.top() + frame.bottom(), kFrameRoom));
+        const QFontMetrics fm(font());
+        const QStringList lines = WholeText.split(QLatin1Char('\n'));
+        // More lines than the screen has room for cannot show; the rest is never laid out.
+        const qsizetype most = qMin<qsizetype>(lines.size(), room.height() / qMax(1, fm.lineSpacing()) + 1);
+        if (lines.size() <= most) {
+            const QString whole = FirstLines(lines, lines.size(), fm, 0);
+            if (FitsWith(whole, room)) {
+                if (whole != WholeText)
+                    rtl::LogCut("message box", WholeText);
+                return;
+            }
+        }
+        // The most lines that fit, whole; when not even one does, lines cut to narrower
+        // and narrower widths (Qt lets a box as wide as a small screen, frame not counted).
+        bool fitted = false;
+        for (int width : {0, room.width(), room.width() / 2, room.width() / 4}) {
+            qsizetype lo = 0, hi = most;  // lo lines fit (none always does), hi is the most to try
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi + 1) / 2;
+                if (FitsWith(FirstLines(lines, mid, fm, width), room))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            if (lo > 0) {
+                setText(FirstLines(lines, lo, fm, width));
+                fitted = true;
+                break;
+            }
+        }
+        if (!fitted)
+            setText(FirstLines(lines, 1, fm, room.width() / 4));
+        rtl::LogCut("message box", WholeText);
     }
 };
 
@@ -67,7 +169,9 @@ public:
         TWindowsMessageBox box(parent);
         box.setWindowTitle(b.Title);
         box.setTextFormat(Qt::PlainText);
-        box.setText(b.Text);
+        // The label gets the text when the box is shown, fitted to the screen: a text of
+        // megabytes would be measured whole already when the box is laid out.
+        box.WholeText = b.Text;
         box.setFont(b.Font);
         switch (b.Type) {
         case mtWarning: box.setIcon(QMessageBox::Warning); break;

@@ -1,11 +1,15 @@
 #include "platform/gui/waitcursor.h"
 
+#include "platform/gui/heldinput.h"
 #include "platform/rtl/waitscope.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
+
+#include <vector>
 
 namespace gui {
 
@@ -16,10 +20,20 @@ void Observe(bool waiting)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread()) return;
-    if (waiting)
+    // When each scope began; scopes close in the reverse order of their opening.
+    static std::vector<qint64> starts;
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    if (waiting) {
+        starts.push_back(clock.elapsed());
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else
+    } else {
         QGuiApplication::restoreOverrideCursor();
+        if (starts.empty()) return;
+        const qint64 held = clock.elapsed() - starts.back();
+        starts.pop_back();
+        ForegroundCallEnded(held);
+    }
 }
 }  // namespace
 

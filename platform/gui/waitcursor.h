@@ -4,7 +4,8 @@
 namespace gui {
 
 // From now on every wait scope (rtl::TWaitScope, opened around each server request) that
-// opens on the GUI thread shows the wait cursor until it closes, by an answer or an error.
+// opens on the GUI thread shows the wait cursor until it closes, by an answer or an error,
+// and the input given while it held the window is dropped when it closes (heldinput.h).
 // Scopes on other threads change nothing. Idempotent.
 void InstallWaitCursor() noexcept;
 

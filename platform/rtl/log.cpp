@@ -34,4 +34,12 @@ void LogSwallowed(const QLoggingCategory& category, const char* where, std::exce
     }
 }
 
+void LogCut(const char* where, const QString& whole) noexcept
+{
+    try {
+        qCWarning(lcZelvo).noquote().nospace() << where << ": shown cut; the whole text:\n" << whole;
+    } catch (...) {
+    }
+}
+
 }  // namespace rtl

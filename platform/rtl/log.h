@@ -3,6 +3,7 @@
 // nothing, as the forms want) still leave a trace here: where, which error class, and its
 // text. Enable with QT_LOGGING_RULES="zelvo.*=true" (warnings are on by default).
 #include <QLoggingCategory>
+#include <QString>
 #include <exception>
 
 Q_DECLARE_LOGGING_CATEGORY(lcZelvo)
@@ -15,5 +16,8 @@ void LogSwallowed(const char* where) noexcept;
 void LogSwallowed(const char* where, std::exception_ptr error) noexcept;
 // The same in another program's category (the stand-in server has its own).
 void LogSwallowed(const QLoggingCategory& category, const char* where, std::exception_ptr error) noexcept;
+// Logs the whole of a text that `where` could show only in part (a message too long for
+// the screen), so that what the user did not see can still be read.
+void LogCut(const char* where, const QString& whole) noexcept;
 
 }  // namespace rtl

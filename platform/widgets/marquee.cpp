@@ -5,6 +5,38 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextDocument>
+#include <QTextObjectInterface>
+
+namespace {
+
+// Each item is drawn once into a picture as wide as its text. The text comes from the
+// server: a text of megabytes would take gigabytes, so the picture is bounded and what lies
+// beyond it is cut (a line this long never scrolls by in full anyway).
+constexpr qint64 kMaxItemBytes = qint64(64) << 20;
+
+// The news line's text comes from the server. Its markup (bold, italic, colour, size) is
+// rendered, but nothing it names is fetched: no file, no network address, no style sheet.
+class TClosedDocument final : public QTextDocument {
+public:
+    // Nor does a provider that the application might set for all documents.
+    TClosedDocument() { setResourceProvider([](const QUrl&) { return QVariant(); }); }
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// Qt's own picture handler reads a picture's file by itself when the document gives it
+// none (an "<img src=/dev/zero>" would be read without end): here a picture takes no
+// room and draws nothing.
+class TNoPicture final : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
+}  // namespace
 
 Marquee::Marquee(QWidget* parent) : QWidget(parent)
 {
@@ -62,7 +94,10 @@ void Marquee::Render() const
         if (item.Style == TMarqueeItemStyle::OwnerDraw) {
             Q_EMIT const_cast<Marquee*>(this)->DrawItem(i, img);
         } else if (!item.Text.isEmpty()) {
-            QTextDocument doc;
+            TClosedDocument doc;
+            TNoPicture noPicture;
+            // Before the text goes in: its layout asks for the pictures' sizes.
+            doc.documentLayout()->registerHandler(QTextFormat::ImageObject, &noPicture);
             doc.setDocumentMargin(0);
             doc.setDefaultFont(font());
             if (item.Style == TMarqueeItemStyle::Html)
@@ -75,7 +110,8 @@ void Marquee::Render() const
             opt.setWrapMode(QTextOption::NoWrap);
             doc.setDefaultTextOption(opt);
             const QSizeF size = doc.size();
-            img = QImage(qMax(1, qCeil(size.width())), h, QImage::Format_ARGB32_Premultiplied);
+            const double most = double(qMax<qint64>(1, kMaxItemBytes / 4 / h));
+            img = QImage(qMax(1, qCeil(qMin(size.width(), most))), h, QImage::Format_ARGB32_Premultiplied);
             img.fill(Qt::transparent);
             QPainter p(&img);
             p.translate(0, (h - size.height()) / 2.0);
@@ -146,3 +182,5 @@ void Marquee::resizeEvent(QResizeEvent* event)
     if (event->oldSize().height() != event->size().height())
         Invalidate();
 }
+
+#include "marquee.moc"

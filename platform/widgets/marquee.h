@@ -5,7 +5,9 @@
 // QTextDocument: <b>, <i>, <font color=...>, <span style=...>, ...) or a picture that the
 // owner draws: for such an item the line emits DrawItem and scrolls the image the
 // handler leaves in `bitmap`. Items are drawn once and kept until the items, the font or
-// the height change, or Invalidate is called.
+// the height change, or Invalidate is called. HTML is drawn from its own text only: a
+// picture, style sheet or other resource it names is never loaded (a picture takes no
+// room), and an item's drawing is bounded in size, its text cut beyond.
 #include <QImage>
 #include <QList>
 #include <QString>

@@ -6,6 +6,8 @@
 #include "ui/ayrinti_siparisu.h"
 #include "ui/ayrinti_tahsilatu.h"
 #include "ui/hareket_stoku.h"
+#include "ui/raporformu.h"
+#include "ui/seccariu.h"
 #include "ui/tumsiparislerU.h"
 
 #include "../standin/standinsunucu.h"
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void pdfAl();
     void pdfAlOlmaz_data();
     void pdfAlOlmaz();
+    void pdfYazilamaz();
 
     // movements
     void siparisHareketleriTipler_data();
@@ -139,6 +142,10 @@ private Q_SLOTS:
     // the dialogs' Excel export
     void excelKaydet_data();
     void excelKaydet();
+
+    // the look of the dialogs' grids
+    void izgaraGorunumu_data();
+    void izgaraGorunumu();
 
 private:
     void SekmeGoster(TTabSheet* t);
@@ -293,6 +300,10 @@ void TstOncekiEkstre::oncekiYuklenir()
     QCOMPARE(F->cxGrid3->DataSet(), F->ONCEKILER);
     QCOMPARE(F->cxGrid3->RecordCountInView(), beklenen);
     QVERIFY(F->gifoncekiler->isHidden());
+    // The list shows a footer row, and no total in it.
+    QVERIFY(F->cxGrid3->FooterWidget()->isVisible());
+    for (int i = 0; i < F->cxGrid3->ColumnCount(); ++i)
+        QCOMPARE(F->cxGrid3->FooterText(F->cxGrid3->Column(i)->Name()), QString());
     QCOMPARE(F->cxGrid3->ColumnByField(QStringLiteral("VERENINNOTU"))->Width(), 200);
     QCOMPARE(F->cxGrid3->ColumnByField(QStringLiteral("ALANNOTU"))->Width(), 200);
     QCOMPARE(F->ONCEKILER->FieldByName(QStringLiteral("TUTAR"))->DisplayFormat(), QStringLiteral("#,###,##0.00"));
@@ -999,6 +1010,29 @@ void TstOncekiEkstre::pdfAlOlmaz()
     QVERIFY2(kalan.isEmpty(), qPrintable(kalan.join(QLatin1Char(','))));
 }
 
+// A receipt that arrived but cannot be written (a folder stands where the file goes) is
+// said so, and nothing is opened.
+void TstOncekiEkstre::pdfYazilamaz()
+{
+    const auto tahsilat = Srv->S->Db().Read([](standin::Session& s) {
+        return s.Rows(QStringLiteral("SELECT IDNO, SANALPOSNO FROM TAHSILAT WHERE CARINO = 3 AND SANALPOSNO > 0 LIMIT 1")).at(0);
+    });
+    const int sirano = tahsilat[1].toInt();
+    const QString yol = Tayrinti_tahsilat::BelgeYolu(BelgelerKlasoruAl(), sirano);
+    QFile::remove(yol);
+    QVERIFY(QDir().mkpath(yol));
+    Tayrinti_tahsilat d(F);
+    d.con = F->bagc.get();
+    d.sirano = sirano;
+    d.belgeyazClick();
+    QDir(yol).removeRecursively();
+    QCOMPARE(Kutular->Count(), 1);
+    QVERIFY2(Kutular->Texts()[0].startsWith(QStringLiteral("Belge kaydedilemedi: ")), qPrintable(Kutular->Texts()[0]));
+    QVERIFY(Kutular->Texts()[0].contains(QDir::toNativeSeparators(yol)));
+    QCOMPARE(int(Surec->Acilan.size()), 0);
+    QVERIFY(!F->bagc->Connected());
+}
+
 // ---- movements -----------------------------------------------------------------------------------
 
 void TstOncekiEkstre::siparisHareketleriTipler_data()
@@ -1197,6 +1231,49 @@ void TstOncekiEkstre::excelKaydet()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1"));  // an Excel 97-2003 workbook
     QCOMPARE(Kutular->Count(), 0);
+}
+
+// ---- the look of the grids ------------------------------------------------------------------------
+
+void TstOncekiEkstre::izgaraGorunumu_data()
+{
+    QTest::addColumn<QString>("izgara");
+    QTest::addColumn<bool>("vs2010");  // the skin "VS2010"; otherwise the grid's standard look
+    QTest::newRow("sipariş ayrıntısı") << "siparis" << true;
+    QTest::newRow("fatura") << "fatura" << true;
+    QTest::newRow("tahsilat") << "tahsilat" << true;
+    QTest::newRow("sipariş hareketleri") << "tumsiparisler" << true;
+    QTest::newRow("cari seçimi") << "seccari" << true;
+    QTest::newRow("raporlar: alınan siparişler") << "rapor1" << true;
+    QTest::newRow("raporlar: satılan stoklar") << "rapor2" << true;
+    QTest::newRow("stok hareketleri") << "hareket" << false;
+}
+
+void TstOncekiEkstre::izgaraGorunumu()
+{
+    QFETCH(QString, izgara);
+    QFETCH(bool, vs2010);
+    TGridStyles beklenen = vs2010 ? TGridStyles::Vs2010() : TGridStyles{};
+    TGridStyles olan;
+    if (izgara == QLatin1String("siparis")) {
+        olan = Tayrinti_siparis(F).cxGrid2->Styles();
+    } else if (izgara == QLatin1String("fatura")) {
+        olan = Tayrinti_fatura(F).cxGrid2->Styles();
+    } else if (izgara == QLatin1String("tahsilat")) {
+        olan = Tayrinti_tahsilat(F).cxGrid2->Styles();
+    } else if (izgara == QLatin1String("tumsiparisler")) {
+        olan = Ttumsiparisler(F).cxGrid1->Styles();
+    } else if (izgara == QLatin1String("seccari")) {
+        olan = Tseccari(nullptr).cxGrid1->Styles();
+        beklenen.GridLine = ColorFromTColor(14461583);  // the form's own grid lines over the skin
+    } else if (izgara.startsWith(QLatin1String("rapor"))) {
+        Traporform r(nullptr);
+        olan = (izgara == QLatin1String("rapor1") ? r.cxGrid1 : r.cxGrid2)->Styles();
+    } else {
+        olan = Thareket_stok(F, dbx::TDataPacket(Tablo({{"MIKTAR", FT::Float}}, {{1.0}}))).cxGrid1->Styles();
+    }
+    QVERIFY(olan == beklenen);
+    QVERIFY(TGridStyles::Vs2010() != TGridStyles{});  // the two looks differ
 }
 
 int main(int argc, char** argv)

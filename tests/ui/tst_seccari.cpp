@@ -14,7 +14,9 @@
 #include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/gui/heldinput.h"
 #include "platform/gui/recordingpresenter.h"
+#include "platform/gui/waitcursor.h"
 #include "platform/rtl/datetime.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -30,13 +32,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTableView>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 using standin::TCall;
@@ -136,6 +143,8 @@ private Q_SLOTS:
     void secim_data();
     void secim();
     void vazgecProgramiBitirir();
+    void cagriSirasindakiGirdi_data();
+    void cagriSirasindakiGirdi();
     void bakiyeleriniGoster_data();
     void bakiyeleriniGoster();
     void raporlar_data();
@@ -172,6 +181,8 @@ void TstSecCari::initTestCase()
     BaglantiBeklemesiAyarla(0);  // what these tests check is not the pause between connection attempts
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Srv = new TStandinSunucu();
+    // As the program does: the calls of the GUI thread hold the window.
+    gui::InstallWaitCursor();
 }
 
 void TstSecCari::cleanupTestCase()
@@ -577,6 +588,108 @@ void TstSecCari::vazgecProgramiBitirir()
     QCOMPARE(S().Calls().size(), size_t(0));  // nothing sent
 }
 
+// ---- input given while a call holds the window ------------------------------------------------
+
+void TstSecCari::cagriSirasindakiGirdi_data()
+{
+    // What reaches the window after a slow search: input the user gave while the search ran
+    // (stamped before its end) and input given once the list was there.
+    // "": nothing, "Enter" in the search box, else a click on a button or on the second row
+    // ("satir2"), "2x" before it: a double click.
+    QTest::addColumn<QString>("cagridaGirilen");
+    QTest::addColumn<QString>("sonraGirilen");
+    QTest::addColumn<int>("carino");              // the login record's account at the end (1: not chosen)
+    QTest::addColumn<int>("aramalar");            // CariAra calls
+    QTest::addColumn<QString>("kart");            // the card's account
+    QTest::newRow("bos listede Sec secmez") << "Button1" << "" << 1 << 1 << "C10";
+    QTest::newRow("durum dugmesi aramayi degistirmez") << "alinditus" << "" << 1 << 1 << "C10";
+    QTest::newRow("Enter yeniden aramaz") << "Enter" << "" << 1 << 1 << "C10";
+    QTest::newRow("sonra Sec secer") << "" << "Button1" << 10 << 1 << "C10";
+    QTest::newRow("dusen tiktan sonra Sec secer") << "alinditus" << "Button1" << 10 << 1 << "C10";
+    QTest::newRow("dusen tikla cift tik olmaz") << "satir2" << "satir2" << 1 << 1 << "C11";
+    QTest::newRow("sonra Enter arar") << "" << "Enter" << 1 << 2 << "C10";
+    QTest::newRow("sonra cift tik secer") << "" << "2xsatir2" << 11 << 1 << "C11";
+}
+
+void TstSecCari::cagriSirasindakiGirdi()
+{
+    QFETCH(QString, cagridaGirilen);
+    QFETCH(QString, sonraGirilen);
+    QFETCH(int, carino);
+    QStyleHints* ipuclari = QGuiApplication::styleHints();
+    const int ciftTikAraligi = ipuclari->mouseDoubleClickInterval();
+    // However slow the test machine: the click after the answer falls in the double-click time.
+    ipuclari->setMouseDoubleClickInterval(60000);
+    auto geriAl = qScopeGuard([&] { ipuclari->setMouseDoubleClickInterval(ciftTikAraligi); });
+
+    auto d = Form();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QWindow* pencere = d->windowHandle();
+    const dbx::TDBXTable t = Cariler({{10, "C10", "ÖZKAN OTO"}, {11, "C11", "KAYA OTO"}});
+    std::atomic<quint32> cagrida{0};
+    S().SetCanned("CariAra", [t, &cagrida](TCall& c) {
+        // The user clicks or types while the window waits for the answer, which comes a
+        // moment later.
+        cagrida = gui::InputClockNow();
+        QThread::msleep(50);
+        c.ResultTable(t);
+    });
+    S().SetFault("CariAra", {.kind = standin::TFault::Kind::Delay, .DelayMs = 300, .Times = 1});
+    d->NEdit1->setFocus();
+    QTest::keyClicks(d->NEdit1, QStringLiteral("moda"));
+    QTest::keyClick(d->NEdit1, Qt::Key_Return);
+    QCOMPARE(d->CARILER->RecordCount(), 2);
+    QVERIFY(cagrida != 0u);
+
+    // Input as the window system hands it over, with the time it was given.
+    const auto tikla = [&](const QString& hedef, quint32 zaman) {
+        QPoint yer;
+        if (hedef == QStringLiteral("satir2")) {
+            QTableView* v = d->cxGrid1->View();
+            yer = v->viewport()->mapTo(d.get(), QPoint(30, v->rowViewportPosition(1) + v->rowHeight(1) / 2));
+        } else {
+            auto* b = d->findChild<QPushButton*>(hedef);
+            QVERIFY(b);
+            yer = b->mapTo(d.get(), b->rect().center());
+        }
+        const QPointF genel = d->mapToGlobal(QPointF(yer));
+        qt_handleMouseEvent(pencere, QPointF(yer), genel, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                            Qt::NoModifier, int(zaman));
+        qt_handleMouseEvent(pencere, QPointF(yer), genel, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, int(zaman + 20));
+    };
+    const auto tus = [&](quint32 zaman) {
+        for (QEvent::Type tur : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent k(tur, Qt::Key_Return, Qt::NoModifier);
+            k.setTimestamp(zaman);
+            QSpontaneKeyEvent::setSpontaneous(&k);
+            QCoreApplication::sendEvent(pencere, &k);
+        }
+    };
+    const auto gir = [&](const QString& ne, quint32 zaman) {
+        if (ne == QStringLiteral("Enter")) {
+            tus(zaman);
+        } else if (ne.startsWith(QStringLiteral("2x"))) {
+            tikla(ne.mid(2), zaman);
+            tikla(ne.mid(2), zaman + 100);
+        } else if (!ne.isEmpty()) {
+            tikla(ne, zaman);
+        }
+    };
+    gir(cagridaGirilen, cagrida);
+    QTest::qWait(20);
+    gir(sonraGirilen, gui::InputClockNow());
+
+    QTEST(Bilgi->CARINO(), "carino");
+    QCOMPARE(d->result(), carino == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    QTEST(S().CallCount("CariAra"), "aramalar");
+    QCOMPARE(S().CallCount("CariSepetVer"), 0);
+    QCOMPARE(d->NEdit1->text(), QStringLiteral("MODA"));
+    QCOMPARE(d->CARILER->RecordCount(), 2);
+    QTEST(Lbl(d.get(), "carikod"), "kart");
+}
+
 void TstSecCari::bakiyeleriniGoster_data()
 {
     QTest::addColumn<int>("tip");
@@ -825,8 +938,10 @@ void TstSecCari::raporFormu()
     bilgi->SetSirano(2);
     bilgi->SetMusteriTipi(2);
     Traporform* r = nullptr;
+    QPointer<Traporform> gosterilen;
     F->ModalGoster = [&](QDialog* q) {
         r = qobject_cast<Traporform*>(q);
+        gosterilen = r;
         if (!r) return int(QDialog::Rejected);
         [&] {
             QCOMPARE(r->windowTitle(), QStringLiteral("Raporlar"));
@@ -900,7 +1015,9 @@ void TstSecCari::raporFormu()
         return int(QDialog::Rejected);
     };
     F->R1Click();
-    QVERIFY(r == nullptr || true);
+    // The reports dialog was the one shown, and it is gone once it has been closed.
+    QVERIFY(r != nullptr);
+    QVERIFY(gosterilen.isNull());
     QCOMPARE(S().CallCount("RaporAlinanSiparisler"), 3);
 }
 

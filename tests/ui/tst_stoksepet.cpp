@@ -185,6 +185,9 @@ private Q_SLOTS:
     void fiyatBilgisiYazisi_data();
     void fiyatBilgisiYazisi();
     void fiyatBilgisiRenkleri();
+    void fiyatBilgisiSigmazsa_data();
+    void fiyatBilgisiSigmazsa();
+    void fiyatBilgisiIpucu();
     void tip4KampanyaFiyatiGormez();
 
     // new items and campaign
@@ -613,12 +616,15 @@ void TstStokSepet::temizle()
     Ara(QStringLiteral("BALATA"));
     F->cxGrid1->SetFilter(QStringLiteral("cxGrid1DBTableView1MARKA"), {QStringLiteral("YOK BOYLE")});
     F->sPageControl1->SetActivePage(F->sonceki);
+    // The search box takes the focus back from wherever it was.
+    F->cxGrid6->setFocus();
+    QVERIFY(F->focusWidget() != F->araedit);
     QTest::mouseClick(F->SpeedButton1, Qt::LeftButton);
     QCOMPARE(F->stok->RecordCount(), 0);
     QCOMPARE(F->sstoklistesi->Caption(), QStringLiteral("Stok Listesi"));
     QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
     QVERIFY(!F->cxGrid1->Filtered());
-    QVERIFY(F->araedit->hasFocus() || QApplication::focusWidget() == F->araedit || true);
+    QCOMPARE(F->focusWidget(), F->araedit);
 }
 
 void TstStokSepet::genisDuzen()
@@ -718,6 +724,67 @@ void TstStokSepet::fiyatBilgisiRenkleri()
         QCOMPARE(QColor(img.pixel(r.left() + 4, r.top() + 4)).rgb(), beklenen.rgb());
     }
     QVERIFY(g->grab().save(ArtifactDir() + QStringLiteral("/fiyat_bilgisi.png")));
+}
+
+// A price line that does not fit its cell loses the beginning of its caption to an ellipsis
+// and keeps its amount whole; where not even the amount fits, "###". Never some digits.
+void TstStokSepet::fiyatBilgisiSigmazsa_data()
+{
+    QTest::addColumn<QString>("olcu");       // the line whose width the cell has
+    QTest::addColumn<int>("fark");            // pixels more (or less) than that line's width
+    QTest::addColumn<QStringList>("beklenen");  // per line: "=" whole, "…" caption cut, "###"
+    QTest::newRow("hepsi sığar") << "Kampanyalı Fiyat: 1.000,00" << 0 << QStringList{"=", "=", "=", "="};
+    QTest::newRow("en uzun başlık bir piksel dar")
+        << "Kampanyalı Fiyat: 1.000,00" << -1 << QStringList{"=", "…", "=", "="};
+    QTest::newRow("yalnız tutarlar sığar") << "…: 1.234,50" << 0 << QStringList{"…", "…", "…", "…"};
+    QTest::newRow("tutar da sığmaz") << "1.234,50" << 0 << QStringList{"###", "###", "###", "###"};
+}
+
+void TstStokSepet::fiyatBilgisiSigmazsa()
+{
+    QFETCH(QString, olcu);
+    QFETCH(int, fark);
+    QFETCH(QStringList, beklenen);
+    QFont yazi(QStringLiteral("Arial"));
+    yazi.setPixelSize(13);
+    const QFontMetrics fm(yazi);
+    QString tam = TForm1::FiyatBilgisiYazisi(1234.5, 999.999, 1000.0, 1200.0, true);
+    tam.remove(QLatin1Char('\r'));
+    tam.chop(1);
+    const QStringList satirlar = tam.split(QLatin1Char('\n'));
+    const int genislik = fm.horizontalAdvance(olcu) + fark;
+    bool kesik = true;
+    const QStringList olan = TForm1::FiyatBilgisiSigdir(tam, yazi, genislik, &kesik).split(QLatin1Char('\n'));
+    QCOMPARE(olan.size(), satirlar.size());
+    QCOMPARE(kesik, beklenen.join(QString()) != QStringLiteral("===="));
+    for (int i = 0; i < olan.size(); ++i) {
+        QVERIFY2(fm.horizontalAdvance(olan[i]) <= genislik, qPrintable(olan[i]));
+        if (beklenen[i] == QLatin1String("=")) {
+            QCOMPARE(olan[i], satirlar[i]);
+        } else if (beklenen[i] == QLatin1String("###")) {
+            QCOMPARE(olan[i], QStringLiteral("###"));
+        } else {
+            const QString tutar = satirlar[i].section(QStringLiteral(": "), -1);
+            QVERIFY2(olan[i].startsWith(QChar(0x2026)) && olan[i].endsWith(tutar), qPrintable(olan[i]));
+            QVERIFY(satirlar[i].endsWith(olan[i].mid(1)));
+        }
+    }
+}
+
+// A cut price cell gives its whole text as its tool tip; a cell that fits has none.
+void TstStokSepet::fiyatBilgisiIpucu()
+{
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu({{1, 0, 1234.5, 0.0, 1000.0, 1200.0}})); });
+    Ara(QStringLiteral("X"));
+    F->StokKolonAyarla(1100, F->cxGrid1->width());
+    TGridColumn* kol = F->cxGrid1DBTableView1FiyatBilgisi;
+    QVERIFY(kol->Visible());
+    const QString ad = kol->Name();
+    kol->SetWidth(400);
+    QCOMPARE(F->cxGrid1->ShownCell(0, ad).Hint, QString());
+    kol->SetWidth(60);
+    QCOMPARE(F->cxGrid1->ShownCell(0, ad).Hint,
+             QStringLiteral("Liste Fiyatı: 1.234,50\nNetFiyat: 1.000,00\nKDV li Fiyat: 1.200,00"));
 }
 
 void TstStokSepet::tip4KampanyaFiyatiGormez()
@@ -1084,7 +1151,7 @@ void TstStokSepet::sunucuResmi()
         QVERIFY(resim.save(&b, "JPEG"));
     }
     S().SetCanned("ResimVer5", [jpeg](TCall& c) { c.ResultStream(jpeg); });
-    QLabel etiket;
+    TLabel etiket;
     etiket.resize(200, 200);
     F->ResimAl(1, &etiket);
     QCOMPARE(etiket.pixmap().size(), QSize(40, 30));
@@ -1092,7 +1159,7 @@ void TstStokSepet::sunucuResmi()
     QVERIFY(!F->bagc->Connected());
     // Bytes that are no JPEG: the error's class and message, no picture.
     S().SetCanned("ResimVer5", [](TCall& c) { c.ResultStream(QByteArray("GIF89a this is not a jpeg")); });
-    QLabel ikinci;
+    TLabel ikinci;
     F->ResimAl(2, &ikinci);
     QVERIFY(ikinci.pixmap().isNull());
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("EJPEG: JPEG error #53")});
@@ -1100,7 +1167,7 @@ void TstStokSepet::sunucuResmi()
     S().ClearCanned("ResimVer5");
     S().SetCanned("ResimVer5", [jpeg](TCall& c) { c.ResultStream(jpeg); });
     S().SetFault("ResimVer5", {.kind = standin::TFault::Kind::StreamSizeMismatch, .SizeDelta = 10});
-    QLabel ucuncu;
+    TLabel ucuncu;
     F->ResimAl(3, &ucuncu);
     QVERIFY(ucuncu.pixmap().isNull());
     QCOMPARE(Kutular->Count(), 1);
@@ -1109,7 +1176,7 @@ void TstStokSepet::sunucuResmi()
     // A server error: shown as class and message in a plain box; the main connection is
     // closed again.
     S().SetFault("ResimVer5", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Resim yok")});
-    QLabel dorduncu;
+    TLabel dorduncu;
     F->ResimAl(4, &dorduncu);
     S().ClearFault("ResimVer5");
     QVERIFY(dorduncu.pixmap().isNull());

@@ -76,6 +76,22 @@ void TGridColumn::SetImages(TImageList* images, std::map<QString, int> map, int 
     FGrid->ColumnChanged(this);
 }
 
+TGridStyles TGridStyles::Vs2010()
+{
+    TGridStyles s;
+    s.Background = QColor(0xFF, 0xFF, 0xFF);
+    s.EvenRow = QColor(0xFF, 0xFF, 0xFF);
+    s.OddRow = QColor(0xF4, 0xF6, 0xFA);
+    s.Selection = QColor(0xFF, 0xF2, 0x9D);
+    s.Header = QColor(0x4D, 0x60, 0x82);
+    s.HeaderText = Qt::white;
+    s.GridLine = QColor(0xD5, 0xDC, 0xE8);
+    s.GroupRow = QColor(0xCF, 0xD6, 0xE5);
+    s.Footer = QColor(0xE0, 0xE6, 0xF0);
+    s.Indicator = QColor(0x29, 0x39, 0x55);
+    return s;
+}
+
 // =========================================================================================
 // DataGrid
 
@@ -390,7 +406,13 @@ void DataGrid::ResolveFields()
             Rows().ResetSettings();
         }
     }
-    for (auto& c : FColumns) c->FFieldIndex = c->FDef.Field.isEmpty() ? -1 : FSourceModel->FieldIndex(c->FDef.Field);
+    TClientDataSet* ds = Source();
+    const bool readable = ds && ds->Active() && !FSourceModel->Stale();
+    for (auto& c : FColumns) {
+        c->FFieldIndex = c->FDef.Field.isEmpty() ? -1 : FSourceModel->FieldIndex(c->FDef.Field);
+        if (!readable || c->FFieldIndex < 0) continue;
+        if (const TField* f = ds->FindField(c->FDef.Field)) c->FNumberField = IsNumberType(f->DataType());
+    }
 }
 
 void DataGrid::ApplyColumnLayout()
@@ -984,6 +1006,37 @@ QVariant DataGrid::CellValue(int viewRow, const QString& fieldOrColumn) const
     if (rec < 0) return QVariant();
     if (const TGridColumn* c = ColumnByName(fieldOrColumn)) return RecordValue(rec, c);
     return RecordValue(rec, fieldOrColumn);
+}
+
+namespace {
+DataGrid::TShownCell Shown(const gridlook::TCellText& cell, const QFont& font)
+{
+    bool cut = false;
+    DataGrid::TShownCell out;
+    out.Text = gridlook::FittedText(cell, font, &cut);
+    if (cut) out.Hint = cell.Text;
+    return out;
+}
+}  // namespace
+
+DataGrid::TShownCell DataGrid::ShownCell(int viewRow, const QString& column) const
+{
+    const TGridColumn* c = ColumnByName(column);
+    if (!c) c = ColumnByField(column);
+    if (!c || viewRow < 0 || viewRow >= ViewRowCount()) return {};
+    const QRect r(0, 0, FView->horizontalHeader()->sectionSize(c->Index()), FView->rowHeight(viewRow));
+    const auto* d = static_cast<const TGridDelegate*>(FView->itemDelegate());
+    if (c->CustomDraw() && IsDataRow(viewRow))
+        return TShownCell{QString(), d->Hint(viewRow, c->Index(), r, FView->font())};
+    return Shown(d->TextCell(viewRow, c->Index(), r), FView->font());
+}
+
+DataGrid::TShownCell DataGrid::ShownFooterCell(const QString& column) const
+{
+    const TGridColumn* c = ColumnByName(column);
+    if (!c) c = ColumnByField(column);
+    if (!c) return {};
+    return Shown(FFooter->Cell(c->Index(), Rows().Records()), FView->font());
 }
 
 std::vector<int> DataGrid::RecordsInViewOrder() const { return Rows().Records(); }

@@ -23,7 +23,7 @@
 #include <vector>
 
 class QPainter;
-class QLabel;
+class TLabel;
 class QTableView;
 class TImageList;
 class TDataSetModel;
@@ -59,6 +59,8 @@ struct TGridCellInfo {
 };
 // Paints the cell; returns true when it painted everything (the grid draws nothing else).
 using TCustomDrawCell = std::function<bool(QPainter& canvas, const TGridCellInfo& cell)>;
+// The tool tip of a cell its hook draws: the whole text where the hook shows it in part, else "".
+using TCustomCellHint = std::function<QString(const TGridCellInfo& cell)>;
 
 // A compact declaration of one column (designated initialisers keep the tables short):
 //   grid->AddColumns({
@@ -119,7 +121,11 @@ public:
     void SetImages(TImageList* images, std::map<QString, int> map, int defaultImage = -1);
     void SetCustomDraw(TCustomDrawCell hook) { FCustomDraw = std::move(hook); }
     const TCustomDrawCell& CustomDraw() const { return FCustomDraw; }
+    void SetCustomHint(TCustomCellHint hint) { FCustomHint = std::move(hint); }
+    const TCustomCellHint& CustomHint() const { return FCustomHint; }
     int FieldIndex() const { return FFieldIndex; }  // in the bound dataset; -1 when absent
+    // Its field holds numbers or dates (as of the last time the grid read its dataset).
+    bool NumberField() const { return FNumberField; }
 
 private:
     friend class DataGrid;
@@ -128,7 +134,9 @@ private:
     int FIndex;
     TGridColumnDef FDef;
     TCustomDrawCell FCustomDraw;
+    TCustomCellHint FCustomHint;
     int FFieldIndex = -1;
+    bool FNumberField = false;
     int FWidth = -1;
 };
 
@@ -161,6 +169,10 @@ struct TGridStyles {
     QColor GridLine = Qt::white;
     QColor GroupRow = QColor(0xDD, 0xE3, 0xEA);
     QColor Footer = QColor(0xE4, 0xE4, 0xE4);
+
+    // The look of the grid pack's "VS2010" skin; the default members are its standard look.
+    static TGridStyles Vs2010();
+    bool operator==(const TGridStyles&) const = default;
 };
 
 struct TGridOptions {
@@ -280,6 +292,18 @@ public:
     int ViewRowOfRecord(int record) const;   // -1 when filtered out or collapsed
     QString CellText(int viewRow, const QString& fieldOrColumn) const;
     QVariant CellValue(int viewRow, const QString& fieldOrColumn) const;
+    // What a cell shows at its column's present width, and its tool tip. A text that does not
+    // fit is cut at the right with an ellipsis; a number or a date that does not fit shows
+    // "###", never some of its digits; the tool tip of a cell so shown is its whole text
+    // (plain text), and none ("") where the text fits. The same for group footer rows,
+    // and for the footer row by column (ShownFooterCell). A cell its hook draws has no text
+    // here, and the tool tip its column's hint gives.
+    struct TShownCell {
+        QString Text;
+        QString Hint;
+    };
+    TShownCell ShownCell(int viewRow, const QString& column) const;
+    TShownCell ShownFooterCell(const QString& column) const;
     // Data rows in view order with every group expanded: what an export writes.
     std::vector<int> RecordsInViewOrder() const;
     struct ExportLine {
@@ -352,7 +376,7 @@ private:
     TGridRowModel* FRowModel = nullptr;
     TGridTableView* FView = nullptr;
     TGridFooter* FFooter = nullptr;
-    QLabel* FGroupBox = nullptr;
+    TLabel* FGroupBox = nullptr;
     QPointer<QMenu> FPopup;
     int FUpdateCount = 0;
     bool FDirty = false;

@@ -3,10 +3,19 @@
 #include "platform/rtl/log.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <array>
+#include <cmath>
+#include <optional>
 
 using gridlook::kPad;
+using gridlook::TCellText;
 
 namespace {
 // The painter's state as it was, back at the end of the scope.
@@ -20,7 +29,182 @@ public:
 private:
     QPainter* P;
 };
+
+// Widths of texts from their characters' own advances, without shaping the texts: for most
+// cells the question is only whether the text fits, and shaping it to ask took as long as
+// drawing it. Kerning and ligatures narrow a text in the fonts of the grids, so the sum bounds
+// its width from above (a pixel is added for rounding); a text that does not fit so is
+// measured exactly. One font at a time, on the GUI thread; kept for the program's life (a
+// font must not outlive the application).
+class TQuickWidths {
+public:
+    // The width of `t` in `font`, or -1 where it holds a character beyond the table.
+    qreal Of(const QFont& font, QStringView t)
+    {
+        Use(font);
+        if (!FPlain) return -1;
+        qreal sum = 1;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u >= kKept) return -1;
+            float& a = FAdvances[u];
+            if (a < 0) a = float(FMetrics->horizontalAdvance(ch));
+            sum += a;
+        }
+        return sum;
+    }
+    // Whether `t`, wrapped at its blanks into lines of `width`, takes at most `lines` lines: a
+    // text that does so is also within them as the painter wraps it (at more places).
+    bool FitsWrapped(const QFont& font, QStringView t, qreal width, int lines)
+    {
+        qreal line = -1;  // the width of the line being filled; -1: none yet
+        int used = 0;
+        for (QStringView word : t.tokenize(u' ')) {
+            if (word.isEmpty()) continue;
+            const qreal w = Of(font, word);
+            if (w < 0 || w > width) return false;
+            const qreal joined = line < 0 ? w : line + FMetrics->horizontalAdvance(QLatin1Char(' ')) + w;
+            if (line >= 0 && joined <= width) {
+                line = joined;
+                continue;
+            }
+            if (++used > lines) return false;
+            line = w;
+        }
+        return true;
+    }
+
+    // The lines of `font` a cell of `height` holds, as the painter spaces them (at most).
+    int Lines(const QFont& font, int height)
+    {
+        Use(font);
+        return int((height + FMetrics->leading()) / std::ceil(std::max<qreal>(1, FMetrics->lineSpacing())));
+    }
+
+private:
+    void Use(const QFont& font)
+    {
+        if (FMetrics && font == FFont) return;
+        FFont = font;
+        FMetrics.emplace(font);
+        FAdvances.fill(-1.0F);
+        // Spacing and capitals change a text's width beyond its characters' own advances.
+        FPlain = font.capitalization() == QFont::MixedCase && font.letterSpacing() == 0 && font.wordSpacing() == 0;
+    }
+    static constexpr char16_t kKept = 0x250;  // Latin, with the Turkish letters
+    QFont FFont;
+    bool FPlain = true;
+    std::optional<QFontMetricsF> FMetrics;
+    std::array<float, kKept> FAdvances{};
+};
+
+TQuickWidths& QuickWidths()
+{
+    static auto* widths = new TQuickWidths;
+    return *widths;
+}
+
+// A text of nothing but digits and the signs of amounts, dates and times ("1.234,50",
+// "10.12.2026 14:30", "%10"): a number or a date that came as text.
+bool NumberLike(const QString& t)
+{
+    bool digit = false;
+    for (const QChar ch : t) {
+        if (ch.isDigit()) {
+            digit = true;
+            continue;
+        }
+        if (!QStringView(u" .,:/-+%").contains(ch)) return false;
+    }
+    return digit;
+}
 }  // namespace
+
+// ---- texts that do not fit
+
+QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
+{
+    if (cut) *cut = false;
+    const QString& t = cell.Text;
+    const int w = cell.Area.width();
+    if (t.isEmpty()) return t;
+    const bool oneLine = !t.contains(QLatin1Char('\n'));
+    const bool number = cell.Number || (oneLine && NumberLike(t));
+    const bool wrap = (cell.Flags & Qt::TextWordWrap) && !number;
+    // Most cells hold one line that fits, or a few words that wrap into the lines there are.
+    TQuickWidths& quick = QuickWidths();
+    if (oneLine) {
+        const qreal upTo = quick.Of(font, t);
+        if (upTo >= 0 && upTo <= w) return t;
+        if (wrap && quick.FitsWrapped(font, t, w, quick.Lines(font, cell.Area.height()))) return t;
+    }
+    const QFontMetrics fm(font);
+    if (oneLine && fm.horizontalAdvance(t) <= w) return t;
+    if (!oneLine || wrap) {
+        const QRect need = fm.boundingRect(cell.Area, wrap ? cell.Flags : cell.Flags & ~Qt::TextWordWrap, t);
+        if (need.width() <= w && need.height() <= cell.Area.height()) return t;
+    }
+    if (cut) *cut = true;
+    if (number) {
+        // Some of a number's digits would read as another number, and a date cut or
+        // wrapped as another date: the cell shows that it is too narrow instead.
+        const int mark = std::max(1, fm.horizontalAdvance(QLatin1Char('#')));
+        return QString(std::clamp(w / mark, 0, 3), QLatin1Char('#'));
+    }
+    // The lines the text takes, as the cell breaks them, with where each starts in the text.
+    const int maxLines = std::max(1, (cell.Area.height() + fm.leading()) / std::max(1, fm.lineSpacing()));
+    QStringList lines;
+    std::vector<qsizetype> starts;
+    qsizetype at = 0;
+    for (const QString& para : t.split(QLatin1Char('\n'))) {
+        if (!wrap || para.isEmpty()) {
+            lines << para;
+            starts.push_back(at);
+        } else {
+            QTextLayout layout(para, font);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WordWrap);  // as the cell wraps: a word too long is cut below
+            layout.setTextOption(o);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid() && qsizetype(lines.size()) <= maxLines;
+                 l = layout.createLine()) {
+                l.setLineWidth(w);
+                lines << para.mid(l.textStart(), l.textLength());
+                starts.push_back(at + l.textStart());
+            }
+            layout.endLayout();
+        }
+        at += para.size() + 1;
+        if (qsizetype(lines.size()) > maxLines) break;
+    }
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < maxLines; ++i) {
+        QString line = (i + 1 == maxLines) ? t.mid(starts[size_t(i)]) : lines[i];
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+        shown << fm.elidedText(line, Qt::ElideRight, w);
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
+{
+    bool cut = false;
+    const QString shown = FittedText(cell, p->font(), &cut);
+    p->drawText(cell.Area, cut ? cell.Flags & ~Qt::TextWordWrap : cell.Flags, shown);
+}
+
+void gridlook::ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell)
+{
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // Texts come from the server: shown as they are, never as markup.
+    QToolTip::showText(globalPos, Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal), w, cell);
+}
+
+// ---- cells
 
 TGridDelegate::TGridDelegate(DataGrid* g) : QStyledItemDelegate(g), G(g) { FPictures.setMaxCost(64 * 1024 * 1024); }
 
@@ -43,8 +227,7 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
     if (en.Kind == TGridRows::TKind::GroupFooter) {
         p->fillRect(r, st.Footer);
         p->setPen(st.Text);
-        p->drawText(r.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter,
-                    index.data(Qt::DisplayRole).toString());
+        gridlook::DrawCellText(p, TextCell(index.row(), index.column(), r));
         DrawGridLines(p, r);
         return;
     }
@@ -103,7 +286,8 @@ void TGridDelegate::PaintGroupRows(QTableView& view) const
         p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
         if (!rows.Group(en.Ref).Expanded) p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
         p.setFont(view.font());
-        p.drawText(rr.adjusted(22, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, model->GroupCaption(en.Ref));
+        gridlook::DrawCellText(&p, TCellText{.Text = model->GroupCaption(en.Ref), .Area = rr.adjusted(22, 0, -kPad, 0),
+                                             .Flags = Qt::AlignLeft | Qt::AlignVCenter});
     }
 }
 
@@ -118,26 +302,11 @@ void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
 
 void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const
 {
-    const QRect tr = r.adjusted(kPad, 1, -kPad, -1);
-    const Qt::Alignment own = c->Def().Alignment & Qt::AlignHorizontal_Mask;
-    auto horizontal = [own](Qt::Alignment byKind) { return int(own ? own : byKind); };
     switch (c->Kind()) {
-    case TColumnKind::Text: {
-        int flags = horizontal(Qt::AlignLeft) | Qt::AlignVCenter;
-        if (c->Def().WordWrap) flags |= Qt::TextWordWrap;
-        p->drawText(tr, flags, G->RecordText(record, c));
-        break;
-    }
-    case TColumnKind::Number: {
-        p->drawText(tr, horizontal(Qt::AlignRight) | Qt::AlignVCenter, G->RecordText(record, c));
-        break;
-    }
+    case TColumnKind::Text:
+    case TColumnKind::Number:
     case TColumnKind::Label:
-        p->drawText(tr, horizontal(Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextWordWrap, G->RecordText(record, c));
-        break;
-    case TColumnKind::Memo:
-        p->drawText(tr, horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, G->RecordText(record, c));
-        break;
+    case TColumnKind::Memo: gridlook::DrawCellText(p, ValueCell(c, record, r)); break;
     case TColumnKind::CheckBox: {
         const TKeepState keep(p);
         const QVariant v = G->RecordValue(record, c);
@@ -198,4 +367,82 @@ void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c
         break;
     }
     }
+}
+
+TCellText TGridDelegate::ValueCell(const TGridColumn* c, int record, const QRect& r) const
+{
+    TCellText cell;
+    cell.Area = r.adjusted(kPad, 1, -kPad, -1);
+    const Qt::Alignment own = c->Def().Alignment & Qt::AlignHorizontal_Mask;
+    auto horizontal = [own](Qt::Alignment byKind) { return int(own ? own : byKind); };
+    switch (c->Kind()) {
+    case TColumnKind::Text:
+        cell.Flags = horizontal(Qt::AlignLeft) | Qt::AlignVCenter | (c->Def().WordWrap ? Qt::TextWordWrap : 0);
+        break;
+    case TColumnKind::Number: cell.Flags = horizontal(Qt::AlignRight) | Qt::AlignVCenter; break;
+    case TColumnKind::Label: cell.Flags = horizontal(Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextWordWrap; break;
+    case TColumnKind::Memo: cell.Flags = horizontal(Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap; break;
+    default: return TCellText{};
+    }
+    // A number or a date keeps to one line, whatever the column's kind.
+    cell.Number = c->Kind() == TColumnKind::Number || c->NumberField();
+    if (cell.Number) cell.Flags &= ~Qt::TextWordWrap;
+    cell.Text = G->RecordText(record, c);
+    return cell;
+}
+
+TCellText TGridDelegate::TextCell(int viewRow, int column, const QRect& r) const
+{
+    if (viewRow < 0 || viewRow >= G->FRowModel->rowCount() || column < 0 || column >= G->ColumnCount()) return {};
+    const TGridRows::TEntry en = G->FRowModel->Rows().At(viewRow);
+    const TGridColumn* c = G->Column(column);
+    switch (en.Kind) {
+    case TGridRows::TKind::Group: return {};
+    case TGridRows::TKind::GroupFooter: {
+        TCellText cell;
+        cell.Area = r.adjusted(kPad, 0, -kPad, 0);
+        cell.Flags = Qt::AlignRight | Qt::AlignVCenter;
+        cell.Number = true;  // counts and sums
+        if (const TGridSummary* s = G->FindSummary(G->FGroupSummaries, c))
+            cell.Text = G->SummaryText(*s, G->FRowModel->Rows().Group(en.Ref).Records);
+        return cell;
+    }
+    case TGridRows::TKind::Data: break;
+    }
+    if (en.Ref < 0 || c->CustomDraw()) return {};  // what a hook draws is the form's
+    return ValueCell(c, en.Ref, r);
+}
+
+QString TGridDelegate::Hint(int viewRow, int column, const QRect& r, const QFont& font) const
+{
+    if (viewRow < 0 || viewRow >= G->FRowModel->rowCount() || column < 0 || column >= G->ColumnCount()) return {};
+    const TGridColumn* c = G->Column(column);
+    const TGridRows::TEntry en = G->FRowModel->Rows().At(viewRow);
+    if (en.Kind == TGridRows::TKind::Data && c->CustomDraw()) {
+        if (!c->CustomHint() || en.Ref < 0) return {};
+        TGridCellInfo info;
+        info.Grid = G;
+        info.ViewRow = viewRow;
+        info.RecordRow = en.Ref;
+        info.Rect = r;
+        try {
+            return c->CustomHint()(info);
+        } catch (...) {
+            rtl::LogSwallowed("DataGrid (custom cell hint)");
+            return {};
+        }
+    }
+    const TCellText cell = TextCell(viewRow, column, r);
+    bool cut = false;
+    gridlook::FittedText(cell, font, &cut);
+    return cut ? cell.Text : QString();
+}
+
+bool TGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,
+                              const QModelIndex& index)
+{
+    if (e->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(e, view, opt, index);
+    gridlook::ShowCellHint(Hint(index.row(), index.column(), opt.rect, opt.font), e->globalPos(), view->viewport(),
+                           opt.rect);
+    return true;
 }

@@ -1,8 +1,26 @@
 #include "platform/widgets/grid/gridparts.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 
 using gridlook::kPad;
+using gridlook::TCellText;
+
+TCellText TGridFooter::Cell(int column, const std::vector<int>& records) const
+{
+    QTableView* view = G->View();
+    auto* header = view->horizontalHeader();
+    if (column < 0 || column >= std::min(G->ColumnCount(), header->count())) return {};
+    const int offset = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+    TCellText cell;
+    cell.Area = QRect(offset + header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4)
+                    .adjusted(kPad, 0, -kPad, 0);
+    cell.Flags = Qt::AlignRight | Qt::AlignVCenter;
+    cell.Number = true;  // counts and sums
+    if (const TGridSummary* s = G->FindSummary(G->FFooterSummaries, G->Column(column)))
+        cell.Text = G->SummaryText(*s, records);
+    return cell;
+}
 
 // One summary cell under each column that has one, right-aligned, following the columns'
 // widths and the horizontal scroll of the view.
@@ -12,20 +30,37 @@ void TGridFooter::paintEvent(QPaintEvent*)
     p.fillRect(rect(), G->FStyles.Footer);
     QTableView* view = G->View();
     auto* header = view->horizontalHeader();
-    const int offset = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
     const std::vector<int> records = G->FRowModel->Rows().Records();
     p.setFont(view->font());
     p.setPen(G->FStyles.Text);
     for (int i = 0; i < std::min(G->ColumnCount(), header->count()); ++i) {
         if (header->isSectionHidden(i)) continue;
-        const TGridColumn* c = G->Column(i);
-        const TGridSummary* s = G->FindSummary(G->FFooterSummaries, c);
-        if (!s) continue;
-        const QRect cell(offset + header->sectionViewportPosition(i), 2, header->sectionSize(i), height() - 4);
+        if (!G->FindSummary(G->FFooterSummaries, G->Column(i))) continue;
+        const TCellText cell = Cell(i, records);
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(cell.adjusted(1, 0, -2, -1));
+        p.drawRect(cell.Area.adjusted(-kPad, 0, kPad, 0).adjusted(1, 0, -2, -1));
         p.setPen(G->FStyles.Text);
-        p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignRight | Qt::AlignVCenter, G->SummaryText(*s, records));
+        gridlook::DrawCellText(&p, cell);
     }
+}
+
+bool TGridFooter::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* he = static_cast<QHelpEvent*>(e);
+    auto* header = G->View()->horizontalHeader();
+    const std::vector<int> records = G->FRowModel->Rows().Records();
+    for (int i = 0; i < std::min(G->ColumnCount(), header->count()); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        const TCellText cell = Cell(i, records);
+        const QRect whole = cell.Area.adjusted(-kPad, 0, kPad, 0);
+        if (!whole.contains(he->pos())) continue;
+        bool cut = false;
+        gridlook::FittedText(cell, G->View()->font(), &cut);
+        gridlook::ShowCellHint(cut ? cell.Text : QString(), he->globalPos(), this, whole);
+        return true;
+    }
+    gridlook::ShowCellHint(QString(), he->globalPos(), this, QRect());
+    return true;
 }

@@ -139,7 +139,7 @@ void TGridHeader::mousePressEvent(QMouseEvent* e)
 // =========================================================================================
 // Group-by box
 
-TGridGroupBox::TGridGroupBox(DataGrid* g, QWidget* parent) : QLabel(parent), G(g) { setAcceptDrops(true); }
+TGridGroupBox::TGridGroupBox(DataGrid* g, QWidget* parent) : TLabel(parent), G(g) { setAcceptDrops(true); }
 
 void TGridGroupBox::dragEnterEvent(QDragEnterEvent* e)
 {

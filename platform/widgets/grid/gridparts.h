@@ -9,11 +9,12 @@
 // They read the grid's columns, options, styles and summaries as its friends.
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridrows.h"
+#include "platform/widgets/label.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
+#include <QFont>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -21,6 +22,29 @@
 namespace gridlook {
 constexpr int kFilterButton = 16;  // width of a header filter button
 constexpr int kPad = 4;            // inner margin of cells, captions and footer values
+
+// A cell's text as it is to be drawn: the area and flags of the drawing, and whether the
+// text is a number or a date (which is never shown in part).
+struct TCellText {
+    QString Text;
+    QRect Area;
+    int Flags = 0;
+    bool Number = false;
+};
+
+// What a cell shows of its text in its area. The text itself when it fits; otherwise a number
+// or date shows "###" (as many marks as fit, at most three) and never some of its digits,
+// and a text is cut at the right with an ellipsis, on its last line that fits when it wraps.
+// A text of nothing but digits and the signs of amounts and dates counts as a number: it
+// is neither wrapped nor cut.
+// `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
+QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
+
+// Draws the cell's text as FittedText shows it.
+void DrawCellText(QPainter* p, const TCellText& cell);
+
+// The tool tip of a cell showing `whole` in part: the whole text, as plain text.
+void ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell);
 }  // namespace gridlook
 
 // The rows of the grid as a table model: data rows by record, group rows with their caption
@@ -75,7 +99,7 @@ private:
 };
 
 // The group-by box: takes a header dropped on it; its menu removes the grouping.
-class TGridGroupBox : public QLabel {
+class TGridGroupBox : public TLabel {
 public:
     TGridGroupBox(DataGrid* g, QWidget* parent);
 
@@ -118,9 +142,12 @@ private:
 class TGridFooter : public QWidget {
 public:
     TGridFooter(DataGrid* g, QWidget* parent) : QWidget(parent), G(g) { setFixedHeight(26); }
+    // The summary cell under a column as it is drawn (no text where it has no summary).
+    gridlook::TCellText Cell(int column, const std::vector<int>& records) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
     DataGrid* G;
@@ -131,6 +158,13 @@ public:
     explicit TGridDelegate(DataGrid* g);
 
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,
+                   const QModelIndex& index) override;
+    // The text of a cell of a view row in `r` as it is drawn; no text for pictures, check
+    // boxes, group rows and cells a form's hook draws.
+    gridlook::TCellText TextCell(int viewRow, int column, const QRect& r) const;
+    // The tool tip of a cell: its whole text where it shows it in part, else "".
+    QString Hint(int viewRow, int column, const QRect& r, const QFont& font) const;
     // Group rows span the whole width: painted by the view over their cells.
     void PaintGroupRows(QTableView& view) const;
     void ClearCache() { FPictures.clear(); }
@@ -138,6 +172,7 @@ public:
 private:
     void DrawGridLines(QPainter* p, const QRect& r) const;
     void PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const;
+    gridlook::TCellText ValueCell(const TGridColumn* c, int record, const QRect& r) const;
 
     DataGrid* G;
     mutable QCache<quint64, QPixmap> FPictures;  // decoded pictures by (record, column)

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThreadPool>
 #include <QTranslator>
@@ -46,6 +47,28 @@ void OnNextBox(std::function<void(QMessageBox*)> act)
     });
     timer->start();
 }
+
+// The client's log while it lives.
+class TLogRecorder {
+public:
+    TLogRecorder()
+    {
+        gLines = &Lines;
+        FOld = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (gLines && c.category && QByteArray(c.category) == "zelvo.client") *gLines << m;
+        });
+    }
+    ~TLogRecorder()
+    {
+        qInstallMessageHandler(FOld);
+        gLines = nullptr;
+    }
+    QStringList Lines;
+
+private:
+    static inline QStringList* gLines = nullptr;
+    QtMessageHandler FOld;
+};
 
 }  // namespace
 
@@ -256,6 +279,52 @@ private slots:
         const TMessageBox box = CreateMessageDialog("Kapat", mtConfirmation, buttons);
         OnNextBox([](QMessageBox* mb) { QTimer::singleShot(0, mb, [mb] { mb->close(); }); });
         QCOMPARE(ShowMessageBox(box), int(mrCancel));
+    }
+
+    void longMessageFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QStringList lines;
+        for (int i = 1; i <= 5000; ++i)
+            lines << QStringLiteral("%1. satır: TServerMethods1.SiparisKaydet içinde hata").arg(i);
+        QTest::newRow("5000 lines") << lines.join(QLatin1Char('\n')) << true;
+        QTest::newRow("one line of a million characters") << QString(1000000, QLatin1Char('x')) << true;
+        QTest::newRow("a million characters in words") << QStringLiteral("hata ").repeated(200000) << true;
+        QTest::newRow("a paragraph that fits wrapped") << QStringLiteral("Sipariş kaydedilemedi. ").repeated(20) << false;
+        QTest::newRow("a few lines") << QStringLiteral("Bağlantı kurulamadı\nTekrar deneyin") << false;
+    }
+    void longMessageFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        SetMessageFontSize(15);
+        TLogRecorder log;
+        QRect area, frame, ok;
+        QString shown;
+        bool okVisible = false;
+        OnNextBox([&](QMessageBox* mb) {
+            area = mb->screen()->availableGeometry();
+            frame = mb->frameGeometry();
+            auto* b = mb->findChild<QPushButton*>(QStringLiteral("mb%1").arg(int(mbOK)));
+            ok = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+            okVisible = b->isVisible();
+            shown = mb->text();
+            b->click();
+        });
+        QCOMPARE(ShowMessageBox(CreateErrorBox(text)), int(mrOk));
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QVERIFY(okVisible);
+        QVERIFY(frame.contains(ok));
+        if (cut) {
+            QVERIFY(shown.size() < text.size());
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            QCOMPARE(log.Lines.size(), 1);
+            QVERIFY(log.Lines[0].endsWith(text));  // the whole text
+        } else {
+            QCOMPARE(shown, text);
+            QVERIFY(log.Lines.isEmpty());
+        }
     }
 
     void plainMessageIsOneOkOnTheScreenCentre()

@@ -5,6 +5,7 @@
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/datepicker.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/radiogroup.h"
 #include "platform/widgets/spinedit.h"
@@ -19,7 +20,11 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +53,42 @@ int CountPixels(const QImage& image, const std::function<bool(QColor)>& match)
             if (match(image.pixelColor(x, y)))
                 ++n;
     return n;
+}
+
+bool Red(QColor c) { return c.alpha() > 200 && c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+
+// Files on this disk that markup from outside may name: a red picture (a label or line
+// that reads and draws it shows red) and a large file of zeros (whoever reads it reads
+// megabytes).
+class LocalFiles {
+public:
+    LocalFiles()
+    {
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        red.save(Picture());
+        QFile large(Large());
+        large.open(QIODevice::WriteOnly);
+        large.write(QByteArray(4 << 20, '\0'));
+    }
+    QString Picture() const { return FDir.filePath(QStringLiteral("kirmizi.png")); }
+    QString Large() const { return FDir.filePath(QStringLiteral("buyuk.png")); }
+
+private:
+    QTemporaryDir FDir;
+};
+
+// What this process has read so far through read calls (files, devices, sockets), from
+// the system's count; -1 where there is none.
+qint64 BytesRead()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 class LocaleScope {
@@ -227,6 +268,34 @@ private Q_SLOTS:
         QCOMPARE(s.Value(), 43);
     }
 
+    // ---------------------------------------------------------------- label
+    void labelShowsOutsideTextAsItStands_data()
+    {
+        QTest::addColumn<bool>("made");  // made with the text, or given it afterwards
+        QTest::newRow("made with the text") << true;
+        QTest::newRow("given the text") << false;
+    }
+    void labelShowsOutsideTextAsItStands()
+    {
+        QFETCH(bool, made);
+        const LocalFiles files;
+        const QString text = QStringLiteral("<b>X</b><img src=\"%1\">").arg(files.Picture());
+        // The fixture shows the fault: a bare QLabel draws the picture from the disk.
+        QLabel bare(text);
+        bare.resize(200, 60);
+        QVERIFY(CountPixels(bare.grab().toImage(), Red) > 100);
+
+        std::unique_ptr<TLabel> label(made ? new TLabel(text) : new TLabel());
+        if (!made)
+            label->setText(text);
+        label->resize(label->sizeHint().expandedTo(QSize(200, 60)));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(CountPixels(label->grab().toImage(), Red), 0);
+        // The tags take their room as characters do.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(text));
+    }
+
     // ---------------------------------------------------------------- marquee
     void marqueeRunsStopsAndClears()
     {
@@ -273,6 +342,69 @@ private Q_SLOTS:
         QCOMPARE(CountPixels(m.ItemImage(1), red), 0);
         // Plain text shows the tags as they stand, so it is wider.
         QVERIFY(m.ItemImage(1).width() > m.ItemImage(0).width());
+    }
+
+    void marqueeMarkupLoadsNothing_data()
+    {
+        // %1: a red picture, %2: a large file, both on this disk.
+        QTest::addColumn<QString>("markup");
+        QTest::newRow("picture by path") << "<b>Haber</b><img src=\"%1\">";
+        QTest::newRow("picture by file address") << "<b>Haber</b><img src=\"file://%1\">";
+        QTest::newRow("picture of a given size") << "<img src=\"%1\" width=\"40\" height=\"30\"><i>Haber</i>";
+        QTest::newRow("background picture") << "<span style=\"background-image: url(%1)\">Haber Haber Haber</span>";
+        QTest::newRow("large file") << "<b>Haber</b><img src=\"%2\">";
+        QTest::newRow("endless file") << "<b>Haber</b><img src=\"/dev/zero\">";
+    }
+    void marqueeMarkupLoadsNothing()
+    {
+        QFETCH(QString, markup);
+        const LocalFiles files;
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(QStringLiteral("<b>Haber</b>"), TMarqueeItemStyle::Html);
+        QVERIFY(!m.ItemImage(0).isNull());  // fonts and the like are read before counting
+        const qint64 before = BytesRead();
+        m.AddItem(markup.arg(files.Picture(), files.Large()), TMarqueeItemStyle::Html);
+        const QImage item = m.ItemImage(1);
+        const qint64 read = BytesRead() - before;
+        QVERIFY(item.width() > 0);  // the text itself is shown
+        QCOMPARE(CountPixels(item, Red), 0);
+        if (before >= 0)
+            QVERIFY2(read < 256 * 1024, qPrintable(QString::number(read)));
+        // The line's own markup still works.
+        m.AddItem(QStringLiteral("<font color=\"#ff0000\">Kampanya</font>"), TMarqueeItemStyle::Html);
+        QVERIFY(CountPixels(m.ItemImage(2), Red) > 5);
+    }
+
+    void marqueeAsksNoResourceProvider()
+    {
+        // A provider set for all documents would hand out pictures by any name.
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        int asked = 0;
+        QTextDocument::setDefaultResourceProvider([&](const QUrl&) {
+            ++asked;
+            return QVariant(red);
+        });
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(QStringLiteral("<span style=\"background-image: url(zelvo:kirmizi)\">Haber Haber</span><img src=\"zelvo:x\">"),
+                  TMarqueeItemStyle::Html);
+        const QImage item = m.ItemImage(0);
+        QTextDocument::setDefaultResourceProvider(nullptr);
+        QCOMPARE(asked, 0);
+        QCOMPARE(CountPixels(item, Red), 0);
+    }
+
+    void marqueeItemOfMegabytesIsBounded()
+    {
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(QStringLiteral("Kampanya ").repeated(60000));
+        const QImage item = m.ItemImage(0);
+        QVERIFY(!item.isNull());
+        QVERIFY2(item.sizeInBytes() <= qsizetype(64) << 20, qPrintable(QString::number(item.sizeInBytes())));
+        QCOMPARE(m.ContentWidth(), item.width());
     }
 
     void marqueeOwnerDrawnItem()

@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QtConcurrent>
 
 #include <limits>
@@ -108,6 +110,55 @@ QPixmap Solid(QColor c, int w, int h)
     QPixmap p(w, h);
     p.fill(c);
     return p;
+}
+
+// One order line whose texts are longer than the columns of a narrow grid: an amount, a date,
+// a number, a name, a note, and texts that stand for what a cut cell is painted as.
+const QString kAdi = QStringLiteral("FREN BALATASI ÖN TAKIM <b>SERAMİK</b>");
+const QString kNot = QStringLiteral("Teslimatta kutu hasarlı geldi, yenisi istendi.\nFatura ayrı gönderilecek.");
+void LoadLine(TClientDataSet& ds)
+{
+    using dbx::TFieldType;
+    dbx::TDBXTable t;
+    t.AddColumn("TUTAR", TFieldType::Float);
+    t.AddColumn("TARIH", TFieldType::DateTime);
+    t.AddColumn("SIRANO", TFieldType::Integer);
+    t.AddColumn("ADI", TFieldType::String, 100);
+    t.AddColumn("NOT", TFieldType::Memo);
+    t.AddColumn("ORNEK", TFieldType::String, 100);
+    t.AddColumn("TARIHYAZI", TFieldType::String, 20);
+    t.AddColumn("KOD", TFieldType::String, 20);
+    const auto r = t.AppendRow();
+    t.SetFloat(r, 0, 14294.77);
+    t.SetFloat(r, 1, DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
+    t.SetInteger(r, 2, 1234567);
+    t.SetString(r, 3, kAdi);
+    t.SetString(r, 4, kNot);
+    t.SetString(r, 5, QString());
+    t.SetString(r, 6, QStringLiteral("10.12.2026 14:30"));
+    t.SetString(r, 7, QStringLiteral("FB-1234.56"));
+    ds.SetData(dbx::TDataPacket(std::move(t)));
+    ds.FieldByName("TUTAR")->SetDisplayFormat("#,###,##0.00");
+}
+
+// Columns over the line, one for each way a cell lays out its text.
+void LineColumns(DataGrid& g)
+{
+    g.AddColumns({
+        {.Name = "tutar", .Field = "TUTAR", .Kind = K::Number},
+        {.Name = "tutarSol", .Field = "TUTAR", .Kind = K::Number, .Alignment = Qt::AlignLeft},
+        {.Name = "tarih", .Field = "TARIH"},  // a text column over a date: wraps as a text would
+        {.Name = "sirano", .Field = "SIRANO", .Kind = K::Label},
+        {.Name = "adi", .Field = "ADI", .WordWrap = false},
+        {.Name = "adiSarili", .Field = "ADI"},
+        {.Name = "adiSag", .Field = "ADI", .WordWrap = false, .Alignment = Qt::AlignRight},
+        {.Name = "etiket", .Field = "ADI", .Kind = K::Label},
+        {.Name = "not", .Field = "NOT", .Kind = K::Memo},
+        {.Name = "ornek", .Field = "ORNEK"},
+        {.Name = "ornekSayi", .Field = "ORNEK", .Kind = K::Number},
+        {.Name = "tarihYazi", .Field = "TARIHYAZI"},  // a date the server sends as text
+        {.Name = "kod", .Field = "KOD"},
+    });
 }
 
 // The fixture's state column shows `durum`: a red picture for 1, a blue one for 3.
@@ -889,6 +940,176 @@ private slots:
         g.ClearRows();
         QCOMPARE(g.ViewRowCount(), 0);
         QCOMPARE(g.FocusedRowIndex(), -1);
+    }
+
+    // A cell whose text does not fit its column shows that it is cut: a number or a date shows
+    // "###" (its leading digits cut off would read as another amount, a date cut or wrapped
+    // as another date), a text ends in an ellipsis on the right; the whole text is the cell's
+    // tool tip. One pixel is the difference: `spare` is the room beyond the text's own width.
+    void aCellThatDoesNotFitShowsThatItIsCut_data()
+    {
+        QTest::addColumn<QString>("where");  // a column; "footer:" or "group footer:" before it
+        QTest::addColumn<int>("spare");      // pixels; a large value for a wide column
+        QTest::addColumn<QString>("shown");  // "whole", "###" or "…" (cut with an ellipsis)
+        QTest::newRow("amount fits") << "tutar" << 0 << "whole";
+        QTest::newRow("amount a pixel short") << "tutar" << -1 << "###";
+        QTest::newRow("amount left-aligned, short") << "tutarSol" << -1 << "###";
+        QTest::newRow("date fits") << "tarih" << 0 << "whole";
+        QTest::newRow("date a pixel short: not wrapped, not cut") << "tarih" << -1 << "###";
+        QTest::newRow("number in a label cell, short") << "sirano" << -1 << "###";
+        QTest::newRow("date as text, short: not wrapped") << "tarihYazi" << -1 << "###";
+        QTest::newRow("code with digits, short: a text") << "kod" << -1 << "…";
+        QTest::newRow("text fits") << "adi" << 0 << "whole";
+        QTest::newRow("text a pixel short") << "adi" << -1 << "…";
+        QTest::newRow("right-aligned text, short") << "adiSag" << -1 << "…";
+        QTest::newRow("wrapped text, wide") << "adiSarili" << 400 << "whole";
+        QTest::newRow("wrapped text, narrow") << "adiSarili" << -150 << "…";
+        QTest::newRow("label text, narrow") << "etiket" << -150 << "…";
+        QTest::newRow("memo, wide") << "not" << 400 << "whole";
+        QTest::newRow("memo, narrow") << "not" << -250 << "…";
+        QTest::newRow("footer sum fits") << "footer:tutar" << 0 << "whole";
+        QTest::newRow("footer sum a pixel short") << "footer:tutar" << -1 << "###";
+        QTest::newRow("group footer sum a pixel short") << "group footer:tutar" << -1 << "###";
+    }
+
+    void aCellThatDoesNotFitShowsThatItIsCut()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, spare);
+        QFETCH(QString, shown);
+        TClientDataSet ds;
+        LoadLine(ds);
+        DataGrid g;
+        LineColumns(g);
+        TGridOptions o;
+        o.FilterButtons = false;
+        o.Footer = true;
+        o.GroupFooters = true;
+        g.SetOptions(o);
+        g.SetFooterSummaries({{.Column = "tutar", .Kind = TSummaryKind::Sum}});
+        g.SetGroupSummaries({{.Column = "tutar", .Kind = TSummaryKind::Sum}});
+        g.SetDataSet(&ds);
+        const bool footer = where.startsWith("footer:"), groupFooter = where.startsWith("group footer:");
+        const QString column = where.section(':', -1);
+        int row = 0;
+        if (groupFooter) {
+            g.SetGroupColumn("ornek");
+            QVERIFY(g.IsGroupRow(0) && g.IsDataRow(1) && !g.IsDataRow(2) && !g.IsGroupRow(2));
+            row = 2;
+        }
+        const QString whole = footer || groupFooter ? g.FooterText(column) : g.CellText(0, column);
+        QVERIFY(!whole.isEmpty());
+        const QFontMetrics fm(g.View()->font());
+        g.ColumnByName(column)->SetWidth(fm.horizontalAdvance(whole) + 2 * 4 + spare);
+        const DataGrid::TShownCell cell = footer ? g.ShownFooterCell(column) : g.ShownCell(row, column);
+        if (shown == "whole") {
+            QCOMPARE(cell.Text, whole);
+            QCOMPARE(cell.Hint, QString());
+            return;
+        }
+        QCOMPARE(cell.Hint, whole);  // as it is: the tool tip shows it as plain text
+        if (shown == "###") {
+            QCOMPARE(cell.Text, QStringLiteral("###"));
+            return;
+        }
+        // Cut at the right: the lines shown fit the column, they begin the text, and the last
+        // one ends in the ellipsis.
+        QVERIFY2(cell.Text.endsWith(QChar(0x2026)), qPrintable(cell.Text));
+        const int room = g.ColumnByName(column)->Width() - 2 * 4;
+        for (const QString& line : cell.Text.split('\n'))
+            QVERIFY2(fm.horizontalAdvance(line) <= room, qPrintable(line));
+        QString begun = cell.Text;
+        begun.chop(1);
+        begun.replace('\n', ' ');
+        const QString begunWords = begun.simplified().section(' ', 0, -2);  // the last word may be cut
+        QVERIFY2(QString(whole).replace('\n', ' ').startsWith(begunWords), qPrintable(begun));
+        QVERIFY(begun.size() < whole.size());
+    }
+
+    // The cell paints what ShownCell says: a cut amount and a cut date look like a cell
+    // holding "###", a cut text like a cell holding the text shown.
+    void aCutCellPaintsWhatItShows()
+    {
+        TClientDataSet ds;
+        LoadLine(ds);
+        DataGrid g;
+        LineColumns(g);
+        TGridOptions o;
+        o.FilterButtons = false;
+        g.SetOptions(o);
+        g.SetDataSet(&ds);
+        for (const char* c : {"tarih", "adi", "ornek"}) g.ColumnByName(c)->SetWidth(60);
+        // The amount a pixel too wide for its column, which "4.294,77" fits.
+        const int narrow = g.View()->fontMetrics().horizontalAdvance(g.CellText(0, "tutar")) + 2 * 4 - 1;
+        for (const char* c : {"tutar", "ornekSayi"}) g.ColumnByName(c)->SetWidth(narrow);
+        g.resize(1200, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int ornek = g.ColumnByName("ornek")->Index(), ornekSayi = g.ColumnByName("ornekSayi")->Index();
+        auto paintedAs = [&](const char* column, const QString& text, int sample) {
+            ds.Edit();
+            ds.FieldByName("ORNEK")->SetValue(text);
+            ds.Post();
+            return Cell(g, 0, g.ColumnByName(column)->Index()) == Cell(g, 0, sample);
+        };
+        QCOMPARE(g.ShownCell(0, "tutar").Text, QStringLiteral("###"));
+        QVERIFY(paintedAs("tutar", "###", ornekSayi));
+        QVERIFY(!paintedAs("tutar", "4.294,77", ornekSayi));  // the comparison tells cells apart
+        QCOMPARE(g.ShownCell(0, "tarih").Text, QStringLiteral("###"));
+        QVERIFY(paintedAs("tarih", "###", ornekSayi) || paintedAs("tarih", "###", ornek));
+        const QString adi = g.ShownCell(0, "adi").Text;
+        QVERIFY(adi.endsWith(QChar(0x2026)));
+        QVERIFY(paintedAs("adi", adi, ornek));
+    }
+
+    // Hovering a cut cell shows its whole text, as plain text (never as markup); a cell that
+    // fits has no tool tip. The footer's cells the same.
+    void aCutCellsToolTipIsItsWholeText()
+    {
+        TClientDataSet ds;
+        LoadLine(ds);
+        DataGrid g;
+        LineColumns(g);
+        TGridOptions o;
+        o.FilterButtons = false;
+        o.Footer = true;
+        g.SetOptions(o);
+        g.SetFooterSummaries(
+            {{.Column = "tutar", .Kind = TSummaryKind::Sum}, {.Column = "sirano", .Kind = TSummaryKind::Count}});
+        g.SetDataSet(&ds);
+        g.ColumnByName("tutar")->SetWidth(40);
+        g.ColumnByName("adi")->SetWidth(60);
+        g.ColumnByName("sirano")->SetWidth(100);
+        g.resize(1400, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTableView* v = g.View();
+        auto hint = [](QWidget* w, QPoint at) {
+            QToolTip::hideText();
+            for (int i = 0; i < 100 && QToolTip::isVisible(); ++i) QTest::qWait(20);  // it goes after a moment
+            QHelpEvent e(QEvent::ToolTip, at, w->mapToGlobal(at));
+            QApplication::sendEvent(w, &e);
+            if (!QToolTip::isVisible()) return QStringLiteral("(none)");
+            QTextDocument d;
+            d.setHtml(QToolTip::text());
+            return d.toPlainText();
+        };
+        auto inCell = [&](const char* column) {
+            return hint(v->viewport(), v->visualRect(v->model()->index(0, g.ColumnByName(column)->Index())).center());
+        };
+        auto inFooter = [&](const char* column) {
+            const int i = g.ColumnByName(column)->Index();
+            QWidget* f = g.FooterWidget();
+            const QPoint x = v->viewport()->mapTo(&g, QPoint(v->horizontalHeader()->sectionViewportPosition(i) +
+                                                               v->horizontalHeader()->sectionSize(i) / 2, 0));
+            return hint(f, QPoint(x.x(), f->height() / 2));
+        };
+        QCOMPARE(inCell("tutar"), QStringLiteral("14.294,77"));
+        QCOMPARE(inCell("adi"), kAdi);  // the tags show as they are
+        QCOMPARE(inCell("sirano"), QStringLiteral("(none)"));
+        QCOMPARE(inFooter("tutar"), QStringLiteral("14.294,77"));
+        QCOMPARE(inFooter("sirano"), QStringLiteral("(none)"));
+        QToolTip::hideText();
     }
 
     void popupMenuAndFormColours()

@@ -1,0 +1,37 @@
+#pragma once
+// Input given while a server call of the GUI thread holds the window.
+//
+// Such a call freezes the window: the window system keeps what the user clicks, turns and
+// types meanwhile, and the event loop would hand it over after the call, to a window that
+// by then shows the call's answer (a list that was empty when Seç was pressed, a search's
+// rows under a state button's click). That input is dropped instead: the end of every
+// such call is marked in the window system's own clock, and mouse, wheel, key and touch
+// input that reaches a window stamped before the mark is thrown away. Input given after
+// the mark acts as usual, and so do events that the program or a test sends to a widget
+// itself (they do not come through a window, or carry no time).
+//
+// Decisions taken here:
+// - X11: the mark is the time the X server gives a property change of the program's own,
+//   asked for when the call ends; the answer comes behind every input event the server
+//   produced before it, so input that arrives before the answer is dropped as well.
+// - Elsewhere the input clock is read directly: Windows' tick count (the time of its
+//   window messages), else the monotonic clock in milliseconds (Wayland compositors
+//   stamp input with it; tests stamp theirs with InputClockNow).
+// - Only input stamped within the call's duration (and a second before it) counts as
+//   given during the call, so input from another clock is never dropped by mistake.
+// - A release, a move with the button held and a double click belong to the press they
+//   follow: when the press was dropped they are dropped too, and the second press of a
+//   double click whose first press was dropped is only a press.
+#include <QtGlobal>
+
+namespace gui {
+
+// Told by the wait observer on the GUI thread: a server call that held the window for
+// heldMs milliseconds has just ended.
+void ForegroundCallEnded(qint64 heldMs) noexcept;
+
+// The input clock where the program reads it directly (not on X11), in milliseconds;
+// comparisons use it modulo 2^32, as the window systems' own stamps wrap.
+quint32 InputClockNow() noexcept;
+
+}  // namespace gui
