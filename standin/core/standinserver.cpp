@@ -320,8 +320,8 @@ struct TStandinServer::Impl {
     std::atomic<bool> Stopping{false};
     std::uint64_t Releases = 0;  // under StopMutex
 
-    // The method's fault for this call; the fault before any answer is made: a delay or a
-    // hold is waited here.
+    // Takes the method's fault for this call and waits out its delay or hold, before any
+    // answer is made.
     std::optional<TFault> TakeFault(std::string_view method)
     {
         std::optional<TFault> f;
