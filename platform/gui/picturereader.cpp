@@ -76,7 +76,7 @@ void ScanGif(const QByteArray& b, TPictureInfo& info)
 TPictureInfo InspectPicture(const QByteArray& bytes, const char* format)
 {
     if (bytes.isEmpty()) throw EInvalidGraphic(Text("Resim verisi boş"));
-    if (bytes.size() > kMaxPictureBytes) throw EInvalidGraphic(Text("Resim dosyası çok büyük"));
+    if (bytes.size() > kMaxPictureBytes) throw EPictureTooLarge(Text("Resim dosyası çok büyük"));
     QByteArray copy = bytes;  // shares the bytes; QBuffer wants a non-const array
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -95,9 +95,9 @@ TPictureInfo InspectPicture(const QByteArray& bytes, const char* format)
     if (!info.Size.isValid() || info.Size.isEmpty()) throw EInvalidGraphic(Text("Resim boyutu okunamadı"));
     const qint64 pixels = qint64(info.Size.width()) * info.Size.height();
     if (pixels > kMaxPicturePixels)
-        throw EInvalidGraphic(QStringLiteral("Resim çok büyük: %1 x %2").arg(info.Size.width()).arg(info.Size.height()));
+        throw EPictureTooLarge(QStringLiteral("Resim çok büyük: %1 x %2").arg(info.Size.width()).arg(info.Size.height()));
     if (pixels * info.Frames > kMaxAnimationPixels)
-        throw EInvalidGraphic(QStringLiteral("Animasyon çok büyük: %1 x %2, %3 kare")
+        throw EPictureTooLarge(QStringLiteral("Animasyon çok büyük: %1 x %2, %3 kare")
                                   .arg(info.Size.width())
                                   .arg(info.Size.height())
                                   .arg(info.Frames));

@@ -14,6 +14,8 @@
 #include <QSize>
 
 ZELVO_EXCEPTION(EInvalidGraphic, Exception)
+// A readable picture refused for its size (bytes, canvas, canvas x frames).
+ZELVO_EXCEPTION(EPictureTooLarge, EInvalidGraphic)
 
 namespace gui {
 
@@ -33,7 +35,7 @@ struct TPictureInfo {
 
 // Format (by content when `format` is null, else only that one), canvas and frame count
 // of a picture, read without decoding it. Raises EInvalidGraphic when the bytes hold no
-// picture of the four formats or its size is out of reason.
+// picture of the four formats, EPictureTooLarge when its size is out of reason.
 TPictureInfo InspectPicture(const QByteArray& bytes, const char* format = nullptr);
 
 // InspectPicture, then the first frame decoded. Raises EInvalidGraphic.

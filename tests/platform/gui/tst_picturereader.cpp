@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
 
@@ -20,37 +19,6 @@ QByteArray Encoded(int w, int h, const char* format)
     b.open(QIODevice::WriteOnly);
     if (!image.save(&b, format)) qFatal("cannot write %s", format);
     return bytes;
-}
-
-quint32 Crc32(const char* p, int n)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (int i = 0; i < n; ++i) {
-        c ^= uchar(p[i]);
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-// The same small picture with a header that claims w x h.
-QByteArray Claiming(const char* format, int w, int h)
-{
-    QByteArray b = Encoded(8, 8, format);
-    const QByteArray f(format);
-    if (f == "PNG") {
-        qToBigEndian<quint32>(quint32(w), b.data() + 16);
-        qToBigEndian<quint32>(quint32(h), b.data() + 20);
-        qToBigEndian<quint32>(Crc32(b.constData() + 12, 17), b.data() + 29);
-    } else if (f == "BMP") {
-        qToLittleEndian<qint32>(w, b.data() + 18);
-        qToLittleEndian<qint32>(h, b.data() + 22);
-    } else if (f == "JPEG") {
-        const qsizetype sof = b.indexOf("\xFF\xC0");
-        if (sof < 0) qFatal("no frame header");
-        qToBigEndian<quint16>(quint16(h), b.data() + sof + 5);
-        qToBigEndian<quint16>(quint16(w), b.data() + sof + 7);
-    }
-    return b;
 }
 
 }  // namespace
@@ -71,7 +39,7 @@ private Q_SLOTS:
         QTest::newRow("tall gif") << hostile::PlainGif(2, 30000) << QByteArray("gif") << QSize(2, 30000) << 1;
         // The canvas, not the one-pixel frames, is what every frame decodes to.
         QTest::newRow("animation") << hostile::GifBomb(400, 100, 50) << QByteArray("gif") << QSize(400, 100) << 50;
-        QTest::newRow("4096 x 4096") << Claiming("PNG", 4096, 4096) << QByteArray("png") << QSize(4096, 4096) << 1;
+        QTest::newRow("4096 x 4096") << hostile::Claiming("PNG", 4096, 4096) << QByteArray("png") << QSize(4096, 4096) << 1;
     }
     void readsTheExpectedFormats()
     {
@@ -100,30 +68,43 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("asked");
-        QTest::newRow("gif: 4000 x 4000, 500 frames") << hostile::GifBomb(4000, 4000, 500) << QByteArray();
-        QTest::newRow("gif: 5000 x 5000 canvas") << hostile::GifBomb(5000, 5000, 1) << QByteArray();
-        QTest::newRow("gif: 2000 x 2000, 9 frames") << hostile::GifBomb(2000, 2000, 9) << QByteArray();
-        QTest::newRow("png: 5000 x 4000") << Claiming("PNG", 5000, 4000) << QByteArray();
-        QTest::newRow("png: 20000 x 20000") << Claiming("PNG", 20000, 20000) << QByteArray();
-        QTest::newRow("png: 8192 x 2049") << Claiming("PNG", 8192, 2049) << QByteArray();
-        QTest::newRow("bmp: 5000 x 5000") << Claiming("BMP", 5000, 5000) << QByteArray();
-        QTest::newRow("jpeg: 5000 x 5000") << Claiming("JPEG", 5000, 5000) << QByteArray("JPEG");
-        QTest::newRow("png asked as jpeg") << Encoded(8, 8, "PNG") << QByteArray("JPEG");
-        QTest::newRow("jpeg asked as bmp") << Encoded(8, 8, "JPEG") << QByteArray("BMP");
-        QTest::newRow("tiff") << Encoded(8, 8, "TIFF") << QByteArray();
-        QTest::newRow("ico") << Encoded(8, 8, "ICO") << QByteArray();
-        QTest::newRow("empty") << QByteArray() << QByteArray();
-        QTest::newRow("text") << QByteArray("<html>resim yok</html>") << QByteArray();
-        QTest::newRow("cut gif") << hostile::PlainGif(40, 60).left(9) << QByteArray();
-        QTest::newRow("9 MB") << Encoded(8, 8, "PNG").append(QByteArray(9 << 20, '\0')) << QByteArray();
+        QTest::addColumn<QString>("error");
+        const QString large = QStringLiteral("EPictureTooLarge"), invalid = QStringLiteral("EInvalidGraphic");
+        QTest::newRow("gif: 4000 x 4000, 500 frames") << hostile::GifBomb(4000, 4000, 500) << QByteArray() << large;
+        QTest::newRow("gif: 5000 x 5000 canvas") << hostile::GifBomb(5000, 5000, 1) << QByteArray() << large;
+        QTest::newRow("gif: 2000 x 2000, 9 frames") << hostile::GifBomb(2000, 2000, 9) << QByteArray() << large;
+        QTest::newRow("png: 5000 x 4000") << hostile::Claiming("PNG", 5000, 4000) << QByteArray() << large;
+        QTest::newRow("png: 20000 x 20000") << hostile::Claiming("PNG", 20000, 20000) << QByteArray() << large;
+        QTest::newRow("png: 8192 x 2049") << hostile::Claiming("PNG", 8192, 2049) << QByteArray() << large;
+        QTest::newRow("bmp: 5000 x 5000") << hostile::Claiming("BMP", 5000, 5000) << QByteArray() << large;
+        QTest::newRow("jpeg: 5000 x 5000") << hostile::Claiming("JPEG", 5000, 5000) << QByteArray("JPEG") << large;
+        QTest::newRow("9 MB") << Encoded(8, 8, "PNG").append(QByteArray(9 << 20, '\0')) << QByteArray() << large;
+        QTest::newRow("png asked as jpeg") << Encoded(8, 8, "PNG") << QByteArray("JPEG") << invalid;
+        QTest::newRow("jpeg asked as bmp") << Encoded(8, 8, "JPEG") << QByteArray("BMP") << invalid;
+        QTest::newRow("tiff") << Encoded(8, 8, "TIFF") << QByteArray() << invalid;
+        QTest::newRow("ico") << Encoded(8, 8, "ICO") << QByteArray() << invalid;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << invalid;
+        QTest::newRow("text") << QByteArray("<html>resim yok</html>") << QByteArray() << invalid;
+        QTest::newRow("cut gif") << hostile::PlainGif(40, 60).left(9) << QByteArray() << invalid;
     }
     void refusesBeforeDecoding()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, asked);
+        QFETCH(QString, error);
         const char* format = asked.isEmpty() ? nullptr : asked.constData();
-        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, gui::InspectPicture(bytes, format));
-        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, gui::ReadPicture(bytes, format));
+        for (int step = 0; step < 2; ++step) {
+            QString thrown;
+            try {
+                if (step == 0)
+                    gui::InspectPicture(bytes, format);
+                else
+                    gui::ReadPicture(bytes, format);
+            } catch (const EInvalidGraphic& e) {
+                thrown = e.ClassName();
+            }
+            QCOMPARE(thrown, error);
+        }
         QVERIFY(gui::ReadPictureOrNull(bytes, format).isNull());
     }
 };
