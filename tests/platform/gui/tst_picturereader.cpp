@@ -5,7 +5,7 @@
 #include "tests/fixtures/hostile.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestPictureReader t;
     return QTest::qExec(&t, argc, argv);
 }
