@@ -320,6 +320,7 @@ private Q_SLOTS:
         p.show();
         const QImage first = p.CurrentFrame();
         QTRY_VERIFY(p.CurrentFrame() != first);  // it plays
+        QTRY_VERIFY(p.CurrentFrame() == first);  // and starts over, each frame decoded anew
         p.Stop();
 
         p.LoadFromBytes(Fixture("banner_still.gif"));
