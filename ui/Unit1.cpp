@@ -107,6 +107,9 @@ void TForm1::Olustur() {
     RxGIFAnimator1->SetStretch(true);
     RxGIFAnimator1->SetCenter(true);
     RxGIFAnimator1->SetAutoSize(TAutoSizeMode::Both);
+    // The server's banner sizes the box too: within the header's height and a width that
+    // leaves the header's labels their room.
+    RxGIFAnimator1->SetAutoSizeLimit(QSize(kAnaBannerEnGenis, 100));
     RxGIFAnimator1->LoadFromBytes(zui::AnaBannerGif());
     RxGIFAnimator1->Start();
     ui->panel1Layout->addWidget(RxGIFAnimator1);
@@ -146,6 +149,8 @@ void TForm1::Olustur() {
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
     RxGIFAnimator2->SetCenter(true);
     RxGIFAnimator2->SetAutoSize(TAutoSizeMode::Height);
+    // However tall the server's picture, the tabs and the grid keep the window's height.
+    RxGIFAnimator2->SetAutoSizeLimit(QSize(QWIDGETSIZE_MAX, kBannerEnYuksek));
     ui->anaLayout->insertWidget(2, RxGIFAnimator2);
 
     SekmeleriOlustur();

@@ -22,6 +22,7 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/mainthread.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/log.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -102,8 +103,9 @@ void TForm1::BaglaDuyuru()
 
 QImage TForm1::DuyuruResmiHazirla(const QByteArray& bayt, const QSize& alan)
 {
-    QImage resim;
-    if (bayt.isEmpty() || !resim.loadFromData(bayt) || resim.isNull())  // the format by content
+    // The format by content; a picture out of reason is refused before it is decoded.
+    QImage resim = gui::ReadPictureOrNull(bayt);
+    if (resim.isNull())
         return {};
     if (resim.width() > alan.width() || resim.height() > alan.height())
         resim = resim.scaled(alan, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -20,6 +20,7 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/floattext.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/rtl/log.h"
@@ -472,7 +473,13 @@ void TForm1::ResimAl(int stokno, TLabel* image)
         QByteArray kopya;
         if (AkimKopyala(akim, boy, kopya)) {
             QImage resim;
-            if (!resim.loadFromData(kopya, "JPEG")) throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+            try {
+                resim = gui::ReadPicture(kopya, "JPEG");
+            } catch (const EPictureTooLarge&) {
+                throw;  // said as it is: refused before decoding
+            } catch (const EInvalidGraphic&) {
+                throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+            }
             QPixmap p = QPixmap::fromImage(resim);
             if (p.width() > image->width() || p.height() > image->height())
                 p = p.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);

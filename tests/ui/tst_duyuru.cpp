@@ -20,6 +20,7 @@
 #include "server/servercontract.h"
 #include "server/utils.h"
 #include "standin/core/standinserver.h"
+#include "tests/fixtures/hostile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void bosVeYokListe_data();
     void bosVeYokListe();
     void bozukResimMetni();
+    void olcusuzResimler();
     void sunucuHatasiSatirlarKalir();
     void baglantiYokSatirlarKalir();
     void ustUsteYuklemeler();
@@ -179,6 +181,7 @@ private Q_SLOTS:
     void resimTiklama();
     void yuklemeSirasindaKapatma();
     void jpegOlmayanVeOlmayanReklam();
+    void olcusuzReklamResmi();
     void baglantiKopar();
 
 private:
@@ -488,6 +491,41 @@ void TstDuyuru::bozukResimMetni()
     QVERIFY(F->cxGridduyuru->isEnabled());
     QVERIFY(F->gifduyuru->isHidden());
     g->grab();  // painting the rows that hold no picture must not fail
+}
+
+void TstDuyuru::olcusuzResimler()
+{
+    // Pictures whose header claims a canvas out of reason, or an 11 KB GIF of 500 frames
+    // on a 4000 x 4000 canvas: refused before they are decoded, the rows are listed
+    // without them, no message, and painting the grid decodes nothing of them either.
+    const QByteArray bomba = hostile::GifBomb(4000, 4000, 500);
+    const QByteArray buyukJpeg = hostile::Claiming("JPEG", 5000, 5000);
+    const QByteArray buyukPng = hostile::Claiming("PNG", 5000, 5000);
+    const QSize alan(603, 403);
+    for (const QByteArray& b : {bomba, buyukJpeg, buyukPng})
+        QVERIFY(TForm1::DuyuruResmiHazirla(b, alan).isNull());
+    QVERIFY(!TForm1::DuyuruResmiHazirla(Kaydet(Resim(60, 40, Qt::red), "JPEG"), alan).isNull());
+    {
+        std::lock_guard<std::mutex> l(FKilit);
+        FDuyurular = {{Hex(bomba), QStringLiteral("Bomba"), QString()},
+                      {Hex(buyukJpeg), QStringLiteral("Büyük JPEG"), QString()},
+                      {Hex(buyukPng), QStringLiteral("Büyük PNG"), QString()},
+                      {Hex(Kaydet(Resim(60, 40, Qt::red), "JPEG")), QStringLiteral("Sağlam"), QString()}};
+    }
+    QVERIFY(hostile::ResetPeak());
+    const qint64 once = hostile::PeakKiB();
+    SekmeyiGoster();
+    DuyuruBekle();
+    DataGrid* g = F->cxGridduyuruBandedDuyuru;
+    QCOMPARE(g->RecordCountInView(), 4);
+    for (int satir = 0; satir < 4; ++satir) {
+        g->SetFocusedRowIndex(satir);  // each row in turn on the screen
+        g->grab();
+    }
+    const qint64 artis = hostile::PeakKiB() - once;
+    QVERIFY2(artis < 64 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
+    QVERIFY(Kutular->Texts().isEmpty());
+    QVERIFY(F->cxGridduyuru->isEnabled());
 }
 
 void TstDuyuru::sunucuHatasiSatirlarKalir()
@@ -959,6 +997,25 @@ void TstDuyuru::jpegOlmayanVeOlmayanReklam()
     QCOMPARE(v->cxImage1->Image(), ilk);
     QVERIFY(Kutular->Texts().isEmpty());
     QVERIFY(v->isVisible());
+}
+
+void TstDuyuru::olcusuzReklamResmi()
+{
+    // An advertisement whose JPEG header claims 5000 x 5000 is refused before it is
+    // decoded: the title and the key are the new ones, the picture and the position stay.
+    {
+        std::lock_guard<std::mutex> l(FKilit);
+        FReklamlar[1].Resim = Hex(hostile::Claiming("JPEG", 5000, 5000));
+    }
+    auto v = Gosterici();
+    const QImage ilk = v->cxImage1->Image();
+    QVERIFY(!ilk.isNull());
+    QTest::keyClick(v.get(), Qt::Key_Right);
+    YuklemeBitti(v.get());
+    QCOMPARE(v->Label1->text(), QStringLiteral("İkinci Reklam"));
+    QCOMPARE(v->cxImage1->Image(), ilk);
+    QCOMPARE(v->Label2->text(), QStringLiteral("2 / 3"));
+    QVERIFY(Kutular->Texts().isEmpty());
 }
 
 void TstDuyuru::baglantiKopar()

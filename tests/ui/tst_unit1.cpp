@@ -19,6 +19,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "standin/core/standinserver.h"
+#include "tests/fixtures/hostile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void baslangicBosYuklemeler();
     void duzHaberBozukAkim();
     void bakiyeKesri();
+    void dusmancaBannerlar_data();
+    void dusmancaBannerlar();
     void sunucuHatasiIsiBitirir_data();
     void sunucuHatasiIsiBitirir();
     void sunucuYokkenBaslangic();
@@ -454,6 +457,51 @@ void TstUnit1::bakiyeKesri() {
     w->show();
     QTRY_COMPARE_WITH_TIMEOUT(w->sTabSheetduyuru->Caption(), QStringLiteral("2=Duyurular"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 5000);
+}
+
+void TstUnit1::dusmancaBannerlar_data() {
+    QTest::addColumn<QByteArray>("anaBanner");
+    QTest::addColumn<bool>("yerlesikKalir");
+    QTest::addColumn<QSize>("anaKutu");
+    // 11 KB whose 500 frames each decode to a 4000 x 4000 canvas: refused, the built-in
+    // animation stays.
+    QTest::newRow("GIF bombasi") << hostile::GifBomb(4000, 4000, 500) << true << QSize(409, 100);
+    // A header banner far wider than the header has room for is fitted into its bound.
+    QTest::newRow("genis banner") << hostile::PlainGif(3000, 100) << false << QSize(600, 20);
+}
+
+void TstUnit1::dusmancaBannerlar() {
+    // The three banners of a hostile server at once, the upper and the lower one 30000
+    // pixels tall: memory stays bounded and the window keeps room for its tabs.
+    QFETCH(QByteArray, anaBanner);
+    QFETCH(bool, yerlesikKalir);
+    QFETCH(QSize, anaKutu);
+    FBanner1 = anaBanner;
+    FBanner2 = hostile::PlainGif(2, 30000);
+    FBanner3 = Bmp(2, 30000);
+    QVERIFY(hostile::ResetPeak());
+    const qint64 once = hostile::PeakKiB();
+    auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    w->resize(1350, 700);
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
+    QTRY_VERIFY(GorevlerBitti());
+    QTest::qWait(500);  // a taken animation would play meanwhile
+    const qint64 artis = hostile::PeakKiB() - once;
+    QVERIFY2(artis < 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
+    QVERIFY(FKutular->Kutular.empty());
+
+    QCOMPARE(w->RxGIFAnimator1->IsAnimation(), yerlesikKalir);
+    QCOMPARE(w->RxGIFAnimator1->size(), anaKutu);
+    QCOMPARE(w->RxGIFAnimator2->PictureSize(), QSize(2, 30000));
+    QCOMPARE(w->RxGIFAnimator2->height(), TForm1::kBannerEnYuksek);
+    QCOMPARE(w->RealTimeMarquee1->height(), TForm1::kBannerEnYuksek);
+    QCOMPARE(w->Panel5->height(), TForm1::kBannerEnYuksek + 40);
+    // The window fits the smallest screen (1024 x 768) and its tabs keep their room.
+    QVERIFY2(w->minimumSizeHint().height() <= 700, qPrintable(QString::number(w->minimumSizeHint().height())));
+    QCOMPARE(w->height(), 700);
+    QVERIFY2(w->sPageControl1->height() >= 150, qPrintable(QString::number(w->sPageControl1->height())));
 }
 
 void TstUnit1::sunucuHatasiIsiBitirir_data() {
