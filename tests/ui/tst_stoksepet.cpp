@@ -1183,7 +1183,7 @@ void TstStokSepet::sunucuResmi()
     // A JPEG whose header claims 5000 x 5000: refused before it is decoded, and said so.
     const QByteArray buyuk = hostile::Claiming("JPEG", 5000, 5000);
     S().SetCanned("ResimVer5", [buyuk](TCall& c) { c.ResultStream(buyuk); });
-    QLabel besinci;
+    TLabel besinci;
     F->ResimAl(5, &besinci);
     S().ClearCanned("ResimVer5");
     QVERIFY(besinci.pixmap().isNull());
