@@ -1491,7 +1491,7 @@ struct TEarlyColumns::Impl {
             }
             const size_t index = Next - Scan.FirstColumn();
             if (!HeaderOk || index >= Types.size() || !TFastColumnReader::Handles(Types[index])) continue;
-            if ((r.End - r.Begin + 1) / 2 < Rows) continue;  // refused before anything is allocated
+            if ((r.End - r.Begin + 1) / 2 < Rows || Rows > quint64(kMaxTableRows)) continue;  // refused before anything is allocated
             jobs.push_back(TJob{r, base + r.Begin, Types[index], Rows});
         }
     }
@@ -1764,6 +1764,11 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
     if (dvRaw.Size() != cv.Size())
         BadTable(what, QStringLiteral("%1 columns declared but %2 data arrays").arg(cv.Size()).arg(dvRaw.Size()));
     const quint64 rows = rc->value.GetUint64();
+    // A count that the table cannot hold is refused before anything is allocated or
+    // copied: rows without a column would hold nothing and cost every loop over the rows
+    // all the same; with columns, each is checked against its text below.
+    if (cv.Size() == 0 && rows != 0)
+        BadTable(what, QStringLiteral("\"rowCount\" is %1 but there are no columns").arg(rows));
     // A column split off a large answer stands here as its index; it is parsed by the
     // thread that converts it.
     std::vector<const rapidjson::Value*> dv(dvRaw.Size());
@@ -1800,6 +1805,9 @@ TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedCol
             BadTable(what, QStringLiteral("column %1 does not hold %2 values").arg(ToQString(n->value)).arg(rows));
         t.AddColumn(ToQString(n->value), ft, size);
     }
+    // A dataset counts its rows in an int.
+    if (rows > quint64(kMaxTableRows))
+        BadTable(what, QStringLiteral("\"rowCount\" %1 is more rows than a table holds (%2)").arg(rows).arg(kMaxTableRows));
     // Columns read while the answer arrived are handed over whole, before the table makes
     // room for the rows of the others.
     const bool shortCuts = gColumnShortCut.load(std::memory_order_relaxed);

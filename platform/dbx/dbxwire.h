@@ -130,7 +130,12 @@ void SetColumnShortCut(bool on);
 // check that both find the same columns. On unless switched off.
 void SetWideScan(bool on);
 
+// The most rows a JSON table may state: a dataset counts its rows in an int.
+constexpr qint64 kMaxTableRows = 2147483647;
+
 // `detached`: the columns split off the answer that holds `v` (nullptr when none).
+// A table's "rowCount" must be what its columns hold: 0 without columns, never more than
+// a column's text can describe, at most kMaxTableRows; else EDBXProtocolError.
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached = nullptr);
 
 // Name of a JSON value's kind for error texts ("string", "number", "null", ...).
