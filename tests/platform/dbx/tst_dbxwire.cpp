@@ -1,5 +1,6 @@
 // Text from the network is parsed safely on the client and on the stand-in: numbers with
 // hundreds of digits are refused, every number is converted by our own exact conversion.
+#include "platform/dbx/dbxcolumnreaders.h"
 #include "platform/dbx/dbxcommand.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/dbxtransport.h"
@@ -7,6 +8,7 @@
 #include "tests/standin/core/standinfixture.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTest>
 
 #include <cstring>
@@ -590,6 +592,42 @@ private slots:
                                                                                 : v.AsVariant().Table().RowCount();
                 QCOMPARE(got, qsizetype(rows));
             }
+    }
+
+    // The columns of a table are read by the calling thread and the column readers: each
+    // exactly once, the first error raised to the caller, and a caller whose readers are
+    // all busy with other answers reads every column itself instead of waiting for them.
+    void columnsAreReadOnceByTheCallerAndTheReaders()
+    {
+        std::vector<std::atomic<int>> calls(1000);
+        dbx::wire::ForEachParallel(calls.size(), 4, [&](size_t k) { ++calls[k]; });
+        for (const auto& c : calls) QCOMPARE(c.load(), 1);
+
+        std::atomic<int> made{0};
+        try {
+            dbx::wire::ForEachParallel(1000, 4, [&](size_t k) {
+                ++made;
+                if (k == 10) throw EDBXProtocolError(QStringLiteral("column 10"));
+            });
+            QFAIL("no exception");
+        } catch (const EDBXProtocolError& e) {
+            QCOMPARE(e.Message(), QStringLiteral("column 10"));
+        }
+        QVERIFY(made.load() < 1000);
+
+        auto started = std::make_shared<QSemaphore>(), release = std::make_shared<QSemaphore>();
+        const size_t most = dbx::wire::TColumnReaders::Most();
+        for (size_t i = 0; i < most; ++i)
+            dbx::wire::TColumnReaders::Get().Post([started, release] {
+                started->release();
+                release->acquire();
+            });
+        const bool held = started->tryAcquire(int(most), 20000);  // every reader is held
+        std::vector<int> alone(50, 0);
+        if (held) dbx::wire::ForEachParallel(alone.size(), 4, [&](size_t k) { ++alone[k]; });
+        release->release(int(most));
+        QVERIFY(held);
+        QCOMPARE(alone, std::vector<int>(50, 1));
     }
 
     void answerWithAnOverlongNumberIsAProtocolError()
