@@ -11,6 +11,9 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include <cstring>
 
 namespace {
@@ -605,9 +608,12 @@ private slots:
 
         std::atomic<int> made{0};
         try {
+            // Each column takes a millisecond, so the readers cannot all have run through
+            // the thousand before the error of the eleventh stops them, on any machine load.
             dbx::wire::ForEachParallel(1000, 4, [&](size_t k) {
                 ++made;
                 if (k == 10) throw EDBXProtocolError(QStringLiteral("column 10"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             });
             QFAIL("no exception");
         } catch (const EDBXProtocolError& e) {
