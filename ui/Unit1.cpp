@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
+#include "diyalogyardimci.h"
 
 #include "Vcl.Styles.ColorTabs.h"
 #include "girisformu.h"
@@ -71,6 +72,7 @@ QAction* Oge(QMenu* menu, const QString& ad, const QString& baslik) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     ui->setupUi(this);
+    zui::EkranaSigdir(this);
     Olustur();
     BaglaStokSepet();  // stock, new-items, campaign and basket handlers (Unit1_stok.cpp, Unit1_sepet.cpp)
     BaglaBakiyeCari();  // balances tab, reports, another account (Unit1_bakiye.cpp, Unit1_cari.cpp)
@@ -107,6 +109,8 @@ void TForm1::Olustur() {
     RxGIFAnimator1->SetStretch(true);
     RxGIFAnimator1->SetCenter(true);
     RxGIFAnimator1->SetAutoSize(TAutoSizeMode::Both);
+    // On a narrow screen the banner gives way to the header's labels, keeping its shape.
+    RxGIFAnimator1->SetProportional(true);
     RxGIFAnimator1->LoadFromBytes(zui::AnaBannerGif());
     RxGIFAnimator1->Start();
     ui->panel1Layout->addWidget(RxGIFAnimator1);

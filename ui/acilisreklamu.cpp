@@ -1,4 +1,5 @@
 #include "ui/acilisreklamu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_acilisreklamu.h"
 
@@ -22,6 +23,7 @@
 Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tacilisreklam)
 {
     ui->setupUi(this);
+    zui::EkranaSigdir(this);
     setObjectName(QStringLiteral("acilisreklam"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString());

@@ -10,6 +10,7 @@
 // - Whatever fails inside a server operation, the proxy is released and the connection
 //   closed before the error reaches the default error display.
 #include "ui/bakiyesiparisleru.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_bakiyesiparisleru.h"
 
@@ -169,6 +170,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
 Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyesiparisler)
 {
     ui->setupUi(this);
+    zui::EkranaSigdir(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     _sipdurun = ui->_sipdurun;

@@ -1,7 +1,8 @@
 #pragma once
 // What the list dialogs of the previous orders, the statement and the movements share:
 // the "Excel Kaydet" road, the screen size they take their size from, their placement
-// and a resize hook for their grids.
+// and a resize hook for their grids; and what every window shares: fitting into the
+// screen's work area.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -24,5 +25,18 @@ QSize EkranBoyutu();
 void OrtalaSoldan(QWidget* dialog, int sol);
 // Runs `fn` after every resize of `w` (inside the default error display's guard).
 void BoyutDegisince(QWidget* w, std::function<void()> fn);
+
+// The work area of the screen the window stands on (the primary screen's when it stands
+// on none): the screen less its task bars and docks.
+QRect CalismaAlani(const QWidget* w);
+// Fits the window, frame included, into `alan`: a window that is larger than the area is
+// made as large as the area (never smaller than its layout allows), and a window that
+// reaches beyond it is moved in. A window that lies inside keeps its size and place.
+void CalismaAlaninaSigdir(QWidget* w, const QRect& alan);
+void CalismaAlaninaSigdir(QWidget* w);
+// Every time `w` is shown, fits it into the work area once its own showing code has sized
+// and placed it. Every form calls this in its constructor; a form that sizes itself by a
+// work area of its own asking gives that (`alan`), so both agree.
+void EkranaSigdir(QWidget* w, std::function<QRect()> alan = {});
 
 }  // namespace zui

@@ -1,4 +1,5 @@
 #include "ui/fiyatdegistiru.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_fiyatdegistiru.h"
 
@@ -23,6 +24,7 @@ double Oku(const CurrencyEdit* e)
 Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tfiyatdegistir)
 {
     ui->setupUi(this);
+    zui::EkranaSigdir(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     _fiyat = ui->_fiyat;

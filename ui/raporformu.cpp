@@ -6,6 +6,7 @@
 // - Whatever fails after the connection is open, the proxy is released and the clone
 //   closed before the error reaches the default error display.
 #include "ui/raporformu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_raporformu.h"
 
@@ -112,6 +113,7 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
 {
     Ui::Traporform ui;
     ui.setupUi(this);
+    zui::EkranaSigdir(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     tarih1 = ui.tarih1;

@@ -10,6 +10,7 @@
 //   when the whole document has arrived; only a report written by this very call is
 //   opened, never an older file that could not be deleted.
 #include "ui/seccariu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_seccariu.h"
 
@@ -214,6 +215,7 @@ QString HarfDuzelt(const QString& text)
 Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
 {
     ui->setupUi(this);
+    zui::EkranaSigdir(this, [this] { return CalismaAlani(); });
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));

@@ -247,6 +247,7 @@ void TstSecCari::harfDuzelt()
 void TstSecCari::dugmeler()
 {
     auto d = Form();
+    d->show();  // laid out in the design's work area
     QCOMPARE(d->windowTitle(), QStringLiteral("Cari Seçimi"));
     const std::pair<QPushButton*, QString> ipuclari[] = {
         {d->sBitBtn2, QStringLiteral("Tüm Carileri Listeler")},
