@@ -371,6 +371,17 @@ void Tseccari::showEvent(QShowEvent* e)
     if (!e->spontaneous()) gui::Guard([this] { FormShow(); });
 }
 
+void Tseccari::keyPressEvent(QKeyEvent* e)
+{
+    // Escape would reject the dialog, and a rejected choice at login ends the program: the
+    // ways out are the window's close button and "Vazgeç".
+    if (e->matches(QKeySequence::Cancel) || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void Tseccari::FormShow()
 {
     const QRect alan = CalismaAlani();
