@@ -143,7 +143,9 @@ void TForm1::Olustur() {
         (*mesgul[i])->hide();
         ui->panel2Layout->insertWidget(ui->panel2Layout->count() - 1, *mesgul[i]);
     }
-    gifstokara->setFixedSize(28, 27);  // the search's picture is a little larger than the tabs' ones
+    // The search's and the announcements' pictures are a little larger than the other tabs' ones.
+    gifstokara->setFixedSize(28, 27);
+    gifduyuru->setFixedSize(28, 27);
 
     // Upper banner: no room until a picture arrives.
     RxGIFAnimator2 = new AnimatedPicture(this);
