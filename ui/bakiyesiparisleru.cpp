@@ -377,8 +377,10 @@ void Tbakiyesiparisler::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
 
 void Tbakiyesiparisler::Goster()
 {
-    move(50, y());
     resize(EkranGenisligi() - 100, EkranYuksekligi() - 150);
+    // The top is the one the centring on the owner gives; a plain move would also keep the
+    // dialog from being centred when it is shown.
+    zui::OrtalaSoldan(this, 50);
 }
 
 void Tbakiyesiparisler::KolonAyarla()

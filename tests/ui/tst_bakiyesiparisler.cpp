@@ -372,13 +372,23 @@ void TstBakiyeSiparisler::kolonAyarla()
 
 void TstBakiyeSiparisler::goster()
 {
-    auto f = Form();
-    f->EkranGenisligi = [] { return 1600; };
-    f->EkranYuksekligi = [] { return 900; };
-    f->Goster();
-    QCOMPARE(f->x(), 50);
-    QCOMPARE(f->width(), 1500);
-    QCOMPARE(f->height(), 750);
+    // The modal dialog's owner: the main window, over the whole screen.
+    QWidget sahip;
+    sahip.setGeometry(0, 0, 1600, 900);
+    sahip.show();
+    Bilgi->SetMusteriTipi(1);
+    Tbakiyesiparisler f(&sahip);
+    f.bagim = Con.get();
+    f.bilgi = Bilgi.get();
+    f.EkranGenisligi = [] { return 1600; };
+    f.EkranYuksekligi = [] { return 900; };
+    f.Goster();
+    QCOMPARE(f.x(), 50);
+    QCOMPARE(f.width(), 1500);
+    QCOMPARE(f.height(), 750);
+    // The top the centring on the owner gives it.
+    QCOMPARE(f.y(), sahip.frameGeometry().center().y() - f.height() / 2);
+    QVERIFY(f.y() > 0);
 }
 
 void TstBakiyeSiparisler::excelVeKapat()
