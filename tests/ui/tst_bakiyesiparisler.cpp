@@ -359,6 +359,16 @@ void TstBakiyeSiparisler::kolonAyarla()
     f->EkranGenisligi = [ekran] { return ekran; };
     Yukle(f.get(), {Satir{}});
     f->cxGrid2->setFixedWidth(720);
+    DataGrid* g = f->cxGridDBTableView1;
+    const auto genislikler = [g] {
+        QList<int> l;
+        for (TGridColumn* c : g->VisibleColumns()) l << c->Width();
+        return l;
+    };
+    const auto daralt = [g] {
+        for (TGridColumn* c : g->VisibleColumns()) c->SetWidth(3);
+    };
+    daralt();  // a rule that changes nothing leaves these
     f->KolonAyarla();
     // The design's visible columns weigh 23: share Trunc(690 / 23) = 30.
     if (paylar) {
@@ -366,6 +376,12 @@ void TstBakiyeSiparisler::kolonAyarla()
         QCOMPARE(f->Kolon("BARKOD")->Width(), 60);
         QCOMPARE(f->Kolon("MIKTAR")->Width(), 30);
     } else {
+        // Every column as wide as the grid's own best fit makes it, whatever the Tags say.
+        const QList<int> sonra = genislikler();
+        daralt();
+        g->BestFit();
+        QCOMPARE(sonra, genislikler());
+        QVERIFY(f->Kolon("STOKADI")->Width() != 3);
         QVERIFY(f->Kolon("STOKADI")->Width() != 90 || f->Kolon("MIKTAR")->Width() != 30);
     }
 }
