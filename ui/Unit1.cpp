@@ -72,7 +72,7 @@ QAction* Oge(QMenu* menu, const QString& ad, const QString& baslik) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     Olustur();
     BaglaStokSepet();  // stock, new-items, campaign and basket handlers (Unit1_stok.cpp, Unit1_sepet.cpp)
     BaglaBakiyeCari();  // balances tab, reports, another account (Unit1_bakiye.cpp, Unit1_cari.cpp)
@@ -162,8 +162,9 @@ void TForm1::Olustur() {
     QFont efsane(QStringLiteral("MS Sans Serif"));
     efsane.setPixelSize(11);
     efsane.setBold(true);
-    Panel3->setFont(efsane);
+    // The style sheet first: setting one takes a font given before it away.
     Panel3->setStyleSheet(QStringLiteral("QLabel { color: #434C58; }"));
+    Panel3->setFont(efsane);
     struct { int durum; const char* metin; } efsaneler[] = {
         {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};

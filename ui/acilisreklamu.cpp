@@ -23,7 +23,7 @@
 Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tacilisreklam)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setObjectName(QStringLiteral("acilisreklam"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString());

@@ -9,7 +9,7 @@
 Tbakiyedegistir::Tbakiyedegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyedegistir)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     barkod = ui->barkod;

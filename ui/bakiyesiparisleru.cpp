@@ -170,7 +170,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
 Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyesiparisler)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     _sipdurun = ui->_sipdurun;
@@ -214,8 +214,9 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
     QFont efsane(QStringLiteral("MS Sans Serif"));
     efsane.setPixelSize(11);
     efsane.setBold(true);
-    ui->Panel2->setFont(efsane);
+    // The style sheet first: setting one takes a font given before it away.
     ui->Panel2->setStyleSheet(QStringLiteral("QLabel { color: #434C58; }"));
+    ui->Panel2->setFont(efsane);
     struct { int durum; const char* metin; } efsaneler[] = {
         {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};

@@ -28,7 +28,8 @@ private:
 };
 
 // Lets the window's own showing code (a dialog's placement, a form's FormShow) size and
-// place it first, then fits the result: a filter sees the event before the window does.
+// place it first, then spreads its fonts and fits it: a filter sees the event before the
+// window does.
 class TEkranSuzgeci : public QObject {
 public:
     TEkranSuzgeci(QWidget* parent, std::function<QRect()> alan) : QObject(parent), FAlan(std::move(alan)) {}
@@ -38,6 +39,7 @@ public:
         o->event(e);
         gui::Guard([this, o] {
             auto* w = static_cast<QWidget*>(o);
+            YaziTipleriniYay(w);  // before the fit: fonts change what the layout needs
             CalismaAlaninaSigdir(w, FAlan ? FAlan() : CalismaAlani(w));
         });
         return true;
@@ -118,7 +120,29 @@ void CalismaAlaninaSigdir(QWidget* w)
     CalismaAlaninaSigdir(w, CalismaAlani(w));
 }
 
-void EkranaSigdir(QWidget* w, std::function<QRect()> alan)
+namespace {
+void YaziTipiniYay(QWidget* w, const QFont& ust)
+{
+    QFont f = ust;
+    if (w->testAttribute(Qt::WA_SetFont)) {
+        f = w->font().resolve(ust);
+        if (!(f == w->font())) w->setFont(f);
+    } else {
+        w->setFont(f);
+    }
+    for (QObject* o : w->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) YaziTipiniYay(c, f);
+}
+}  // namespace
+
+void YaziTipleriniYay(QWidget* kok)
+{
+    if (!kok) return;
+    for (QObject* o : kok->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) YaziTipiniYay(c, kok->font());
+}
+
+void FormuHazirla(QWidget* w, std::function<QRect()> alan)
 {
     w->installEventFilter(new TEkranSuzgeci(w, std::move(alan)));
 }

@@ -34,9 +34,15 @@ QRect CalismaAlani(const QWidget* w);
 // reaches beyond it is moved in. A window that lies inside keeps its size and place.
 void CalismaAlaninaSigdir(QWidget* w, const QRect& alan);
 void CalismaAlaninaSigdir(QWidget* w);
-// Every time `w` is shown, fits it into the work area once its own showing code has sized
-// and placed it. Every form calls this in its constructor; a form that sizes itself by a
-// work area of its own asking gives that (`alan`), so both agree.
-void EkranaSigdir(QWidget* w, std::function<QRect()> alan = {});
+// Gives every control under `kok` that has no font of its own the font it would take from
+// its parent, and a control with a font of its own what that font leaves open. Qt passes
+// no font on to children while an application style sheet is in force, so without this a
+// form's font (and a panel's) would not reach its labels, boxes and buttons.
+void YaziTipleriniYay(QWidget* kok);
+// Every time the form `w` is shown, once its own showing code has sized and placed it:
+// its fonts are spread (YaziTipleriniYay) and it is fitted into the work area. Every form
+// calls this in its constructor; a form that sizes itself by a work area of its own asking
+// gives that (`alan`), so both agree.
+void FormuHazirla(QWidget* w, std::function<QRect()> alan = {});
 
 }  // namespace zui

@@ -24,7 +24,7 @@ double Oku(const CurrencyEdit* e)
 Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tfiyatdegistir)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     _fiyat = ui->_fiyat;

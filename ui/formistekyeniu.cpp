@@ -9,7 +9,7 @@
 
 Tformistekyeni::Tformistekyeni(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tformistekyeni) {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));
     auto* tarayici = new WebView(ui->sitemYeri);
     tarayici->setObjectName(QStringLiteral("sitem"));

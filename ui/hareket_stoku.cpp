@@ -13,7 +13,7 @@
 Thareket_stok::Thareket_stok(QWidget* AOwner, dbx::TDataPacket _data) : QDialog(AOwner), ui(new Ui::Thareket_stok)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid1 = ui->cxGrid1;
     cxGrid1DBTableView1 = cxGrid1;

@@ -38,7 +38,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, TSQLConnection* _c, TSonucBilg
     : QDialog(AOwner), ui(new Ui::Tkullanicikayit)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setObjectName(QStringLiteral("kullanicikayit"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));

@@ -113,7 +113,7 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
 {
     Ui::Traporform ui;
     ui.setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     tarih1 = ui.tarih1;

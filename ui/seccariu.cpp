@@ -215,7 +215,7 @@ QString HarfDuzelt(const QString& text)
 Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this, [this] { return CalismaAlani(); });
+    zui::FormuHazirla(this, [this] { return CalismaAlani(); });
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));
@@ -252,13 +252,13 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
         d.b->setToolTip(QString::fromUtf8(d.ipucu));
         d.b->setIcon(DugmeResmi(d.renk, tur++));
         d.b->setIconSize(QSize(40, 40));
-        d.b->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, true));
         d.b->setStyleSheet(QStringLiteral("QPushButton { color: #FF0000; }"));
+        d.b->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, true));
     }
 
     NEdit1->setValidator(new TBuyukHarf(NEdit1));
-    NEdit1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 20, false));
     NEdit1->setStyleSheet(QStringLiteral("QLineEdit { color: black; background-color: #F6F9FB; }"));
+    NEdit1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 20, false));
     NEdit1->installEventFilter(this);
     ui->Image1->setPixmap(AramaResmi());
 
@@ -270,8 +270,9 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
         if (!l->objectName().startsWith(QStringLiteral("CaptionLabel"))) continue;
         QFont f = baslik;
         if (l->text() == QStringLiteral("Bakiye:")) f.setBold(false);
-        l->setFont(f);
+        // The style sheet first: setting one takes a font given before it away.
         l->setStyleSheet(QStringLiteral("color: #434C58;"));
+        l->setFont(f);
     }
     ui->GroupBox1->setVisible(false);
     ui->Splitter1->setStretchFactor(0, 1);

@@ -19,7 +19,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     : QDialog(AOwner), ui(new Ui::Tstokayarinti)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     f.setBold(true);

@@ -12,7 +12,7 @@
 Ttarihsec::Ttarihsec(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Ttarihsec)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     QFont f(QStringLiteral("Tahoma"));

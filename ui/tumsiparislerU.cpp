@@ -45,7 +45,7 @@ QPixmap DurumResmi(int durum)
 Ttumsiparisler::Ttumsiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Ttumsiparisler)
 {
     ui->setupUi(this);
-    zui::EkranaSigdir(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid1 = ui->cxGrid1;
     cxGridDBTableView1 = cxGrid1;

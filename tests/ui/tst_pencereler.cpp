@@ -32,6 +32,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/stylemanager.h"
 #include "server/baglantiu.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void sigdirmaKurali_data();
     void sigdirmaKurali();
     void anaPencereBasligi();
+    void yaziTipleriStilAltinda_data();
+    void yaziTipleriStilAltinda();
 
 private:
     std::unique_ptr<TStandinSunucu> Srv;
@@ -303,6 +306,71 @@ void TstPencereler::anaPencereBasligi()
         QVERIFY2(!yer(l).intersects(yer(dugme)), ad);
         QVERIFY2(GorunenKisim(l) == yer(l), ad);
     }
+}
+
+void TstPencereler::yaziTipleriStilAltinda_data()
+{
+    QTest::addColumn<TAcici>("ac");
+    QTest::addColumn<QString>("ad");  // a control that shows the font its form gives it
+    QTest::addColumn<int>("piksel");
+    QTest::addColumn<bool>("kalin");
+    const auto bag = [this] { return Con.get(); };
+    const auto bilgi = [this] { return Bilgi.get(); };
+    const TAcici istek([=](QWidget* s) { return Tkullanicikayit::Ac(s, bag(), bilgi()); });
+    const TAcici tarih([](QWidget* s) { return new Ttarihsec(s); });
+    const TAcici cari([=](QWidget* s) {
+        auto* d = new Tseccari(s);
+        d->bag = bag();
+        d->bilgim = bilgi();
+        d->findChild<QWidget*>(QStringLiteral("GroupBox1"))->setVisible(true);
+        return d;
+    });
+    const TAcici ana([](QWidget*) { return nullptr; });
+    // The form's own font, taken by its labels, edits and buttons.
+    QTest::newRow("istek: etiket") << istek << "Label1" << 13 << true;
+    QTest::newRow("istek: kutu") << istek << "firmaadi" << 13 << true;
+    QTest::newRow("istek: düğme") << istek << "Button2" << 13 << true;
+    QTest::newRow("tarih: etiket") << tarih << "Label1" << 13 << true;
+    QTest::newRow("tarih: düğme") << tarih << "Button1" << 13 << true;
+    QTest::newRow("sepete ekle: etiket") << TAcici([](QWidget* s) { return Tstokayarinti::Ac(s, 0); }) << "barkod" << 13
+                                         << true;
+    QTest::newRow("ana pencere: arama çubuğu") << ana << "musteritus" << 13 << true;
+    // Fonts a form gives a control or a group of its own.
+    QTest::newRow("cari kartı: başlık") << cari << "CaptionLabel1" << 11 << true;
+    QTest::newRow("cari: durum düğmesi") << cari << "sepettus" << 27 << true;
+    QTest::newRow("cari: arama kutusu") << cari << "NEdit1" << 20 << false;
+    QTest::newRow("fiyat: başlık") << TAcici([](QWidget* s) { return new Tfiyatdegistir(s); }) << "Label1" << 20 << true;
+    QTest::newRow("ana pencere: başlık") << ana << "Label1" << 13 << true;
+    QTest::newRow("ana pencere: durum açıklaması") << ana << "durumyazi0" << 11 << true;
+    QTest::newRow("bakiyeler: durum açıklaması") << TAcici([](QWidget* s) { return new Tbakiyesiparisler(s); })
+                                                << "durumyazi0" << 11 << true;
+    QTest::newRow("cari kartı: Bakiye") << cari << "CaptionLabel19" << 11 << false;
+}
+
+void TstPencereler::yaziTipleriStilAltinda()
+{
+    QFETCH(TAcici, ac);
+    QFETCH(QString, ad);
+    QFETCH(int, piksel);
+    QFETCH(bool, kalin);
+    // The program's style (an application style sheet among it) is in force before any
+    // window is made, as at start-up.
+    Ana.reset();
+    QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false));
+    struct TStilsiz {
+        ~TStilsiz() { qApp->setStyleSheet(QString()); }
+    } stilsiz;
+    Ana = std::make_unique<TForm1>();
+    Ana->showMaximized();
+    std::unique_ptr<QWidget> sahipli(ac(Ana.get()));
+    QWidget* w = sahipli ? sahipli.get() : Ana.get();
+    w->show();
+    auto* c = w->findChild<QWidget*>(ad);
+    QVERIFY(c);
+    c->ensurePolished();
+    QCOMPARE(c->font().pixelSize(), piksel);
+    QCOMPARE(c->font().bold(), kalin);
+    QCOMPARE(QFontInfo(c->font()).bold(), kalin);
 }
 
 int main(int argc, char** argv)
