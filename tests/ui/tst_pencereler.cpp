@@ -1,9 +1,10 @@
 // Every window and dialog on the smallest screen the client supports (1024 x 768) and on a
 // large one: on the small screen each one, frame included, lies inside the work area and
 // every button it shows can be reached; on the large screen each keeps the size and place
-// its form gives it. The offscreen platform takes its screen from a configuration file that
-// main() writes before the application starts; the screen's size comes from the test's
-// environment (ZELVO_TEST_EKRAN, "1024x768" when unset).
+// its form gives it. Under the program's style every form's fonts reach its controls. The
+// offscreen platform takes its screen from a configuration file that main() writes before
+// the application starts; the screen's size comes from the test's environment
+// (ZELVO_TEST_EKRAN, "1024x768" when unset).
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
 #include "ui/acilisreklamu.h"
