@@ -336,6 +336,8 @@ void TstPencereler::yaziTipleriStilAltinda_data()
     QTest::newRow("sepete ekle: etiket") << TAcici([](QWidget* s) { return Tstokayarinti::Ac(s, 0); }) << "barkod" << 13
                                          << true;
     QTest::newRow("ana pencere: arama çubuğu") << ana << "musteritus" << 13 << true;
+    QTest::newRow("istek formu: düğme") << TAcici([](QWidget* s) { return new Tformistekyeni(s); }) << "Button1" << 11
+                                        << false;
     // Fonts a form gives a control or a group of its own.
     QTest::newRow("cari kartı: başlık") << cari << "CaptionLabel1" << 11 << true;
     QTest::newRow("cari: durum düğmesi") << cari << "sepettus" << 27 << true;
