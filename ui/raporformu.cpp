@@ -113,7 +113,6 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
 {
     Ui::Traporform ui;
     ui.setupUi(this);
-    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     tarih1 = ui.tarih1;
@@ -123,6 +122,7 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner)
     PageControl1 = new TPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->SetTabHeight(28);
+    zui::FormuHazirla(this);
     tabsiparis = Sayfa(PageControl1, "tabsiparis", QStringLiteral("Alınan Siparişler"));
     tabstok = Sayfa(PageControl1, "tabstok", QStringLiteral("Satılan Stoklar"));
     ui.anaLayout->addWidget(PageControl1, 1);
