@@ -34,6 +34,8 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
@@ -181,6 +183,23 @@ void TForm1::DuyuruSatirlariniYaz(TDuyuruSonucu& sonuc)
     v->EndUpdate();
 }
 
+namespace {
+// The focused row `odak` at the top `ust` it had in the viewport, when the rows still
+// reach it; otherwise the first row, at the top of the list.
+void SatiriYerineKoy(DataGrid* g, int odak, int ust)
+{
+    QTableView* v = g->View();
+    if (odak >= 0 && odak < g->ViewRowCount()) {
+        g->SetFocusedRowIndex(odak);
+        QScrollBar* s = v->verticalScrollBar();
+        s->setValue(s->value() + v->visualRect(v->model()->index(odak, 0)).top() - ust);
+        return;
+    }
+    g->SetFocusedRowIndex(g->ViewRowCount() > 0 ? 0 : -1);
+    v->verticalScrollBar()->setValue(0);
+}
+}  // namespace
+
 void TForm1::sTabSheetduyuruShow()
 {
     ++FDuyuruYukleniyor;
@@ -193,9 +212,15 @@ void TForm1::sTabSheetduyuruShow()
         *sonuc = DuyurularAl(con.get());
         if (sonuc->Hata) std::rethrow_exception(sonuc->Hata);
     }).Await(this, [this, sonuc] {
+        DataGrid* g = cxGridduyuruBandedDuyuru;
+        // Where the focused row stood, so that the new rows show as the user left them:
+        // a double-click acts on the focused row, which must be the one under the mouse.
+        const int odak = g->FocusedRowIndex();
+        const int odakUst = odak >= 0 ? g->View()->visualRect(g->View()->model()->index(odak, 0)).top() : 0;
         if (sonuc->Geldi) DuyuruSatirlariniYaz(*sonuc);
         sonuc->Satirlar.clear();
-        cxGridduyuruBandedDuyuru->EndUpdate();
+        g->EndUpdate();
+        if (sonuc->Geldi && !g->Updating()) SatiriYerineKoy(g, odak, odakUst);
         if (--FDuyuruYukleniyor <= 0) {
             FDuyuruYukleniyor = 0;
             cxGridduyuru->setEnabled(true);

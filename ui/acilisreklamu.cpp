@@ -1,4 +1,5 @@
 #include "ui/acilisreklamu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_acilisreklamu.h"
 
@@ -23,6 +24,7 @@
 Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tacilisreklam)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setObjectName(QStringLiteral("acilisreklam"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString());

@@ -27,6 +27,7 @@ const QString kTutarBicimi = QStringLiteral("#,###,##0.00");
 Tayrinti_fatura::Tayrinti_fatura(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tayrinti_fatura)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid2 = ui->cxGrid2;
     cxGridDBTableView1 = cxGrid2;

@@ -30,6 +30,7 @@ const QString kGenelToplamBicimi = QStringLiteral("#,###,##00.00");
 Tayrinti_siparis::Tayrinti_siparis(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tayrinti_siparis)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid2 = ui->cxGrid2;
     cxGridDBTableView1 = cxGrid2;

@@ -31,6 +31,7 @@
 Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tayrinti_tahsilat)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid2 = ui->cxGrid2;
     cxGridDBTableView1 = cxGrid2;

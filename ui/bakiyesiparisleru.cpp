@@ -14,6 +14,7 @@
 //   the list is loaded again, so that it shows what the server holds; a change whose call
 //   failed is never sent again by itself (the user sees the list and decides).
 #include "ui/bakiyesiparisleru.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_bakiyesiparisleru.h"
 
@@ -175,6 +176,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
 Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyesiparisler)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     _sipdurun = ui->_sipdurun;
@@ -218,8 +220,9 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
     QFont efsane(QStringLiteral("MS Sans Serif"));
     efsane.setPixelSize(11);
     efsane.setBold(true);
-    ui->Panel2->setFont(efsane);
+    // The style sheet first: setting one takes a font given before it away.
     ui->Panel2->setStyleSheet(QStringLiteral("QLabel { color: #434C58; }"));
+    ui->Panel2->setFont(efsane);
     struct { int durum; const char* metin; } efsaneler[] = {
         {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
@@ -381,8 +384,10 @@ void Tbakiyesiparisler::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
 
 void Tbakiyesiparisler::Goster()
 {
-    move(50, y());
     resize(EkranGenisligi() - 100, EkranYuksekligi() - 150);
+    // The top is the one the centring on the owner gives; a plain move would also keep the
+    // dialog from being centred when it is shown.
+    zui::OrtalaSoldan(this, 50);
 }
 
 void Tbakiyesiparisler::KolonAyarla()

@@ -1,5 +1,6 @@
 #include "dosyaindiru.h"
 #include "ui_dosyaindiru.h"
+#include "diyalogyardimci.h"
 
 
 #include "platform/gui/guard.h"
@@ -142,6 +143,7 @@ QString DurumMetni(const QByteArray& satir, long kod) {
 
 Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::Tdosyaindir) {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(543, 309);
     ui->sLabel1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, false));

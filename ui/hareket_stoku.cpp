@@ -1,5 +1,6 @@
 // Stock movements dialog.
 #include "ui/hareket_stoku.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_hareket_stoku.h"
 
@@ -12,6 +13,7 @@
 Thareket_stok::Thareket_stok(QWidget* AOwner, dbx::TDataPacket _data) : QDialog(AOwner), ui(new Ui::Thareket_stok)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid1 = ui->cxGrid1;
     cxGrid1DBTableView1 = cxGrid1;

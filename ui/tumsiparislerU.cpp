@@ -45,6 +45,7 @@ QPixmap DurumResmi(int durum)
 Ttumsiparisler::Ttumsiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Ttumsiparisler)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid1 = ui->cxGrid1;
     cxGridDBTableView1 = cxGrid1;
@@ -188,7 +189,8 @@ void Ttumsiparisler::Getir()
 void Ttumsiparisler::Goster()
 {
     const QSize ekran = zui::EkranBoyutu();
-    setGeometry(50, 50, ekran.width() - 100, ekran.height() - 150);
+    resize(ekran.width() - 100, ekran.height() - 150);
+    move(50, 50);  // the frame's corner, not the client area's
 }
 
 void Ttumsiparisler::Button1Click()

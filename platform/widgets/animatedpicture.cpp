@@ -135,8 +135,13 @@ void AnimatedPicture::ApplyAutoSize()
         return;
     const QSize s = AutoBox();
     setFixedHeight(s.height());
-    if (FAutoSize == TAutoSizeMode::Both)
-        setFixedWidth(s.width());
+    if (FAutoSize == TAutoSizeMode::Both) {
+        // As wide as the picture, but a row of a layout too narrow for it may take some of
+        // that width: the picture is a banner, the row's other controls carry the content.
+        setMinimumWidth(0);
+        setMaximumWidth(s.width());
+        resize(s.width(), height());
+    }
     updateGeometry();
 }
 

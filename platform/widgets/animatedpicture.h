@@ -19,6 +19,8 @@
 
 class QMovie;
 
+// Height: as high as the picture. Both: as high as the picture and as wide as it where the
+// layout has room (a narrower row may make it narrower, never wider).
 enum class TAutoSizeMode { None, Height, Both };
 
 class AnimatedPicture : public QWidget {

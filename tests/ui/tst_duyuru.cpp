@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <QThread>
@@ -157,6 +158,8 @@ private Q_SLOTS:
     void sunucuHatasiSatirlarKalir();
     void baglantiYokSatirlarKalir();
     void ustUsteYuklemeler();
+    void tekrarGosterimdeSatirYerinde_data();
+    void tekrarGosterimdeSatirYerinde();
 
     // search keys
     void aramaAnahtari_data();
@@ -378,6 +381,8 @@ void TstDuyuru::duyuruGorunumu()
     QCOMPARE(g->font().family(), QStringLiteral("Arial"));
     QCOMPARE(g->font().pixelSize(), 11);
     QVERIFY(F->gifduyuru->isHidden());
+    QCOMPARE(F->gifduyuru->size(), F->gifstokara->size());  // the search's size
+    QCOMPARE(F->gifduyuru->size(), QSize(28, 27));
 }
 
 void TstDuyuru::duyurularYuklenir()
@@ -432,6 +437,59 @@ void TstDuyuru::duyurularYuklenir()
     QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
     QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("StokAraGetir"), 1, 20000);
     QCOMPARE(FSrv.CallsOf("StokAraGetir")[0].Params[0].Value.toString(), QStringLiteral("FREN BALATASI"));
+}
+
+void TstDuyuru::tekrarGosterimdeSatirYerinde_data()
+{
+    QTest::addColumn<int>("odak");    // the row the user focused before leaving; -1: none
+    QTest::addColumn<int>("sonraki");  // rows of the next load
+    QTest::addColumn<int>("beklenen"); // the focused row after showing the tab again
+    QTest::newRow("ilk gösterim gibi: ilk satır") << -1 << 6 << 0;
+    QTest::newRow("ortadaki satır yerinde kalır") << 3 << 6 << 3;
+    QTest::newRow("ilk satır yerinde kalır") << 0 << 6 << 0;
+    QTest::newRow("satır artık yok: ilk satır") << 5 << 2 << 0;
+}
+
+void TstDuyuru::tekrarGosterimdeSatirYerinde()
+{
+    // A double-click acts on the focused row: after the list is loaded again, the row the
+    // user saw under the mouse is still there, not the last one.
+    QFETCH(int, odak);
+    QFETCH(int, sonraki);
+    QFETCH(int, beklenen);
+    const auto doldur = [this](int n) {
+        std::lock_guard<std::mutex> l(FKilit);
+        FDuyurular.clear();
+        for (int i = 0; i < n; ++i)
+            FDuyurular.push_back({QString(), QStringLiteral("Duyuru %1").arg(i), QStringLiteral("ARAMA %1").arg(i)});
+    };
+    doldur(6);
+    F->resize(1200, 900);
+    SekmeyiGoster();
+    DuyuruBekle();
+    DataGrid* g = F->cxGridduyuruBandedDuyuru;
+    QTableView* v = g->View();
+    QCOMPARE(g->RecordCountInView(), 6);
+    QCOMPARE(g->FocusedRowIndex(), 0);  // the first showing starts at the first row
+    QCOMPARE(v->verticalScrollBar()->value(), 0);
+    if (odak >= 0) {
+        g->SetFocusedRowIndex(odak);
+        v->scrollTo(v->model()->index(odak, 0), QAbstractItemView::PositionAtTop);
+    } else {
+        g->SetFocusedRowIndex(-1);
+        v->verticalScrollBar()->setValue(0);
+    }
+    const int ust = odak >= 0 ? v->visualRect(v->model()->index(odak, 0)).top() : 0;
+    doldur(sonraki);
+    SekmeyiGoster();
+    DuyuruBekle();
+    QCOMPARE(g->RecordCountInView(), sonraki);
+    QCOMPARE(g->FocusedRowIndex(), beklenen);
+    QCOMPARE(g->FocusedValue(QStringLiteral("baslik")).toString(), QStringLiteral("Duyuru %1").arg(beklenen));
+    if (beklenen == odak)
+        QCOMPARE(v->visualRect(v->model()->index(beklenen, 0)).top(), ust);  // where it was
+    else
+        QCOMPARE(v->verticalScrollBar()->value(), 0);
 }
 
 void TstDuyuru::bosVeYokListe_data()

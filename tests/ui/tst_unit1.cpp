@@ -2,6 +2,7 @@
 // stand-in on the client's fixed port (login, header, news line, banners, tab badges),
 // the closing question, and screenshots of the login form and the main window.
 #include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
 #include "zelvo_hosts.h"
 #include "ui/girisformu.h"
 
@@ -553,6 +554,11 @@ void TstUnit1::sunucuYokkenBaslangic() {
         kapaliPort = bos.Port();
     }
     w->bagc->Params()[QStringLiteral("Port")] = QString::number(kapaliPort);
+    int modal = 0;  // dialogs the window shows modally (the advertisements' viewer is one)
+    w->ModalGoster = [&modal](QDialog*) {
+        ++modal;
+        return int(QDialog::Rejected);
+    };
     w->show();
     // Six steps (the five loaders and the advertisements' count), each: eleven failed
     // attempts with their own text, then the final message.
@@ -573,6 +579,15 @@ void TstUnit1::sunucuYokkenBaslangic() {
     QCOMPARE(w->Panel5->height(), 40);
     QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
     QCOMPARE(w->skampanyali->Caption(), QStringLiteral("Kampanyalı Stoklar"));
+    // No advertisement count: no count in any tab caption (the announcements' one included)
+    // and no viewer.
+    QCOMPARE(w->_acilisadet, 0);
+    const QStringList basliklar{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                                "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "İletişim"};
+    for (int i = 0; i < w->sPageControl1->PageCount(); ++i)
+        QCOMPARE(w->sPageControl1->Pages(i)->Caption(), basliklar.value(i));
+    QCOMPARE(modal, 0);
+    for (QWidget* t : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<Tacilisreklam*>(t));
 }
 
 void TstUnit1::pencereKapanincaIsBiter() {
