@@ -281,17 +281,7 @@ void Tbakiyesiparisler::KolonlariOlustur()
 {
     zui::KolonTablosuUygula(cxGrid2, kBakiyeKolonlari, {{"DURUM", imagedurum.get()}});
 
-    TGridOptions o = cxGrid2->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.QuickCustomization = true;
-    o.FocusRect = false;
-    o.GroupByBox = false;
-    o.FilterButtons = true;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
-    cxGrid2->SetOptions(o);
+    cxGrid2->SetOptions(zui::ListeSecenekleri());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = kOnEk + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = kOnEk + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = kOnEk + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});
