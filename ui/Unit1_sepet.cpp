@@ -173,14 +173,10 @@ void TForm1::SepetKolonlariOlustur()
     cxGridDBTableView1KALAN = cxGrid2->ColumnByName(n("KALAN"));
     cxGridDBTableView1DURUM = cxGrid2->ColumnByName(n("DURUM"));
 
-    TGridOptions o = cxGrid2->Options();
-    o.HeaderHeight = 40;
+    TGridOptions o = zui::ListeSecenekleri();
     o.HeaderCentred = true;
     o.RowHeight = 60;
     o.IndicatorWidth = 12;
-    o.FocusRect = false;
-    o.GridLines = true;
-    o.Footer = true;
     cxGrid2->SetOptions(o);
     TGridStyles st;  // background and odd rows light grey, even rows white
     st.EvenRow = Qt::white;

@@ -322,12 +322,8 @@ void TForm1::StokKolonlariOlustur()
         return kesik ? yazi : QString();
     });
     {
-        TGridOptions o = cxGrid1->Options();
-        o.HeaderHeight = 40;
-        o.RowHeight = 40;
+        TGridOptions o = zui::ListeSecenekleri();
         o.IndicatorWidth = 5;
-        o.Footer = true;
-        o.GridLines = true;
         cxGrid1->SetOptions(o);
         TGridStyles st;  // even rows and background light grey, odd rows white
         cxGrid1->SetStyles(st);
@@ -345,12 +341,7 @@ void TForm1::StokKolonlariOlustur()
         cxGridDBColumn23 = cxGrid6->ColumnByName(QStringLiteral("cxGridDBColumn23"));
         cxGridDBTableView5K = cxGrid6->ColumnByName(m("K"));
         cxGridDBTableView5KAMPFIYAT = cxGrid6->ColumnByName(m("KAMPFIYAT"));
-        TGridOptions o = cxGrid6->Options();
-        o.HeaderHeight = 40;
-        o.RowHeight = 40;
-        o.IndicatorWidth = 0;
-        o.Footer = true;
-        cxGrid6->SetOptions(o);
+        cxGrid6->SetOptions(zui::ListeSecenekleri());
         TGridStyles st;
         st.EvenRow = Qt::white;  // even rows white, odd rows light grey
         st.OddRow = QColor(0xEF, 0xEF, 0xEF);
@@ -369,12 +360,7 @@ void TForm1::StokKolonlariOlustur()
         cxGridDBColumnKALAN = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumnKALAN"));
         cxGridDBColumn49 = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumn49"));
         cxGridDBColumn50 = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumn50"));
-        TGridOptions o = cxkampanyali->Options();
-        o.HeaderHeight = 40;
-        o.RowHeight = 40;
-        o.IndicatorWidth = 0;
-        o.Footer = true;
-        cxkampanyali->SetOptions(o);
+        cxkampanyali->SetOptions(zui::ListeSecenekleri());
         cxkampanyali->SetStyles(TGridStyles{});  // even rows light grey, odd rows white
         cxkampanyali->setFont(Yazi(QStringLiteral("Arial"), 11));
         cxkampanyali->SetFooterSummaries({TGridSummary{.Column = m("OEM1"), .Kind = TSummaryKind::Count}});
