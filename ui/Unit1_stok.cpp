@@ -95,15 +95,6 @@ QPixmap Bos(int n = 24)
     return p;
 }
 
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p = Bos();
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    return p;
-}
-
 QPixmap ResimVarResmi()
 {
     QPixmap p = Bos();
@@ -164,7 +155,7 @@ using K = TColumnKind;
 using D = TGridColumnDef;
 
 // Stock state -> picture of imagedurum.
-const std::map<QString, int> kDurumResmi{{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}};
+const std::map<QString, int> kDurumResmi = zui::DurumResimSirasi();
 // "1": the picture-available sign.
 const std::map<QString, int> kResimVar{{"1", 0}};
 // Flags: 1 the raised flag, 0 the lowered one.
@@ -286,15 +277,7 @@ const std::vector<TGridColumnDef> kKampanyaKolonlari{
 
 void TForm1::StokKolonlariOlustur()
 {
-    // imagedurum: picture index <- state: 4 Yok, 0 Var, 8 Telefon Açınız, 2 Yolda,
-    // 1 Özel Sipariş, 5 Tedarik Sürecinde (the other places stay empty)
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    {
-        const std::pair<int, int> durumlar[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};
-        QList<QPixmap> resimler(9, Bos());
-        for (auto [sira, durum] : durumlar) resimler[sira] = DurumResmi(durum);
-        for (const QPixmap& p : resimler) imagedurum->Add(p);
-    }
+    imagedurum = zui::DurumResimleri();
     resim = std::make_unique<TImageList>(24, 24);
     resim->Add(ResimVarResmi());
     cxImageList2 = std::make_unique<TImageList>(24, 24);

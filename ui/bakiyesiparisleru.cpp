@@ -47,7 +47,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -85,22 +84,6 @@ std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
     auto k = std::make_unique<TSonucBilgisi>();
     k->Kopyala(*s);
     return k;
-}
-
-QPixmap Bos()
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    return p;
-}
-
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p = Bos();
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    return p;
 }
 
 // The balances' columns in the grid's order: name, field, caption, shown, offered in the
@@ -165,7 +148,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
     D{.Name = "cxGridDBTableView1IDNO1", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1STOKHAR_NO", .Field = "STOKHAR_NO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1ELDEKI", .Field = "ELDEKI", .Caption = "Eldeki", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
-    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = zui::DurumResimSirasi()},
     D{.Name = "cxGridDBTableView1ALINANSIPARIS", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1VERILENSIPARIS", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
 };
@@ -195,15 +178,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
 
     asagi = std::make_unique<TSiparisDipAyrinti>();  // FormCreate
 
-    // imagedurum: 0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde, 8 Telefon
-    // Açınız; 3, 6, 7 and 9 stand for no value.
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    {
-        const std::pair<int, int> durumlar[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};
-        QList<QPixmap> resimler(10, Bos());
-        for (auto [sira, durum] : durumlar) resimler[sira] = DurumResmi(durum);
-        for (const QPixmap& p : resimler) imagedurum->Add(p);
-    }
+    imagedurum = zui::DurumResimleri();
 
     bakiyesepet = new TClientDataSet(this);
     bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));

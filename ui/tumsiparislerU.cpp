@@ -1,8 +1,4 @@
 // Order movements dialog.
-//
-// Decisions taken here:
-// - The four pictures of the status list that no status number shows (places 3, 6, 7 and
-//   9) are neutral marks; the six states use the legend's pictures.
 #include "ui/tumsiparislerU.h"
 
 #include "ui_tumsiparislerU.h"
@@ -20,26 +16,9 @@
 #include "ui/kolontablosu.h"
 #include "ui/unit1_resimler.h"
 
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
-
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    if (durum >= 0) {
-        c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    } else {
-        c.setPen(QPen(QColor(0x9A, 0x9A, 0x9A), 1.5));
-        c.setBrush(QColor(0xE4, 0xE4, 0xE4));
-        c.drawEllipse(QRectF(5.5, 5.5, 13, 13));
-    }
-    return p;
-}
 
 // The movements' columns in the grid's order: name, field, caption, shown, offered in the
 // header menu, width (none: the grid's), Tag (width weight), kind.
@@ -62,7 +41,7 @@ const std::vector<TGridColumnDef> kHareketKolonlari{
     D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133, .Tag = 1},
     D{.Name = "cxGridDBTableView1TESLIMEDILEN", .Field = "TESLIMEDILEN", .Caption = "Teslim Edilen", .Width = 74, .Tag = 1, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1KALAN", .Field = "KALAN", .Caption = "Kalan Bakiye", .Width = 74, .Tag = 1, .Kind = K::Number},
-    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = zui::DurumResimSirasi()},
     // hidden, offered in the header menu; these take their place after the name, as IDNO
     // has two columns
     D{.Name = "cxGridDBTableView1TARIH1", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Tag = 1},
@@ -120,11 +99,7 @@ Ttumsiparisler::Ttumsiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tt
     Button2 = ui->Button2;
     bakiyesepet = new TClientDataSet(this);
     bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));
-    // Picture place -> state: 0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde,
-    // 8 Telefon Açınız; 3, 6, 7 and 9 belong to no state.
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    const int durumlar[10] = {1, 4, 3, -1, 0, 5, -1, -1, 2, -1};
-    for (int d : durumlar) imagedurum->Add(DurumResmi(d));
+    imagedurum = zui::DurumResimleri();
     KolonlariOlustur();
     cxGrid1->SetDataSet(bakiyesepet);
     ExcelDosyaAdiSor = [this] { return zui::ExcelDosyaAdiSor(this); };

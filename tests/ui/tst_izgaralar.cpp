@@ -11,6 +11,7 @@
 #include "ui/raporformu.h"
 #include "ui/seccariu.h"
 #include "ui/tumsiparislerU.h"
+#include "ui/unit1_resimler.h"
 
 #include "yardim_test.h"
 
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void kayitlaAyni_data();
     void kayitlaAyni();
     void durumResimleriHerYerdeAyni();
+    void durumResimleriTekListe();
 
 private:
     // Makes the form named `form` (kept until the test ends) and says what it holds.
@@ -288,6 +291,25 @@ void TstIzgaralar::durumResimleriHerYerdeAyni()
     // ...and the states differ from each other.
     for (int a = 0; a <= 5; ++a)
         for (int b = a + 1; b <= 5; ++b) QVERIFY(ilk[QString::number(a)] != ilk[QString::number(b)]);
+}
+
+void TstIzgaralar::durumResimleriTekListe()
+{
+    // The forms with a state column hold the one list of the state pictures.
+    const TImageList* ana = nullptr;
+    for (const char* form : {"TForm1", "Ttumsiparisler", "Tbakiyesiparisler"}) {
+        const TIzgaraYeri y = Form(QString::fromLatin1(form));
+        const auto durum = std::find_if(y.listeler.begin(), y.listeler.end(),
+                                        [](const auto& l) { return l.second == QLatin1String("durum"); });
+        QVERIFY2(durum != y.listeler.end() && durum->first, form);
+        if (QLatin1String(form) == QLatin1String("TForm1")) ana = durum->first;
+        QVERIFY2(durum->first == ana, form);
+    }
+    // A dialog opened and closed leaves the main window's list whole.
+    const int resimler = ana->Count();
+    delete new Tbakiyesiparisler(nullptr);
+    QCOMPARE(ana->Count(), resimler);
+    QVERIFY(!ana->Picture(zui::DurumResimSirasi().at(QStringLiteral("1"))).isNull());
 }
 
 int main(int argc, char** argv)
