@@ -260,7 +260,7 @@ void TstIzgaralar::kayitlaAyni()
     const QStringList& beklenen = k->second;
     for (int i = 0; i < std::min(olan.size(), beklenen.size()); ++i)
         if (olan[i] != beklenen[i])
-            QFAIL(qPrintable(QStringLiteral("line %1\n   now: %2\nbefore: %3").arg(i).arg(olan[i], beklenen[i])));
+            QFAIL(qPrintable(QStringLiteral("line %1\n     now: %2\nrecorded: %3").arg(i).arg(olan[i], beklenen[i])));
     QCOMPARE(olan.size(), beklenen.size());
 }
 
