@@ -79,7 +79,8 @@ QString KolonSatiri(const TGridColumn* c, const std::map<const TImageList*, QStr
         resimler = d.Images == nullptr ? QStringLiteral("none") : l != listeler.end() ? l->second : QStringLiteral("?");
         QStringList harita;
         for (const auto& [deger, sira] : d.ImageMap) harita << deger + QLatin1Char('>') + QString::number(sira);
-        resimler += QLatin1Char('{') + harita.join(QLatin1Char(',')) + QStringLiteral("} else ") + QString::number(d.DefaultImage);
+        resimler += QLatin1Char('{') + harita.join(QLatin1Char(',')) + QStringLiteral("} else ")
+                    + QString::number(d.DefaultImage);
     }
     return QStringList{d.Name,
                        d.Field,
@@ -285,7 +286,8 @@ void TstIzgaralar::durumResimleriHerYerdeAyni()
             if (!ilk.count(v))
                 ilk[v] = resim;
             else
-                QVERIFY2(resim == ilk[v], qPrintable(QStringLiteral("%1 %2 state %3").arg(QLatin1String(form), QLatin1String(izgara), v)));
+                QVERIFY2(resim == ilk[v], qPrintable(QStringLiteral("%1 %2 state %3")
+                                                         .arg(QLatin1String(form), QLatin1String(izgara), v)));
         }
     }
     // ...and the states differ from each other.
