@@ -236,7 +236,7 @@ public:
     // frame is built.
     void BaglaStokSepet();
 
-    std::unique_ptr<TImageList> imagedurum;    // stock states, 24 x 24
+    std::shared_ptr<TImageList> imagedurum;    // stock states, 24 x 24 (shared)
     std::unique_ptr<TImageList> resim;         // picture available
     std::unique_ptr<TImageList> cxImageList2;  // new and campaign flags
     TGridColumn* cxGrid1DBTableView1FiyatBilgisi = nullptr;

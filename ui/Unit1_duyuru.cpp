@@ -31,6 +31,7 @@
 #include "server/beklesinu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
+#include "ui/kolontablosu.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -47,18 +48,24 @@ const QString kYeniAnahtari = QStringLiteral("#YENİ#");
 
 // ---- columns and binding ------------------------------------------------------------------
 
+namespace {
+
+// The announcements' columns: the picture, drawn by its hook, and the title and search key
+// it is found by, hidden.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kDuyuruKolonlari{
+    D{.Name = "cxGridduyuruBandedDuyuruduyuru", .Field = "duyuru", .Width = TForm1::kDuyuruResimGenisligi, .Tag = 1, .Kind = K::PictureBytes, .FixedWidth = true, .Filterable = false},
+    D{.Name = "cxGridduyuruBandedDuyurubaslik", .Field = "baslik", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridduyuruBandedDuyuruarama", .Field = "arama", .Visible = false, .Chooser = false, .Tag = 1},
+};
+
+}  // namespace
+
 void TForm1::DuyuruKolonlariOlustur()
 {
     const QString v = QStringLiteral("cxGridduyuruBandedDuyuru");
-    cxGridduyuru->AddColumns({
-        TGridColumnDef{.Name = v + QStringLiteral("duyuru"), .Field = QStringLiteral("duyuru"), .Visible = true,
-                       .Chooser = true, .Width = kDuyuruResimGenisligi, .Tag = 1, .Kind = TColumnKind::PictureBytes,
-                       .FixedWidth = true, .Filterable = false},
-        TGridColumnDef{.Name = v + QStringLiteral("baslik"), .Field = QStringLiteral("baslik"), .Visible = false,
-                       .Chooser = false},
-        TGridColumnDef{.Name = v + QStringLiteral("arama"), .Field = QStringLiteral("arama"), .Visible = false,
-                       .Chooser = false},
-    });
+    zui::KolonTablosuUygula(cxGridduyuru, kDuyuruKolonlari);
     cxGridduyuruBandedDuyuruduyuru = cxGridduyuru->ColumnByName(v + QStringLiteral("duyuru"));
     cxGridduyuruBandedDuyurubaslik = cxGridduyuru->ColumnByName(v + QStringLiteral("baslik"));
     cxGridduyuruBandedDuyuruarama = cxGridduyuru->ColumnByName(v + QStringLiteral("arama"));
@@ -68,21 +75,7 @@ void TForm1::DuyuruKolonlariOlustur()
             DuyuruResmiCiz(c, i.Rect, FDuyuruResimleri[size_t(i.RecordRow)]);
         return true;
     });
-
-    TGridOptions o = cxGridduyuru->Options();
-    o.ShowHeader = false;
-    o.GroupByBox = false;
-    o.FocusRect = false;
-    o.RowHeight = kDuyuruSatirYuksekligi;
-    o.ScrollByPixel = true;
-    o.FilterButtons = false;
-    o.Sorting = false;
-    o.QuickCustomization = false;
-    o.IncSearch = false;
-    o.ReadOnly = true;
-    o.IndicatorWidth = 0;
-    o.Footer = false;
-    cxGridduyuru->SetOptions(o);
+    cxGridduyuru->SetOptions(zui::ResimListesiSecenekleri(kDuyuruSatirYuksekligi));
     TGridStyles st;  // the light silver look of the announcements
     st.Background = QColor(0xF3, 0xF4, 0xF6);
     st.EvenRow = QColor(0xF3, 0xF4, 0xF6);

@@ -38,6 +38,7 @@
 #include "ui/ONAYSIPU.h"
 #include "ui/kolontablosu.h"
 #include "ui/stokayarintiU.h"
+#include "ui/unit1_resimler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,7 +124,7 @@ const std::vector<TGridColumnDef> kSepetKolonlari{
     D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133, .Tag = 1},
     D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Width = 74, .Tag = 1, .Kind = K::PictureByValue,
-      .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+      .ImageMap = zui::DurumResimSirasi()},
     // hidden, offered in the header menu
     D{.Name = "cxGridDBTableView1SIPARISNO", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Tag = 0},
     D{.Name = "cxGridDBTableView1TARIH", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Tag = 1},
@@ -174,14 +175,10 @@ void TForm1::SepetKolonlariOlustur()
     cxGridDBTableView1KALAN = cxGrid2->ColumnByName(n("KALAN"));
     cxGridDBTableView1DURUM = cxGrid2->ColumnByName(n("DURUM"));
 
-    TGridOptions o = cxGrid2->Options();
-    o.HeaderHeight = 40;
+    TGridOptions o = zui::ListeSecenekleri();
     o.HeaderCentred = true;
     o.RowHeight = 60;
     o.IndicatorWidth = 12;
-    o.FocusRect = false;
-    o.GridLines = true;
-    o.Footer = true;
     cxGrid2->SetOptions(o);
     TGridStyles st;  // background and odd rows light grey, even rows white
     st.EvenRow = Qt::white;

@@ -48,7 +48,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -86,22 +85,6 @@ std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
     auto k = std::make_unique<TSonucBilgisi>();
     k->Kopyala(*s);
     return k;
-}
-
-QPixmap Bos()
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    return p;
-}
-
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p = Bos();
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    return p;
 }
 
 // The balances' columns in the grid's order: name, field, caption, shown, offered in the
@@ -166,7 +149,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
     D{.Name = "cxGridDBTableView1IDNO1", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1STOKHAR_NO", .Field = "STOKHAR_NO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1ELDEKI", .Field = "ELDEKI", .Caption = "Eldeki", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
-    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = zui::DurumResimSirasi()},
     D{.Name = "cxGridDBTableView1ALINANSIPARIS", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1VERILENSIPARIS", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
 };
@@ -197,15 +180,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
 
     asagi = std::make_unique<TSiparisDipAyrinti>();  // FormCreate
 
-    // imagedurum: 0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde, 8 Telefon
-    // Açınız; 3, 6, 7 and 9 stand for no value.
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    {
-        const std::pair<int, int> durumlar[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};
-        QList<QPixmap> resimler(10, Bos());
-        for (auto [sira, durum] : durumlar) resimler[sira] = DurumResmi(durum);
-        for (const QPixmap& p : resimler) imagedurum->Add(p);
-    }
+    imagedurum = zui::DurumResimleri();
 
     bakiyesepet = new TClientDataSet(this);
     bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));
@@ -284,17 +259,7 @@ void Tbakiyesiparisler::KolonlariOlustur()
 {
     zui::KolonTablosuUygula(cxGrid2, kBakiyeKolonlari, {{"DURUM", imagedurum.get()}});
 
-    TGridOptions o = cxGrid2->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.QuickCustomization = true;
-    o.FocusRect = false;
-    o.GroupByBox = false;
-    o.FilterButtons = true;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
-    cxGrid2->SetOptions(o);
+    cxGrid2->SetOptions(zui::ListeSecenekleri());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = kOnEk + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = kOnEk + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = kOnEk + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});

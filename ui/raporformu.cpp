@@ -132,13 +132,10 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Traporform
     siparis->Open();
     stok->Open();
 
-    TGridOptions o;
-    o.ReadOnly = true;
-    o.QuickCustomization = true;
+    // Grouped by the user, a footer under every group.
+    TGridOptions o = zui::ListeSecenekleri();
     o.GroupByBox = true;
-    o.Footer = true;
     o.GroupFooters = true;
-    o.FilterButtons = true;
     o.RowHeight = 24;
     o.HeaderHeight = 28;
 

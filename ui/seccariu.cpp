@@ -289,13 +289,7 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
     cxGrid1DBTableView1 = cxGrid1;
     ui->izgaraLayout->addWidget(cxGrid1);
     zui::KolonTablosuUygula(cxGrid1, kCariKolonlari);
-    TGridOptions o = cxGrid1->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.QuickCustomization = true;
-    o.FocusRect = false;
-    o.GroupByBox = false;
-    o.Footer = true;
+    TGridOptions o = zui::ListeSecenekleri();
     o.RowHeight = 26;
     o.HeaderHeight = 30;
     cxGrid1->SetOptions(o);
