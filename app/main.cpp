@@ -1,5 +1,5 @@
 // Zelvo B2B: the dealers' ordering client.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 #include "app/heapsettings.h"
 
 #include "platform/gui/guard.h"
