@@ -1,6 +1,6 @@
 // Zelvo B2B: the dealers' ordering client.
+#include "heapsettings.h"
 #include "ui/Unit1.h"
-#include "app/heapsettings.h"
 
 #include "platform/gui/guard.h"
 #include "platform/gui/processend.h"

@@ -12,7 +12,7 @@
 // (what the dealer waits for: the window shows the rows when the frame is complete).
 #include "ui/Unit1.h"
 
-#include "app/heapsettings.h"
+#include "heapsettings.h"
 
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/dbxtransport.h"
