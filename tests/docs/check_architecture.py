@@ -41,8 +41,8 @@ def table(text, first_header):
     return None
 
 
-def word_in(word, text):
-    return re.search(r"(?<!\w)" + re.escape(word) + r"(?!\w)", text) is not None
+def words(text):
+    return set(re.findall(r"\w+", text))
 
 
 class Tree:
@@ -52,8 +52,8 @@ class Tree:
         for name in sorted(os.listdir(os.path.join(root, "ui"))):
             if name.endswith((".h", ".cpp", ".ui")):
                 self.ui[name] = read(os.path.join(root, "ui", name))
-        self.ui_text = "\n".join(self.ui.values())
-        self.tests = {}   # registered test name -> its source text ("" when it has none of its own)
+        self.ui_words = words("\n".join(self.ui.values()))
+        self.tests = {}   # registered test name -> the words of its source (none without one)
         sources = {}
         self.cmake_lists = {}  # folder (relative, "/"-ended) -> CMakeLists.txt text
         for d, dirs, files in os.walk(root):
@@ -70,7 +70,7 @@ class Tree:
                 if f.endswith(".cmake"):
                     t = read(os.path.join(d, f))
                     for n in re.findall(r"zelvo_test\(\s*([\w-]+)", t) + re.findall(r"add_test\(NAME ([\w-]+)", t):
-                        self.tests[n] = sources.get(n, "")
+                        self.tests[n] = words(sources.get(n, ""))
         # The project's targets: libraries with their LIBS, programs with what they link.
         self.libs = {}      # target -> (folder, [libs])
         self.bodies = {}    # library -> the text of its zelvo_library call
@@ -141,7 +141,7 @@ def check_screens(tree, doc, errors):
                 errors.append("screens table, %s: ui/ has no unit %s" % (screen, u))
             files += found
         for n in names:
-            if not word_in(n, tree.ui_text):
+            if n not in tree.ui_words:
                 errors.append("screens table, %s: %s is named nowhere in ui/" % (screen, n))
         for g in grids:
             if not any(re.search(r"KolonTablosuUygula\(\s*" + g + r"\s*,", tree.ui.get(f, "")) for f in files):
@@ -149,7 +149,7 @@ def check_screens(tree, doc, errors):
         for t in TICKS.findall(tests):
             if t not in tree.tests:
                 errors.append("screens table, %s: %s is not a registered test" % (screen, t))
-            elif not any(word_in(n, tree.tests[t]) for n in names):
+            elif not any(n in tree.tests[t] for n in names):
                 errors.append("screens table, %s: %s mentions none of %s" % (screen, t, ", ".join(names)))
         names_of.append((names, grids, files))
 
