@@ -1,7 +1,7 @@
 // Zelvo B2B: the dealers' ordering client.
-#include "Unit1.h"
+#include "heapsettings.h"
+#include "ui/Unit1.h"
 
-#include "platform/dbx/dbxtable.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/processend.h"
 #include "platform/gui/qttranslations.h"
@@ -10,7 +10,7 @@
 #include "platform/widgets/webview.h"
 
 int main(int argc, char** argv) {
-    dbx::KeepLargeStoresInHeap();
+    KeepLargeStoresInHeap();
     // The units' initializations (the tab badge hook among them) have run before this.
     WebView::PrepareApplication();
     gui::TGuardedApplication app(argc, argv);

@@ -12,6 +12,8 @@
 // (what the dealer waits for: the window shows the rows when the frame is complete).
 #include "ui/Unit1.h"
 
+#include "heapsettings.h"
+
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/dbxtransport.h"
 #include "platform/dbx/dbxwire.h"
@@ -360,7 +362,7 @@ void OranlariYaz()
 
 int main(int argc, char** argv)
 {
-    dbx::KeepLargeStoresInHeap();  // as the program does
+    KeepLargeStoresInHeap();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

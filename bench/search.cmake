@@ -4,4 +4,6 @@
 if(TARGET zui AND TARGET zstandin)
   add_executable(bench_search ${CMAKE_CURRENT_LIST_DIR}/bench_search.cpp)
   target_link_libraries(bench_search PRIVATE zui zstandin Qt6::Test benchmark::benchmark)
+  # The program's heap settings, made as the program makes them.
+  target_include_directories(bench_search PRIVATE ${CMAKE_SOURCE_DIR}/app)
 endif()

@@ -1,4 +1,6 @@
 # zelvo_test(<name> SOURCES ... LIBS ... [GUI] [XVFB] [LOCK <resource>] [TIMEOUT <s>] [LABELS ...])
+#   SOURCES the test's files; a header from outside tests/ listed here (the header of a unit
+#         compiled into the test without its library) becomes visible to the test
 #   GUI   the test needs widgets: skipped when ZELVO_GUI is off, runs on the offscreen platform;
 #         labelled "gui" (scripts/test runs these once more pinned to one core)
 #   XVFB  the test needs a real X display (web engine): runs under xvfb-run
@@ -17,6 +19,22 @@ function(zelvo_test name)
   endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  # A test sees the tests' helpers and the layers it links. A unit compiled into the test
+  # without its library lists its header among the sources; that header alone is added.
+  target_include_directories(${name} PRIVATE "${ZELVO_LAYERS_DIR}/tests")
+  set(units)
+  foreach(src ${T_SOURCES})
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(FIND "${abs}" "${CMAKE_SOURCE_DIR}/tests/" in_tests)
+    if(NOT abs MATCHES "\\.(cpp|c)$" AND NOT in_tests EQUAL 0)
+      list(APPEND units "${abs}")
+    endif()
+  endforeach()
+  if(units)
+    file(REMOVE_RECURSE "${ZELVO_LAYERS_DIR}/${name}")
+    zelvo_stage_headers(${name} ${units})
+    target_include_directories(${name} PRIVATE "${ZELVO_LAYERS_DIR}/${name}")
+  endif()
   if(T_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
   else()
@@ -49,24 +67,3 @@ function(zelvo_test name)
   endif()
 endfunction()
 
-# zelvo_library(<name> [GUI] GLOBS <patterns relative to the current dir> LIBS ...)
-# Libraries collect their sources by pattern, so each unit can be added without editing
-# a shared list. A library whose patterns find nothing fails the configure: a missing
-# folder or a mistyped pattern must not leave a library out silently.
-function(zelvo_library name)
-  cmake_parse_arguments(L "GUI" "" "GLOBS;LIBS" ${ARGN})
-  if(L_GUI AND NOT ZELVO_GUI)
-    return()
-  endif()
-  set(files)
-  foreach(g ${L_GLOBS})
-    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${g}")
-    list(APPEND files ${found})
-  endforeach()
-  if(NOT files)
-    message(FATAL_ERROR "zelvo_library(${name}): no sources match ${L_GLOBS} in ${CMAKE_CURRENT_SOURCE_DIR}")
-  endif()
-  add_library(${name} STATIC ${files})
-  target_link_libraries(${name} PUBLIC ${L_LIBS})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-endfunction()

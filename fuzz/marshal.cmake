@@ -8,4 +8,5 @@ zelvo_fuzzer(fuzz_marshal
     ${CMAKE_SOURCE_DIR}/platform/rtl/floattext.cpp
     ${CMAKE_SOURCE_DIR}/server/baglantiu.cpp
     ${CMAKE_SOURCE_DIR}/server/mobilstokunit.cpp
-  LIBS Qt6::Core)
+  LIBS Qt6::Core
+  LAYERS zdbx zrtl zserver)

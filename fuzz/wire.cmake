@@ -2,8 +2,8 @@
 # contract exactly as a command reads it after the transfer, compiled into the target with
 # the connection layer so that libFuzzer sees their branches.
 find_package(CURL REQUIRED)
-file(GLOB _zelvo_fuzz_wire_dbx CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/dbx/*.cpp)
-file(GLOB _zelvo_fuzz_wire_rtl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/rtl/*.cpp)
+zelvo_library_sources(_zelvo_fuzz_wire_dbx zdbx)
+zelvo_library_sources(_zelvo_fuzz_wire_rtl zrtl)
 zelvo_fuzzer(fuzz_wire
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wire.cpp
@@ -12,4 +12,5 @@ zelvo_fuzzer(fuzz_wire
     ${CMAKE_SOURCE_DIR}/server/servercontract.cpp
     ${CMAKE_SOURCE_DIR}/server/baglantiu.cpp
     ${CMAKE_SOURCE_DIR}/server/mobilstokunit.cpp
-  LIBS Qt6::Core CURL::libcurl)
+  LIBS Qt6::Core CURL::libcurl
+  LAYERS zdbx zrtl zserver)

@@ -18,8 +18,21 @@
 
 namespace {
 
+// A table taken from an answer holds no more rows than the answer's text can describe
+// (at least a byte per value) and none without columns. Checked before its rows are
+// walked: a count beyond the text made every loop over the rows run on, and the input
+// timed out instead of being found.
+size_t gBodySize = 0;
+
+void CheckRows(const dbx::TDBXTable& t)
+{
+    if (t.RowCount() < 0 || size_t(t.RowCount()) > gBodySize) std::abort();
+    if (t.ColumnCount() == 0 && t.RowCount() != 0) std::abort();
+}
+
 void UseTable(const dbx::TDBXTable& t)
 {
+    CheckRows(t);
     for (int c = 0; c < t.ColumnCount(); ++c)
         for (qsizetype r = 0; r < t.RowCount(); ++r)
             if (!t.IsNull(r, c)) (void)t.AsString(r, c);
@@ -48,6 +61,7 @@ void UseValue(TDBXParameter& p)
     case dbx::TDBXDataType::Table: {
         TDBXReader* r = v.GetDBXReader(true);
         if (!r) std::abort();
+        CheckRows(r->Table());
         while (r->Next())
             for (int c = 0; c < r->ColumnCount(); ++c) (void)r->Value(c);
         break;
@@ -78,6 +92,7 @@ std::string Tables(TDBXCommand& command)
         const dbx::TDBXTable* t = nullptr;
         if (p->DataType() == dbx::TDBXDataType::DataPacket) t = &p->Value().AsVariant().Table();
         if (!t) continue;
+        CheckRows(*t);
         out += std::to_string(t->RowCount()) + ':';
         for (int c = 0; c < t->ColumnCount(); ++c)
             for (qsizetype r = 0; r < t->RowCount(); ++r) {
@@ -129,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<TDBXCommand> command =
         TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.") + QLatin1String(m.Name));
     const std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
+    gBodySize = body.size();
     const std::string general = split == 0 ? GeneralReading(m, status, body) : std::string();
     // Split answers also arrive in pieces (of 1 to 64 bytes, after byte 1), their columns
     // read while they arrive.

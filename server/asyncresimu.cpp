@@ -1,11 +1,16 @@
 #include "server/asyncresimu.h"
 
 #include "platform/gui/guard.h"
+#include "platform/gui/picturereader.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+
+namespace {
+constexpr qint64 kOkumaTamponu = 256 * 1024;
+}
 
 TAsyncResim::TAsyncResim(QWidget* parent)
     : QLabel(parent),
@@ -57,13 +62,38 @@ void TAsyncResim::ResimIste()
     DropRequest();
     QNetworkReply* reply = FHTTPClient->get(QNetworkRequest(QUrl(FUrl)));
     FHTTPRequest = reply;
+    FGelen.clear();
+    // The transfer waits while this much is unread, so what the server sends is never
+    // held beyond the cap below.
+    reply->setReadBufferSize(kOkumaTamponu);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { gui::Guard([&] { BasliklarGeldi(reply); }); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { gui::Guard([&] { VeriGeliyor(reply); }); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { gui::Guard([&] { Geldi(reply); }); });
 }
 
+void TAsyncResim::BasliklarGeldi(QNetworkReply* reply)
+{
+    // A picture announced larger than any picture taken is not fetched at all.
+    bool var = false;
+    const qint64 boy = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&var);
+    if (var && boy > gui::kMaxPictureBytes)
+        reply->abort();
+}
+
+bool TAsyncResim::Biriktir(QNetworkReply* reply)
+{
+    // Collected here as it arrives, up to the cap: a body that never ends, or one far
+    // larger than a picture, is cut off and changes nothing.
+    FGelen += reply->read(gui::kMaxPictureBytes + 1 - FGelen.size());
+    if (FGelen.size() <= gui::kMaxPictureBytes)
+        return true;
+    FGelen = QByteArray();
+    return false;
+}
+
 void TAsyncResim::VeriGeliyor(QNetworkReply* reply)
 {
-    if (iptal->load())
+    if (iptal->load() || !Biriktir(reply))
         reply->abort();
 }
 
@@ -72,9 +102,10 @@ void TAsyncResim::Geldi(QNetworkReply* reply)
     reply->deleteLater();
     if (FHTTPRequest == reply)
         FHTTPRequest.clear();
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    if (reply->error() == QNetworkReply::OperationCanceledError || !Biriktir(reply))
         return;
-    const QByteArray content = reply->readAll();
+    QByteArray content;
+    content.swap(FGelen);
     if (content.size() <= 0)
         return;  // no content (also no connection, unknown host): nothing changes
     const QString contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
@@ -95,8 +126,9 @@ bool TAsyncResim::ResimYukle(const QString& contentType, const QByteArray& conte
         format = "JPEG";
     else
         return false;
-    QImage picture;
-    if (!picture.loadFromData(content, format) || picture.isNull())
+    // A picture out of reason is refused before it is decoded.
+    QImage picture = gui::ReadPictureOrNull(content, format);
+    if (picture.isNull())
         return false;
     FPicture = std::move(picture);
     update();

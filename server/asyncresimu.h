@@ -3,7 +3,8 @@
 // window stays usable while the picture downloads; the picture is shown (stretched to the
 // control, keeping its proportions, centred, on a transparent ground) when it has
 // arrived. The format follows the response's content type: PNG, bitmap or JPEG; anything
-// else, and anything that does not decode, leaves the picture as it was.
+// else, anything that does not decode, and a body beyond the picture cap (announced or
+// arriving) leaves the picture as it was.
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -49,7 +50,11 @@ protected:
 
 private:
     void ResimIste();
+    void BasliklarGeldi(QNetworkReply* reply);
     void VeriGeliyor(QNetworkReply* reply);
+    // Takes what has arrived into FGelen, up to the picture cap; false (FGelen emptied)
+    // once the body is beyond it.
+    bool Biriktir(QNetworkReply* reply);
     void Geldi(QNetworkReply* reply);
     bool ResimYukle(const QString& contentType, const QByteArray& content);
     void DropRequest();
@@ -60,4 +65,5 @@ private:
     // Read where data arrives, set for good when the control goes.
     std::shared_ptr<std::atomic<bool>> iptal;
     QImage FPicture;
+    QByteArray FGelen;  // the running download's body so far
 };

@@ -44,8 +44,6 @@ class TAwaitRef {
 public:
     explicit TAwaitRef(std::shared_ptr<IAwait> intf) : FIntf(std::move(intf)) {}
     void Await(const QObject* receiver, TProc proc) const { FIntf->Await(receiver, std::move(proc)); }
-    IAwait* operator->() const { return FIntf.get(); }
-    const std::shared_ptr<IAwait>& Interface() const { return FIntf; }
 
 private:
     std::shared_ptr<IAwait> FIntf;

@@ -1,4 +1,5 @@
 #include "ui/ONAYSIPU.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_ONAYSIPU.h"
 
@@ -32,6 +33,7 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TS
     : QDialog(AOwner), ui(new Ui::TONAYSIP), bagc(_c), sbilgi(_sbilgi), toplam(_toplam)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     // A tool window without the help button; closing it is a cancel.
     setWindowFlags((windowFlags() | Qt::Tool) & ~Qt::WindowContextHelpButtonHint);
     teslimbox = ui->teslimbox;

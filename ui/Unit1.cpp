@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
+#include "diyalogyardimci.h"
 
 #include "Vcl.Styles.ColorTabs.h"
 #include "girisformu.h"
@@ -71,6 +72,7 @@ QAction* Oge(QMenu* menu, const QString& ad, const QString& baslik) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     Olustur();
     BaglaStokSepet();  // stock, new-items, campaign and basket handlers (Unit1_stok.cpp, Unit1_sepet.cpp)
     BaglaBakiyeCari();  // balances tab, reports, another account (Unit1_bakiye.cpp, Unit1_cari.cpp)
@@ -107,6 +109,11 @@ void TForm1::Olustur() {
     RxGIFAnimator1->SetStretch(true);
     RxGIFAnimator1->SetCenter(true);
     RxGIFAnimator1->SetAutoSize(TAutoSizeMode::Both);
+    // The server's banner sizes the box too: within the header's height and a width that
+    // leaves the header's labels their room.
+    RxGIFAnimator1->SetAutoSizeLimit(QSize(kAnaBannerEnGenis, 100));
+    // On a narrow screen the banner gives way to the header's labels, keeping its shape.
+    RxGIFAnimator1->SetProportional(true);
     RxGIFAnimator1->LoadFromBytes(zui::AnaBannerGif());
     RxGIFAnimator1->Start();
     ui->panel1Layout->addWidget(RxGIFAnimator1);
@@ -139,13 +146,17 @@ void TForm1::Olustur() {
         (*mesgul[i])->hide();
         ui->panel2Layout->insertWidget(ui->panel2Layout->count() - 1, *mesgul[i]);
     }
-    gifstokara->setFixedSize(28, 27);  // the search's picture is a little larger than the tabs' ones
+    // The search's and the announcements' pictures are a little larger than the other tabs' ones.
+    gifstokara->setFixedSize(28, 27);
+    gifduyuru->setFixedSize(28, 27);
 
     // Upper banner: no room until a picture arrives.
     RxGIFAnimator2 = new AnimatedPicture(this);
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
     RxGIFAnimator2->SetCenter(true);
     RxGIFAnimator2->SetAutoSize(TAutoSizeMode::Height);
+    // However tall the server's picture, the tabs and the grid keep the window's height.
+    RxGIFAnimator2->SetAutoSizeLimit(QSize(QWIDGETSIZE_MAX, kBannerEnYuksek));
     ui->anaLayout->insertWidget(2, RxGIFAnimator2);
 
     SekmeleriOlustur();
@@ -156,8 +167,9 @@ void TForm1::Olustur() {
     QFont efsane(QStringLiteral("MS Sans Serif"));
     efsane.setPixelSize(11);
     efsane.setBold(true);
-    Panel3->setFont(efsane);
+    // The style sheet first: setting one takes a font given before it away.
     Panel3->setStyleSheet(QStringLiteral("QLabel { color: #434C58; }"));
+    Panel3->setFont(efsane);
     struct { int durum; const char* metin; } efsaneler[] = {
         {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};

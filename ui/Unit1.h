@@ -204,6 +204,11 @@ private:
     // ---- start-up loads (Unit1_baslangic.cpp) ----------------------------------------------------
 public:
     void RealTimeMarquee1DrawItem(int index, QImage& bitmap);
+    // The banners from the server keep the window usable on the smallest screen: the
+    // upper banner and the lower banner's strip grow with their picture up to this height,
+    // the header's banner up to this width (a larger picture is fitted in).
+    static constexpr int kBannerEnYuksek = 150;
+    static constexpr int kAnaBannerEnGenis = 600;
 private:
     // The start-up job's hold on the window (Unit1_baslangic.cpp). The steps run on a pool
     // thread and never read the window's members there: each clone of the main connection,
@@ -231,7 +236,7 @@ public:
     // frame is built.
     void BaglaStokSepet();
 
-    std::unique_ptr<TImageList> imagedurum;    // stock states, 24 x 24
+    std::shared_ptr<TImageList> imagedurum;    // stock states, 24 x 24 (shared)
     std::unique_ptr<TImageList> resim;         // picture available
     std::unique_ptr<TImageList> cxImageList2;  // new and campaign flags
     TGridColumn* cxGrid1DBTableView1FiyatBilgisi = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/mainthread.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/log.h"
 #include "platform/widgets/animatedpicture.h"
 #include "platform/widgets/label.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -112,8 +114,12 @@ void TForm1::BannerREsimAl(TBaslangicIsi& is) {
         qint64 boy = 0;
         TStream* akim = proxy.BannerResimVer(boy);
         QByteArray kopya;
-        if (boy != 0 && AkimKopyala(akim, boy, kopya))
-            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator1->LoadFromBytes(kopya); });
+        if (boy != 0 && AkimKopyala(akim, boy, kopya)) {
+            // Checked and decoded here, off the main thread; a picture out of reason is
+            // refused before it is decoded.
+            const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
+            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator1->SetPicture(resim); });
+        }
     } catch (...) {
         // A banner that cannot be fetched or read leaves the header as it is.
         rtl::LogSwallowed("BannerREsimAl");
@@ -136,8 +142,10 @@ void TForm1::BannerREsimAlUst(TBaslangicIsi& is) {
                 f.RxGIFAnimator2->setFixedHeight(0);
             });
         } else if (AkimKopyala(akim, boy, kopya)) {
-            // The banner takes the picture's height (auto-size), the window's width.
-            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator2->LoadFromBytes(kopya); });
+            // The banner takes the picture's height (auto-size, within its bound), the
+            // window's width.
+            const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
+            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator2->SetPicture(resim); });
         }
     } catch (...) {
         rtl::LogSwallowed("BannerREsimAlUst");
@@ -156,13 +164,15 @@ void TForm1::BannerREsimAlAlt(TBaslangicIsi& is) {
         QByteArray kopya;
         if (boy == 0) {
             is.Ekrana([](TForm1& f) { f.Panel5->setFixedHeight(40); });
-        } else if (AkimKopyala(akim, boy, kopya)) {
+        } else if (AkimKopyala(akim, boy, kopya) && kopya.size() >= 11) {
+            // Decoded here, off the main thread; a taller banner is shown scaled to the
+            // strip's bound, so the window keeps room for its tabs.
+            QImage bmp = gui::ReadPicture(kopya, "BMP");
+            if (bmp.height() > kBannerEnYuksek) {
+                const int genislik = int(std::max<qint64>(1, qint64(bmp.width()) * kBannerEnYuksek / bmp.height()));
+                bmp = bmp.scaled(genislik, kBannerEnYuksek, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
             is.Ekrana([&](TForm1& f) {
-                if (kopya.size() < 11)
-                    return;
-                QImage bmp;
-                if (!bmp.loadFromData(kopya, "BMP") || bmp.isNull())
-                    throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
                 f.Image3Bitmap = bmp;
                 f.Image3->setPixmap(QPixmap::fromImage(bmp));
                 f.RealTimeMarquee1->Invalidate();

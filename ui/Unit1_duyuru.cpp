@@ -22,6 +22,7 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/mainthread.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/log.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -30,9 +31,12 @@
 #include "server/beklesinu.h"
 #include "server/proxim.h"
 #include "server/utils.h"
+#include "ui/kolontablosu.h"
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
@@ -44,18 +48,24 @@ const QString kYeniAnahtari = QStringLiteral("#YENİ#");
 
 // ---- columns and binding ------------------------------------------------------------------
 
+namespace {
+
+// The announcements' columns: the picture, drawn by its hook, and the title and search key
+// it is found by, hidden.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kDuyuruKolonlari{
+    D{.Name = "cxGridduyuruBandedDuyuruduyuru", .Field = "duyuru", .Width = TForm1::kDuyuruResimGenisligi, .Tag = 1, .Kind = K::PictureBytes, .FixedWidth = true, .Filterable = false},
+    D{.Name = "cxGridduyuruBandedDuyurubaslik", .Field = "baslik", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridduyuruBandedDuyuruarama", .Field = "arama", .Visible = false, .Chooser = false, .Tag = 1},
+};
+
+}  // namespace
+
 void TForm1::DuyuruKolonlariOlustur()
 {
     const QString v = QStringLiteral("cxGridduyuruBandedDuyuru");
-    cxGridduyuru->AddColumns({
-        TGridColumnDef{.Name = v + QStringLiteral("duyuru"), .Field = QStringLiteral("duyuru"), .Visible = true,
-                       .Chooser = true, .Width = kDuyuruResimGenisligi, .Tag = 1, .Kind = TColumnKind::PictureBytes,
-                       .FixedWidth = true, .Filterable = false},
-        TGridColumnDef{.Name = v + QStringLiteral("baslik"), .Field = QStringLiteral("baslik"), .Visible = false,
-                       .Chooser = false},
-        TGridColumnDef{.Name = v + QStringLiteral("arama"), .Field = QStringLiteral("arama"), .Visible = false,
-                       .Chooser = false},
-    });
+    zui::KolonTablosuUygula(cxGridduyuru, kDuyuruKolonlari);
     cxGridduyuruBandedDuyuruduyuru = cxGridduyuru->ColumnByName(v + QStringLiteral("duyuru"));
     cxGridduyuruBandedDuyurubaslik = cxGridduyuru->ColumnByName(v + QStringLiteral("baslik"));
     cxGridduyuruBandedDuyuruarama = cxGridduyuru->ColumnByName(v + QStringLiteral("arama"));
@@ -65,21 +75,7 @@ void TForm1::DuyuruKolonlariOlustur()
             DuyuruResmiCiz(c, i.Rect, FDuyuruResimleri[size_t(i.RecordRow)]);
         return true;
     });
-
-    TGridOptions o = cxGridduyuru->Options();
-    o.ShowHeader = false;
-    o.GroupByBox = false;
-    o.FocusRect = false;
-    o.RowHeight = kDuyuruSatirYuksekligi;
-    o.ScrollByPixel = true;
-    o.FilterButtons = false;
-    o.Sorting = false;
-    o.QuickCustomization = false;
-    o.IncSearch = false;
-    o.ReadOnly = true;
-    o.IndicatorWidth = 0;
-    o.Footer = false;
-    cxGridduyuru->SetOptions(o);
+    cxGridduyuru->SetOptions(zui::ResimListesiSecenekleri(kDuyuruSatirYuksekligi));
     TGridStyles st;  // the light silver look of the announcements
     st.Background = QColor(0xF3, 0xF4, 0xF6);
     st.EvenRow = QColor(0xF3, 0xF4, 0xF6);
@@ -102,8 +98,9 @@ void TForm1::BaglaDuyuru()
 
 QImage TForm1::DuyuruResmiHazirla(const QByteArray& bayt, const QSize& alan)
 {
-    QImage resim;
-    if (bayt.isEmpty() || !resim.loadFromData(bayt) || resim.isNull())  // the format by content
+    // The format by content; a picture out of reason is refused before it is decoded.
+    QImage resim = gui::ReadPictureOrNull(bayt);
+    if (resim.isNull())
         return {};
     if (resim.width() > alan.width() || resim.height() > alan.height())
         resim = resim.scaled(alan, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -179,6 +176,23 @@ void TForm1::DuyuruSatirlariniYaz(TDuyuruSonucu& sonuc)
     v->EndUpdate();
 }
 
+namespace {
+// The focused row `odak` at the top `ust` it had in the viewport, when the rows still
+// reach it; otherwise the first row, at the top of the list.
+void SatiriYerineKoy(DataGrid* g, int odak, int ust)
+{
+    QTableView* v = g->View();
+    if (odak >= 0 && odak < g->ViewRowCount()) {
+        g->SetFocusedRowIndex(odak);
+        QScrollBar* s = v->verticalScrollBar();
+        s->setValue(s->value() + v->visualRect(v->model()->index(odak, 0)).top() - ust);
+        return;
+    }
+    g->SetFocusedRowIndex(g->ViewRowCount() > 0 ? 0 : -1);
+    v->verticalScrollBar()->setValue(0);
+}
+}  // namespace
+
 void TForm1::sTabSheetduyuruShow()
 {
     ++FDuyuruYukleniyor;
@@ -191,9 +205,15 @@ void TForm1::sTabSheetduyuruShow()
         *sonuc = DuyurularAl(con.get());
         if (sonuc->Hata) std::rethrow_exception(sonuc->Hata);
     }).Await(this, [this, sonuc] {
+        DataGrid* g = cxGridduyuruBandedDuyuru;
+        // Where the focused row stood, so that the new rows show as the user left them:
+        // a double-click acts on the focused row, which must be the one under the mouse.
+        const int odak = g->FocusedRowIndex();
+        const int odakUst = odak >= 0 ? g->View()->visualRect(g->View()->model()->index(odak, 0)).top() : 0;
         if (sonuc->Geldi) DuyuruSatirlariniYaz(*sonuc);
         sonuc->Satirlar.clear();
-        cxGridduyuruBandedDuyuru->EndUpdate();
+        g->EndUpdate();
+        if (sonuc->Geldi && !g->Updating()) SatiriYerineKoy(g, odak, odakUst);
         if (--FDuyuruYukleniyor <= 0) {
             FDuyuruYukleniyor = 0;
             cxGridduyuru->setEnabled(true);

@@ -32,6 +32,7 @@
 #include "server/utils.h"
 #include "ui/ayrinti_faturau.h"
 #include "ui/ayrinti_tahsilatu.h"
+#include "ui/kolontablosu.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -65,38 +66,35 @@ void OkuyucuKopyala(TClientDataSet* ds, TDBXReader* okuyucu)
 
 // ---- columns -------------------------------------------------------------------------------
 
+namespace {
+
+// The statement's columns in the grid's order: name, field, caption, shown, offered in the
+// header menu, width, Tag (width weight), kind and the text's alignment: every cell a
+// label, the amounts to the right.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kEkstreKolonlari{
+    D{.Name = "cxGridDBTableView4CARINO", .Field = "CARINO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+    D{.Name = "cxGridDBTableView4TARIH", .Field = "TARIH", .Caption = "Tarih", .Width = 84, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+    D{.Name = "cxGridDBTableView4TURADI", .Field = "TURADI", .Caption = "Tür Adı", .Width = 244, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+    D{.Name = "cxGridDBTableView4EVRAK", .Field = "EVRAK", .Caption = "Evrak No", .Width = 180, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+    D{.Name = "cxGridDBTableView4BORC", .Field = "BORC", .Caption = "Borç", .Width = 130, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignRight},
+    D{.Name = "cxGridDBTableView4ALACAK", .Field = "ALACAK", .Caption = "Alacak", .Width = 130, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignRight},
+    D{.Name = "cxGridDBTableView4KUR", .Field = "KUR", .Caption = "Kur", .Width = 57, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+    D{.Name = "cxGridDBTableView4BAKIYE", .Field = "BAKIYE", .Caption = "Bakiye", .Width = 130, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignRight},
+    D{.Name = "cxGridDBTableView4D", .Field = "D", .Width = 51, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignHCenter},
+    D{.Name = "cxGridDBTableView4IDNO", .Field = "IDNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+    D{.Name = "cxGridDBTableView4ACIKLAMA", .Field = "ACIKLAMA", .Caption = "Açıklama", .Width = 404, .Tag = 1, .Kind = K::Label, .Alignment = Qt::AlignLeft},
+};
+
+}  // namespace
+
 void TForm1::EkstreKolonlariOlustur()
 {
     const QString p = QStringLiteral("cxGridDBTableView4");
-    const auto kolon = [&](const char* alan, const QString& baslik, bool gorunur, bool secilir, int width,
-                           Qt::Alignment hiza = Qt::AlignLeft) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Caption = baslik, .Visible = gorunur, .Chooser = secilir, .Width = width,
-                              .Kind = TColumnKind::Label, .Alignment = hiza};
-    };
-    cxGrid5->AddColumns(std::vector<TGridColumnDef>{
-        kolon("CARINO", QString(), false, false, 84),
-        kolon("TARIH", QStringLiteral("Tarih"), true, true, 84),
-        kolon("TURADI", QStringLiteral("Tür Adı"), true, true, 244),
-        kolon("EVRAK", QStringLiteral("Evrak No"), true, true, 180),
-        kolon("BORC", QStringLiteral("Borç"), true, true, 130, Qt::AlignRight),
-        kolon("ALACAK", QStringLiteral("Alacak"), true, true, 130, Qt::AlignRight),
-        kolon("KUR", QStringLiteral("Kur"), true, true, 57),
-        kolon("BAKIYE", QStringLiteral("Bakiye"), true, true, 130, Qt::AlignRight),
-        kolon("D", QString(), true, true, 51, Qt::AlignHCenter),
-        kolon("IDNO", QString(), false, false, 84),
-        kolon("ACIKLAMA", QStringLiteral("Açıklama"), true, true, 404),
-    });
-    TGridOptions o = cxGrid5->Options();
-    o.ReadOnly = true;
+    zui::KolonTablosuUygula(cxGrid5, kEkstreKolonlari);
+    TGridOptions o = zui::ListeSecenekleri();
     o.Sorting = false;  // the rows keep the server's order, which the running balance follows
-    o.IncSearch = true;
-    o.FilterButtons = true;
-    o.QuickCustomization = true;
-    o.GroupByBox = false;
-    o.RowHeight = 40;
-    o.HeaderHeight = 40;
-    o.Footer = true;
     cxGrid5->SetOptions(o);
     cxGrid5->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("BORC"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = p + QStringLiteral("ALACAK"), .Kind = TSummaryKind::Sum}});

@@ -27,6 +27,7 @@
 #include "server/proxim.h"
 #include "server/utils.h"
 #include "ui/ayrinti_siparisu.h"
+#include "ui/kolontablosu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,46 +54,39 @@ void TForm1::OncekiEkstreOlustur()
     BaglaOncekiEkstre();
 }
 
+namespace {
+
+// The previous orders' columns in the grid's order: name, field, caption, shown, offered
+// in the header menu, width, Tag (width weight), kind.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kOncekiKolonlari{
+    D{.Name = "cxGridDBTableView2CARINO", .Field = "CARINO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView2IDNO", .Field = "IDNO", .Caption = "Sipariş No", .Width = 74, .Tag = 1},
+    D{.Name = "cxGridDBTableView2TARIH", .Field = "TARIH", .Caption = "Tarih", .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView2KUR", .Field = "KUR", .Caption = "Kur", .Visible = false, .Chooser = false, .Width = 44, .Tag = 1},
+    D{.Name = "cxGridDBTableView2KURTL", .Field = "KURTL", .Caption = "Kur TL", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView2VERENIDNO", .Field = "VERENIDNO", .Visible = false, .Chooser = false, .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView2KARGO", .Field = "KARGO", .Caption = "Kargo Türü", .Width = 177, .Tag = 1},
+    D{.Name = "cxGridDBTableView2TESLIM", .Field = "TESLIM", .Caption = "Teslim", .Width = 191, .Tag = 1},
+    D{.Name = "cxGridDBTableView2VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 220, .Tag = 1},
+    D{.Name = "cxGridDBTableView2CARIKOD", .Field = "CARIKOD", .Caption = "Cari Kod", .Visible = false, .Width = 204, .Tag = 1},
+    D{.Name = "cxGridDBTableView2CARIADI", .Field = "CARIADI", .Caption = "Cari Adı", .Visible = false, .Width = 404, .Tag = 1},
+    D{.Name = "cxGridDBTableView2VERGI", .Field = "VERGI", .Caption = "Vergi Tutarı", .Width = 109, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView2NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 104, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView2TUTAR", .Field = "TUTAR", .Caption = "Tutar", .Width = 106, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView2DURUM", .Field = "DURUM", .Caption = "Durum", .Width = 704, .Tag = 1},
+    D{.Name = "cxGridDBTableView2KARGOADI", .Field = "KARGOADI", .Caption = "Kargo Adı", .Width = 354, .Tag = 1},
+    D{.Name = "cxGridDBTableView2VERENINNOTU", .Field = "VERENINNOTU", .Caption = "Verenin Notu", .Width = 3588, .Tag = 1, .Kind = K::Memo},
+    D{.Name = "cxGridDBTableView2ALANNOTU", .Field = "ALANNOTU", .Caption = "Alanın Notu", .Width = 3588, .Tag = 1, .Kind = K::Memo},
+};
+
+}  // namespace
+
 void TForm1::OncekiKolonlariOlustur()
 {
-    using K = TColumnKind;
-    const QString p = QStringLiteral("cxGridDBTableView2");
-    const auto kolon = [&](const char* alan, const QString& baslik, bool gorunur, bool secilir, int width,
-                           K kind = K::Text) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Caption = baslik, .Visible = gorunur, .Chooser = secilir, .Width = width, .Kind = kind};
-    };
-    cxGrid3->AddColumns(std::vector<TGridColumnDef>{
-        kolon("CARINO", QString(), false, false, 84),
-        kolon("IDNO", QStringLiteral("Sipariş No"), true, true, 74),
-        kolon("TARIH", QStringLiteral("Tarih"), true, true, 84),
-        kolon("KUR", QStringLiteral("Kur"), false, false, 44),
-        kolon("KURTL", QStringLiteral("Kur TL"), false, false, 84),
-        kolon("VERENIDNO", QString(), false, false, 84),
-        kolon("KARGO", QStringLiteral("Kargo Türü"), true, true, 177),
-        kolon("TESLIM", QStringLiteral("Teslim"), true, true, 191),
-        kolon("VEREN", QStringLiteral("Veren"), true, true, 220),
-        kolon("CARIKOD", QStringLiteral("Cari Kod"), false, true, 204),
-        kolon("CARIADI", QStringLiteral("Cari Adı"), false, true, 404),
-        kolon("VERGI", QStringLiteral("Vergi Tutarı"), true, true, 109, K::Number),
-        kolon("NETTUTAR", QStringLiteral("Net Tutar"), true, true, 104, K::Number),
-        kolon("TUTAR", QStringLiteral("Tutar"), true, true, 106, K::Number),
-        kolon("DURUM", QStringLiteral("Durum"), true, true, 704),
-        kolon("KARGOADI", QStringLiteral("Kargo Adı"), true, true, 354),
-        kolon("VERENINNOTU", QStringLiteral("Verenin Notu"), true, true, 3588, K::Memo),
-        kolon("ALANNOTU", QStringLiteral("Alanın Notu"), true, true, 3588, K::Memo),
-    });
-    TGridOptions o = cxGrid3->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.FilterButtons = true;
-    o.QuickCustomization = true;
-    o.GroupByBox = false;
-    o.Sorting = true;
-    o.RowHeight = 40;
-    o.HeaderHeight = 40;
-    o.Footer = true;  // a footer row without totals
-    cxGrid3->SetOptions(o);
+    zui::KolonTablosuUygula(cxGrid3, kOncekiKolonlari);
+    cxGrid3->SetOptions(zui::ListeSecenekleri());  // a footer row without totals
 }
 
 void TForm1::BaglaOncekiEkstre()

@@ -20,6 +20,7 @@
 #include "platform/dbx/dbxstream.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/floattext.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/rtl/log.h"
@@ -37,6 +38,7 @@
 #include "ui/ONAYSIPU.h"
 #include "ui/kolontablosu.h"
 #include "ui/stokayarintiU.h"
+#include "ui/unit1_resimler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,7 +124,7 @@ const std::vector<TGridColumnDef> kSepetKolonlari{
     D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133, .Tag = 1},
     D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Width = 74, .Tag = 1, .Kind = K::PictureByValue,
-      .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+      .ImageMap = zui::DurumResimSirasi()},
     // hidden, offered in the header menu
     D{.Name = "cxGridDBTableView1SIPARISNO", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Tag = 0},
     D{.Name = "cxGridDBTableView1TARIH", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Tag = 1},
@@ -173,14 +175,10 @@ void TForm1::SepetKolonlariOlustur()
     cxGridDBTableView1KALAN = cxGrid2->ColumnByName(n("KALAN"));
     cxGridDBTableView1DURUM = cxGrid2->ColumnByName(n("DURUM"));
 
-    TGridOptions o = cxGrid2->Options();
-    o.HeaderHeight = 40;
+    TGridOptions o = zui::ListeSecenekleri();
     o.HeaderCentred = true;
     o.RowHeight = 60;
     o.IndicatorWidth = 12;
-    o.FocusRect = false;
-    o.GridLines = true;
-    o.Footer = true;
     cxGrid2->SetOptions(o);
     TGridStyles st;  // background and odd rows light grey, even rows white
     st.EvenRow = Qt::white;
@@ -472,7 +470,13 @@ void TForm1::ResimAl(int stokno, TLabel* image)
         QByteArray kopya;
         if (AkimKopyala(akim, boy, kopya)) {
             QImage resim;
-            if (!resim.loadFromData(kopya, "JPEG")) throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+            try {
+                resim = gui::ReadPicture(kopya, "JPEG");
+            } catch (const EPictureTooLarge&) {
+                throw;  // said as it is: refused before decoding
+            } catch (const EInvalidGraphic&) {
+                throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+            }
             QPixmap p = QPixmap::fromImage(resim);
             if (p.width() > image->width() || p.height() > image->height())
                 p = p.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);

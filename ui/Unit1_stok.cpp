@@ -95,15 +95,6 @@ QPixmap Bos(int n = 24)
     return p;
 }
 
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p = Bos();
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    return p;
-}
-
 QPixmap ResimVarResmi()
 {
     QPixmap p = Bos();
@@ -164,7 +155,7 @@ using K = TColumnKind;
 using D = TGridColumnDef;
 
 // Stock state -> picture of imagedurum.
-const std::map<QString, int> kDurumResmi{{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}};
+const std::map<QString, int> kDurumResmi = zui::DurumResimSirasi();
 // "1": the picture-available sign.
 const std::map<QString, int> kResimVar{{"1", 0}};
 // Flags: 1 the raised flag, 0 the lowered one.
@@ -286,15 +277,7 @@ const std::vector<TGridColumnDef> kKampanyaKolonlari{
 
 void TForm1::StokKolonlariOlustur()
 {
-    // imagedurum: picture index <- state: 4 Yok, 0 Var, 8 Telefon Açınız, 2 Yolda,
-    // 1 Özel Sipariş, 5 Tedarik Sürecinde (the other places stay empty)
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    {
-        const std::pair<int, int> durumlar[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};
-        QList<QPixmap> resimler(9, Bos());
-        for (auto [sira, durum] : durumlar) resimler[sira] = DurumResmi(durum);
-        for (const QPixmap& p : resimler) imagedurum->Add(p);
-    }
+    imagedurum = zui::DurumResimleri();
     resim = std::make_unique<TImageList>(24, 24);
     resim->Add(ResimVarResmi());
     cxImageList2 = std::make_unique<TImageList>(24, 24);
@@ -322,12 +305,8 @@ void TForm1::StokKolonlariOlustur()
         return kesik ? yazi : QString();
     });
     {
-        TGridOptions o = cxGrid1->Options();
-        o.HeaderHeight = 40;
-        o.RowHeight = 40;
+        TGridOptions o = zui::ListeSecenekleri();
         o.IndicatorWidth = 5;
-        o.Footer = true;
-        o.GridLines = true;
         cxGrid1->SetOptions(o);
         TGridStyles st;  // even rows and background light grey, odd rows white
         cxGrid1->SetStyles(st);
@@ -345,12 +324,7 @@ void TForm1::StokKolonlariOlustur()
         cxGridDBColumn23 = cxGrid6->ColumnByName(QStringLiteral("cxGridDBColumn23"));
         cxGridDBTableView5K = cxGrid6->ColumnByName(m("K"));
         cxGridDBTableView5KAMPFIYAT = cxGrid6->ColumnByName(m("KAMPFIYAT"));
-        TGridOptions o = cxGrid6->Options();
-        o.HeaderHeight = 40;
-        o.RowHeight = 40;
-        o.IndicatorWidth = 0;
-        o.Footer = true;
-        cxGrid6->SetOptions(o);
+        cxGrid6->SetOptions(zui::ListeSecenekleri());
         TGridStyles st;
         st.EvenRow = Qt::white;  // even rows white, odd rows light grey
         st.OddRow = QColor(0xEF, 0xEF, 0xEF);
@@ -369,12 +343,7 @@ void TForm1::StokKolonlariOlustur()
         cxGridDBColumnKALAN = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumnKALAN"));
         cxGridDBColumn49 = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumn49"));
         cxGridDBColumn50 = cxkampanyali->ColumnByName(QStringLiteral("cxGridDBColumn50"));
-        TGridOptions o = cxkampanyali->Options();
-        o.HeaderHeight = 40;
-        o.RowHeight = 40;
-        o.IndicatorWidth = 0;
-        o.Footer = true;
-        cxkampanyali->SetOptions(o);
+        cxkampanyali->SetOptions(zui::ListeSecenekleri());
         cxkampanyali->SetStyles(TGridStyles{});  // even rows light grey, odd rows white
         cxkampanyali->setFont(Yazi(QStringLiteral("Arial"), 11));
         cxkampanyali->SetFooterSummaries({TGridSummary{.Column = m("OEM1"), .Kind = TSummaryKind::Count}});

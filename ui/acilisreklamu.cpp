@@ -1,4 +1,5 @@
 #include "ui/acilisreklamu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_acilisreklamu.h"
 
@@ -6,6 +7,7 @@
 
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/log.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/imagebox.h"
@@ -22,6 +24,7 @@
 Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tacilisreklam)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setObjectName(QStringLiteral("acilisreklam"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString());
@@ -105,8 +108,9 @@ Tacilisreklam::TReklamSonucu Tacilisreklam::ReklamAl(TSQLConnection* con, int i)
             r.Baslik = e->Baslik();
             r.Arama = e->Arama();
             std::unique_ptr<TMemoryStream> akim = HexAkimaCevir(e->Resim());
-            QImage resim;
-            if (resim.loadFromData(akim->Bytes(), "JPEG") && !resim.isNull()) r.Resim = std::move(resim);
+            // Checked and decoded here, on the pool thread; a picture out of reason is
+            // refused before it is decoded and leaves the previous one.
+            r.Resim = gui::ReadPictureOrNull(akim->Bytes(), "JPEG");
         }
     } catch (...) {
         rtl::LogSwallowed("Tacilisreklam::ReklamAl");

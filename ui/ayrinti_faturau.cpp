@@ -17,16 +17,91 @@
 #include "platform/widgets/label.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
+#include "ui/kolontablosu.h"
 
 #include <QPushButton>
 
 namespace {
 const QString kTutarBicimi = QStringLiteral("#,###,##0.00");
+
+// The lines' columns in the grid's order: name, field, caption, shown, offered in the
+// header menu, Tag (width weight), kind. Plain text cells, one line each; the amounts to
+// the right as their fields show them.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kSatirKolonlari{
+    D{.Name = "cxGridDBTableView1OEMNO", .Field = "OEMNO", .Caption = "Oem No", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKADI", .Field = "STOKADI", .Caption = "Açıklama", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1FINISHKOD", .Field = "FINISHKOD", .Caption = "Finish Kod", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1MARKA", .Field = "MARKA", .Caption = "Marka", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1MODEL", .Field = "MODEL", .Caption = "Model", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1ANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1BIRIM", .Field = "BIRIM", .Caption = "Birim", .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_MIKTAR", .Field = "STOKHAR_MIKTAR", .Caption = "Miktar", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_TLBIRIMFIYATI", .Field = "STOKHAR_TLBIRIMFIYATI", .Caption = "Birim Fiyat", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_TLTUTAR", .Field = "STOKHAR_TLTUTAR", .Caption = "Tutar", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM1", .Field = "STOKHAR_INDIRIM1", .Caption = "%İnd1 ", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM2", .Field = "STOKHAR_INDIRIM2", .Caption = "%İnd2", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1KDV", .Field = "KDV", .Caption = "Kdv", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_TOPLAMINDIRIM", .Field = "STOKHAR_TOPLAMINDIRIM", .Caption = "İndirim Tutarı", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_TOPLAMMASRAF", .Field = "STOKHAR_TOPLAMMASRAF", .Caption = "Masraf Toplamı", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_NETTLBIRIMFIYATI", .Field = "STOKHAR_NETTLBIRIMFIYATI", .Caption = "Net Birim Fiyat", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_NETTLTUTAR", .Field = "STOKHAR_NETTLTUTAR", .Caption = "Net Tutar", .Tag = 1, .Kind = K::Number, .WordWrap = false},
+    // hidden, offered in the header menu
+    D{.Name = "cxGridDBTableView1OZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_HAREKETTARIHI", .Field = "STOKHAR_HAREKETTARIHI", .Caption = "Tarih", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_HAREKETTIPI2", .Field = "STOKHAR_HAREKETTIPI2", .Caption = "Türü", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1EVRAKNO", .Field = "EVRAKNO", .Caption = "Evrak No", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_TLVERGI", .Field = "STOKHAR_TLVERGI", .Caption = "Vergi", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1IRSALIYEEVRAKNO", .Field = "IRSALIYEEVRAKNO", .Caption = "İrsaliye No", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_IRSTARIHI", .Field = "STOKHAR_IRSTARIHI", .Caption = "İrsaliye Tarihi", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1SATIRACIKLMASI", .Field = "SATIRACIKLMASI", .Caption = "Açıklama", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_SAAT", .Field = "STOKHAR_SAAT", .Caption = "Saat", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_VADE", .Field = "STOKHAR_VADE", .Caption = "Vade(Gün)", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1SIPARISEVRAKNO", .Field = "SIPARISEVRAKNO", .Caption = "Sipariş EvrakNo", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1SIPARISTARIHI", .Field = "SIPARISTARIHI", .Caption = "Sipariş Tarihi", .Visible = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1IRSALIYETIP2", .Field = "IRSALIYETIP2", .Caption = "İrsaliye Tipi", .Visible = false, .Tag = 1, .WordWrap = false},
+    // hidden, not offered
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM3", .Field = "STOKHAR_INDIRIM3", .Caption = "%İnd3", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM4", .Field = "STOKHAR_INDIRIM4", .Caption = "%İnd4", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM5", .Field = "STOKHAR_INDIRIM5", .Caption = "%İnd5", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM6", .Field = "STOKHAR_INDIRIM6", .Caption = "%İnd6", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM7", .Field = "STOKHAR_INDIRIM7", .Caption = "%İnd7", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_INDIRIM8", .Field = "STOKHAR_INDIRIM8", .Caption = "%İnd8", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_DOVIZBIRIMFIYATI", .Field = "STOKHAR_DOVIZBIRIMFIYATI", .Caption = "Döviz Birim Fiyat", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_DOVIZVERGI", .Field = "STOKHAR_DOVIZVERGI", .Caption = "Döviz Vergi", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_DOVIZTUTAR", .Field = "STOKHAR_DOVIZTUTAR", .Caption = "Döviz Tutar", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_PARTI", .Field = "STOKHAR_PARTI", .Caption = "Parti", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_BEDEN", .Field = "STOKHAR_BEDEN", .Caption = "Beden", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_RENK", .Field = "STOKHAR_RENK", .Caption = "Renk", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_MASRAF1", .Field = "STOKHAR_MASRAF1", .Caption = "%Masraf1", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_MASRAF2", .Field = "STOKHAR_MASRAF2", .Caption = "%Masraf2", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_DOVIZTOPLAMINDIRIM", .Field = "STOKHAR_DOVIZTOPLAMINDIRIM", .Caption = "Döviz İndirim Tutar", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_DOVIZTOPLAMMASRAF", .Field = "STOKHAR_DOVIZTOPLAMMASRAF", .Caption = "Döviz Masraf Tutarı", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_NETDOVIZBIRIMFIYATI", .Field = "STOKHAR_NETDOVIZBIRIMFIYATI", .Caption = "Net Döviz Birim Fiyat", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_NETDOVIZTUTAR", .Field = "STOKHAR_NETDOVIZTUTAR", .Caption = "Net Döviz Tutar", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_KURTL", .Field = "STOKHAR_KURTL", .Caption = "KurTL", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1SATICIADI", .Field = "SATICIADI", .Caption = "Satıcısı", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1SIPARISTIPI", .Field = "SIPARISTIPI", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1IRSALIYETIPINO", .Field = "IRSALIYETIPINO", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKCARIKOD", .Field = "STOKCARIKOD", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1SUBE_NO", .Field = "SUBE_NO", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1STOKHAR_CARINO", .Field = "STOKHAR_CARINO", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1KUR_KURSIMGE", .Field = "KUR_KURSIMGE", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1URETICIKODU", .Field = "URETICIKODU", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1DPKOD", .Field = "DPKOD", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1ENADI", .Field = "ENADI", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1PKOD", .Field = "PKOD", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1BELGENO", .Field = "BELGENO", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+    D{.Name = "cxGridDBTableView1IDNO", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 1, .WordWrap = false},
+};
 }
 
 Tayrinti_fatura::Tayrinti_fatura(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tayrinti_fatura)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid2 = ui->cxGrid2;
     cxGridDBTableView1 = cxGrid2;
@@ -59,99 +134,9 @@ Tayrinti_fatura::~Tayrinti_fatura()
 
 void Tayrinti_fatura::KolonlariOlustur()
 {
-    using K = TColumnKind;
     const QString p = QStringLiteral("cxGridDBTableView1");
-    // Plain text cells, one line each; the amounts to the right as their fields show them.
-    const QStringList sayilar{QStringLiteral("STOKHAR_MIKTAR"), QStringLiteral("STOKHAR_TLBIRIMFIYATI"),
-                              QStringLiteral("STOKHAR_TLTUTAR"), QStringLiteral("STOKHAR_INDIRIM1"),
-                              QStringLiteral("STOKHAR_INDIRIM2"), QStringLiteral("KDV"),
-                              QStringLiteral("STOKHAR_TOPLAMINDIRIM"), QStringLiteral("STOKHAR_TOPLAMMASRAF"),
-                              QStringLiteral("STOKHAR_NETTLBIRIMFIYATI"), QStringLiteral("STOKHAR_NETTLTUTAR")};
-    const auto kolon = [&](const char* alan, const char* baslik, bool gorunur = true, bool secilir = true) {
-        const QString f = QString::fromLatin1(alan);
-        TGridColumnDef d{.Name = p + f, .Field = f, .Caption = QString::fromUtf8(baslik), .Visible = gorunur,
-                         .Chooser = secilir, .Kind = sayilar.contains(f) ? K::Number : K::Text};
-        d.WordWrap = false;
-        return d;
-    };
-    const auto gizli = [&](const char* alan, const char* baslik, bool secilir) { return kolon(alan, baslik, false, secilir); };
-    cxGrid2->AddColumns(std::vector<TGridColumnDef>{
-        kolon("OEMNO", "Oem No"),
-        kolon("STOKADI", "Açıklama"),
-        kolon("FINISHKOD", "Finish Kod"),
-        kolon("MARKA", "Marka"),
-        kolon("MODEL", "Model"),
-        kolon("ANAGRUP", "Ana Grup"),
-        kolon("BIRIM", "Birim"),
-        kolon("STOKHAR_MIKTAR", "Miktar"),
-        kolon("STOKHAR_TLBIRIMFIYATI", "Birim Fiyat"),
-        kolon("STOKHAR_TLTUTAR", "Tutar"),
-        kolon("STOKHAR_INDIRIM1", "%İnd1 "),
-        kolon("STOKHAR_INDIRIM2", "%İnd2"),
-        kolon("KDV", "Kdv"),
-        kolon("STOKHAR_TOPLAMINDIRIM", "İndirim Tutarı"),
-        kolon("STOKHAR_TOPLAMMASRAF", "Masraf Toplamı"),
-        kolon("STOKHAR_NETTLBIRIMFIYATI", "Net Birim Fiyat"),
-        kolon("STOKHAR_NETTLTUTAR", "Net Tutar"),
-        // hidden, offered to the user
-        gizli("OZELKOD", "Özel Kod", true),
-        gizli("BARKOD", "Barkod", true),
-        gizli("STOKHAR_HAREKETTARIHI", "Tarih", true),
-        gizli("STOKHAR_HAREKETTIPI2", "Türü", true),
-        gizli("EVRAKNO", "Evrak No", true),
-        gizli("STOKHAR_TLVERGI", "Vergi", true),
-        gizli("IRSALIYEEVRAKNO", "İrsaliye No", true),
-        gizli("STOKHAR_IRSTARIHI", "İrsaliye Tarihi", true),
-        gizli("SATIRACIKLMASI", "Açıklama", true),
-        gizli("STOKHAR_SAAT", "Saat", true),
-        gizli("STOKHAR_VADE", "Vade(Gün)", true),
-        gizli("SIPARISEVRAKNO", "Sipariş EvrakNo", true),
-        gizli("SIPARISTARIHI", "Sipariş Tarihi", true),
-        gizli("IRSALIYETIP2", "İrsaliye Tipi", true),
-        // hidden, not offered
-        gizli("STOKHAR_INDIRIM3", "%İnd3", false),
-        gizli("STOKHAR_INDIRIM4", "%İnd4", false),
-        gizli("STOKHAR_INDIRIM5", "%İnd5", false),
-        gizli("STOKHAR_INDIRIM6", "%İnd6", false),
-        gizli("STOKHAR_INDIRIM7", "%İnd7", false),
-        gizli("STOKHAR_INDIRIM8", "%İnd8", false),
-        gizli("STOKHAR_DOVIZBIRIMFIYATI", "Döviz Birim Fiyat", false),
-        gizli("STOKHAR_DOVIZVERGI", "Döviz Vergi", false),
-        gizli("STOKHAR_DOVIZTUTAR", "Döviz Tutar", false),
-        gizli("STOKHAR_PARTI", "Parti", false),
-        gizli("STOKHAR_BEDEN", "Beden", false),
-        gizli("STOKHAR_RENK", "Renk", false),
-        gizli("STOKHAR_MASRAF1", "%Masraf1", false),
-        gizli("STOKHAR_MASRAF2", "%Masraf2", false),
-        gizli("STOKHAR_DOVIZTOPLAMINDIRIM", "Döviz İndirim Tutar", false),
-        gizli("STOKHAR_DOVIZTOPLAMMASRAF", "Döviz Masraf Tutarı", false),
-        gizli("STOKHAR_NETDOVIZBIRIMFIYATI", "Net Döviz Birim Fiyat", false),
-        gizli("STOKHAR_NETDOVIZTUTAR", "Net Döviz Tutar", false),
-        gizli("STOKHAR_KURTL", "KurTL", false),
-        gizli("SATICIADI", "Satıcısı", false),
-        gizli("SIPARISTIPI", "", false),
-        gizli("IRSALIYETIPINO", "", false),
-        gizli("STOKCARIKOD", "", false),
-        gizli("SUBE_NO", "", false),
-        gizli("STOKHAR_CARINO", "", false),
-        gizli("KUR_KURSIMGE", "", false),
-        gizli("URETICIKODU", "", false),
-        gizli("DPKOD", "", false),
-        gizli("ENADI", "", false),
-        gizli("PKOD", "", false),
-        gizli("BELGENO", "", false),
-        gizli("IDNO", "", false),
-    });
-    TGridOptions o = cxGrid2->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.FilterButtons = true;
-    o.QuickCustomization = true;
-    o.GroupByBox = false;
-    o.Sorting = true;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
+    zui::KolonTablosuUygula(cxGrid2, kSatirKolonlari);
+    TGridOptions o = zui::ListeSecenekleri();
     o.ColumnAutoWidth = true;  // columns stretched to the grid's width
     cxGrid2->SetOptions(o);
     cxGrid2->SetStyles(TGridStyles::Vs2010());

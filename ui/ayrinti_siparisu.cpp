@@ -18,6 +18,7 @@
 #include "server/baglantiu.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
+#include "ui/kolontablosu.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,11 +26,74 @@
 namespace {
 const QString kTutarBicimi = QStringLiteral("#,###,##0.00");
 const QString kGenelToplamBicimi = QStringLiteral("#,###,##00.00");
+
+// The lines' columns in the grid's order: name, field, caption, shown, offered in the
+// header menu, Tag (width weight), kind.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kSatirKolonlari{
+    D{.Name = "cxGridDBTableView1VERILISTARIHI", .Field = "VERILISTARIHI", .Caption = "Sipariş Tarihi", .Tag = 1},
+    D{.Name = "cxGridDBTableView1BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Tag = 2},
+    D{.Name = "cxGridDBTableView1FINISHKOD", .Field = "FINISHKOD", .Caption = "FinishKod", .Tag = 2},
+    D{.Name = "cxGridDBTableView1OEMNO", .Field = "OEMNO", .Caption = "OEMNo", .Tag = 2},
+    D{.Name = "cxGridDBTableView1STOKADI", .Field = "STOKADI", .Caption = "Stok Açıklama", .Tag = 3},
+    D{.Name = "cxGridDBTableView1MIKTAR", .Field = "MIKTAR", .Caption = "Miktar", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1BIRIMFIYAT", .Field = "BIRIMFIYAT", .Caption = "Birim Fiyat", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1TUTAR", .Field = "TUTAR", .Caption = "Tutar", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMYAZI", .Field = "INDIRIMYAZI", .Caption = "İn.Oranı%", .Tag = 2, .Kind = K::Label},
+    D{.Name = "cxGridDBTableView1NETBIRIMFIYAT", .Field = "NETBIRIMFIYAT", .Caption = "Net Fiyat", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KDV", .Field = "KDV", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERGITUTARI", .Field = "VERGITUTARI", .Caption = "Vergi Tutarı", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIMEDILEN", .Field = "TESLIMEDILEN", .Caption = "Teslim Edilen", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KALAN", .Field = "KALAN", .Caption = "Kalan Bakiye", .Tag = 1, .Kind = K::Number},
+    // hidden, offered in the header menu
+    D{.Name = "cxGridDBTableView1SIPARISNO", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1TARIH", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI1", .Field = "INDIRIMORANI1", .Caption = "İn.Oranı%", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI2", .Field = "INDIRIMORANI2", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI3", .Field = "INDIRIMORANI3", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI4", .Field = "INDIRIMORANI4", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KUR", .Field = "KUR", .Caption = "Kur", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1SAAT", .Field = "SAAT", .Caption = "Saat", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ACIKLAMA", .Field = "ACIKLAMA", .Caption = "Açıklama", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM1", .Field = "OEM1", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM2", .Field = "OEM2", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM3", .Field = "OEM3", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM4", .Field = "OEM4", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DIGERADI", .Field = "DIGERADI", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DPKOD", .Field = "DPKOD", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MARKA", .Field = "MARKA", .Caption = "Marka", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MODEL", .Field = "MODEL", .Caption = "Model", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ANAGRUP", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OZELKOD", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1PKOD", .Field = "PKOD", .Visible = false, .Tag = 1},
+    // hidden, not offered
+    D{.Name = "cxGridDBTableView1SIRANO", .Field = "SIRANO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1CARINO", .Field = "CARINO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1AKTAR", .Field = "AKTAR", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1STOKNO", .Field = "STOKNO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1TESLIM", .Field = "TESLIM", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1KARGO", .Field = "KARGO", .Visible = false, .Chooser = false, .Tag = 0},
+    D{.Name = "cxGridDBTableView1INDIRIMTUTAR", .Field = "INDIRIMTUTAR", .Caption = "İndirim Tutar", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KURTL", .Field = "KURTL", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERENIDNO", .Field = "VERENIDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIMID", .Field = "TESLIMID", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KARGOID", .Field = "KARGOID", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1IDNO", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERENSIRANO", .Field = "VERENSIRANO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIKOD", .Field = "CARIKOD", .Caption = "Cari Kod", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIADI", .Field = "CARIADI", .Caption = "Cari Adı", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOK_STOKNO", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1URETICIKODU", .Field = "URETICIKODU", .Visible = false, .Chooser = false, .Tag = 1},
+};
 }  // namespace
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tayrinti_siparis)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid2 = ui->cxGrid2;
     cxGridDBTableView1 = cxGrid2;
@@ -77,83 +141,9 @@ void Tayrinti_siparis::FormDestroy()
 
 void Tayrinti_siparis::KolonlariOlustur()
 {
-    using K = TColumnKind;
     const QString p = QStringLiteral("cxGridDBTableView1");
-    const auto kolon = [&](const char* alan, const QString& baslik, int tag, K kind = K::Text) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Caption = baslik, .Tag = tag, .Kind = kind};
-    };
-    const auto gizli = [&](const char* alan, const QString& baslik, int tag, bool secilir) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Caption = baslik, .Visible = false, .Chooser = secilir, .Tag = tag};
-    };
-    cxGrid2->AddColumns(std::vector<TGridColumnDef>{
-        kolon("VERILISTARIHI", QStringLiteral("Sipariş Tarihi"), 1),
-        kolon("BARKOD", QStringLiteral("Barkod"), 2),
-        kolon("FINISHKOD", QStringLiteral("FinishKod"), 2),
-        kolon("OEMNO", QStringLiteral("OEMNo"), 2),
-        kolon("STOKADI", QStringLiteral("Stok Açıklama"), 3),
-        kolon("MIKTAR", QStringLiteral("Miktar"), 1, K::Number),
-        kolon("BIRIMFIYAT", QStringLiteral("Birim Fiyat"), 1, K::Number),
-        kolon("TUTAR", QStringLiteral("Tutar"), 1, K::Number),
-        kolon("INDIRIMYAZI", QStringLiteral("İn.Oranı%"), 2, K::Label),
-        kolon("NETBIRIMFIYAT", QStringLiteral("Net Fiyat"), 1, K::Number),
-        kolon("KDV", QString(), 1, K::Number),
-        kolon("VERGITUTARI", QStringLiteral("Vergi Tutarı"), 1, K::Number),
-        kolon("NETTUTAR", QStringLiteral("Net Tutar"), 1, K::Number),
-        kolon("VEREN", QStringLiteral("Veren"), 1),
-        kolon("TESLIMEDILEN", QStringLiteral("Teslim Edilen"), 1, K::Number),
-        kolon("KALAN", QStringLiteral("Kalan Bakiye"), 1, K::Number),
-        // hidden, offered to the user
-        gizli("SIPARISNO", QStringLiteral("Sipariş No"), 0, true),
-        gizli("TARIH", QStringLiteral("Tarih"), 1, true),
-        gizli("INDIRIMORANI1", QStringLiteral("İn.Oranı%"), 1, true),
-        gizli("INDIRIMORANI2", QString(), 1, true),
-        gizli("INDIRIMORANI3", QString(), 1, true),
-        gizli("INDIRIMORANI4", QString(), 1, true),
-        gizli("KUR", QStringLiteral("Kur"), 1, true),
-        gizli("SAAT", QStringLiteral("Saat"), 1, true),
-        gizli("ACIKLAMA", QStringLiteral("Açıklama"), 1, true),
-        gizli("OEM1", QString(), 1, true),
-        gizli("OEM2", QString(), 1, true),
-        gizli("OEM3", QString(), 1, true),
-        gizli("OEM4", QString(), 1, true),
-        gizli("DIGERADI", QString(), 1, true),
-        gizli("DPKOD", QString(), 1, true),
-        gizli("MARKA", QStringLiteral("Marka"), 1, true),
-        gizli("MODEL", QStringLiteral("Model"), 1, true),
-        gizli("ANAGRUP", QStringLiteral("Ana Grup"), 1, true),
-        gizli("OZELKOD", QStringLiteral("Özel Kod"), 1, true),
-        gizli("PKOD", QString(), 1, true),
-        // hidden, not offered
-        gizli("SIRANO", QString(), 0, false),
-        gizli("CARINO", QString(), 0, false),
-        gizli("AKTAR", QString(), 0, false),
-        gizli("STOKNO", QString(), 0, false),
-        gizli("TESLIM", QString(), 0, false),
-        gizli("KARGO", QString(), 0, false),
-        gizli("INDIRIMTUTAR", QStringLiteral("İndirim Tutar"), 1, false),
-        gizli("KURTL", QString(), 1, false),
-        gizli("VERENIDNO", QString(), 1, false),
-        gizli("TESLIMID", QString(), 1, false),
-        gizli("KARGOID", QString(), 1, false),
-        gizli("IDNO", QString(), 1, false),
-        gizli("VERENSIRANO", QString(), 1, false),
-        gizli("CARIKOD", QStringLiteral("Cari Kod"), 1, false),
-        gizli("CARIADI", QStringLiteral("Cari Adı"), 1, false),
-        gizli("STOK_STOKNO", QString(), 1, false),
-        gizli("URETICIKODU", QString(), 1, false),
-    });
-    TGridOptions o = cxGrid2->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.FilterButtons = true;
-    o.QuickCustomization = true;
-    o.GroupByBox = false;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
-    cxGrid2->SetOptions(o);
+    zui::KolonTablosuUygula(cxGrid2, kSatirKolonlari);
+    cxGrid2->SetOptions(zui::ListeSecenekleri());
     cxGrid2->SetStyles(TGridStyles::Vs2010());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = p + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = p + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},

@@ -21,6 +21,7 @@
 #include "server/proxim.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
+#include "ui/kolontablosu.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,34 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+namespace {
+
+// The collections' columns in the grid's order: name, field, shown, offered in the header
+// menu, Tag (width weight), kind. No column has a caption of its own: the headers show the
+// field names.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kTahsilatKolonlari{
+    D{.Name = "cxGridDBTableView11", .Field = "Tarih", .Tag = 1},
+    D{.Name = "cxGridDBTableView12", .Field = "Türü", .Tag = 1},
+    D{.Name = "cxGridDBTableView13", .Field = "Cins", .Tag = 1},
+    D{.Name = "cxGridDBTableView14", .Field = "EvrakNo", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView15", .Field = "Vade", .Tag = 1},
+    D{.Name = "cxGridDBTableView16", .Field = "Tutar", .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView17", .Field = "Kur", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView18", .Field = "KurTL", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView19", .Field = "Açıklama", .Tag = 1},
+    D{.Name = "cxGridDBTableView110", .Field = "Döviz Tutar", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView111", .Field = "Ref", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView112", .Field = "Saat", .Visible = false, .Tag = 1},
+};
+
+}  // namespace
+
 Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tayrinti_tahsilat)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid2 = ui->cxGrid2;
     cxGridDBTableView1 = cxGrid2;
@@ -54,35 +80,8 @@ Tayrinti_tahsilat::~Tayrinti_tahsilat()
 
 void Tayrinti_tahsilat::KolonlariOlustur()
 {
-    const QString p = QStringLiteral("cxGridDBTableView1");
-    int sira = 0;
-    // No column has a caption of its own: the headers show the field names.
-    const auto kolon = [&](const QString& alan, bool gorunur, bool secilir, TColumnKind kind = TColumnKind::Text) {
-        return TGridColumnDef{.Name = p + QString::number(++sira), .Field = alan, .Visible = gorunur,
-                              .Chooser = secilir, .Kind = kind};
-    };
-    using K = TColumnKind;
-    cxGrid2->AddColumns(std::vector<TGridColumnDef>{
-        kolon(QStringLiteral("Tarih"), true, true),
-        kolon(QStringLiteral("Türü"), true, true),
-        kolon(QStringLiteral("Cins"), true, true),
-        kolon(QStringLiteral("EvrakNo"), false, true),
-        kolon(QStringLiteral("Vade"), true, true),
-        kolon(QStringLiteral("Tutar"), true, true, K::Number),
-        kolon(QStringLiteral("Kur"), false, false),
-        kolon(QStringLiteral("KurTL"), false, false, K::Number),
-        kolon(QStringLiteral("Açıklama"), true, true),
-        kolon(QStringLiteral("Döviz Tutar"), false, false, K::Number),
-        kolon(QStringLiteral("Ref"), false, true),
-        kolon(QStringLiteral("Saat"), false, true),
-    });
-    TGridOptions o = cxGrid2->Options();
-    o.ReadOnly = true;
-    o.GroupByBox = false;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;  // a footer row without totals
-    cxGrid2->SetOptions(o);
+    zui::KolonTablosuUygula(cxGrid2, kTahsilatKolonlari);
+    cxGrid2->SetOptions(zui::ListeSecenekleri());  // a footer row without totals
     cxGrid2->SetStyles(TGridStyles::Vs2010());
 }
 

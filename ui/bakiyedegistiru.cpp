@@ -1,4 +1,5 @@
 #include "ui/bakiyedegistiru.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_bakiyedegistiru.h"
 
@@ -8,6 +9,7 @@
 Tbakiyedegistir::Tbakiyedegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyedegistir)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     barkod = ui->barkod;

@@ -14,6 +14,7 @@
 //   the list is loaded again, so that it shows what the server holds; a change whose call
 //   failed is never sent again by itself (the user sees the list and decides).
 #include "ui/bakiyesiparisleru.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_bakiyesiparisleru.h"
 
@@ -47,7 +48,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -85,22 +85,6 @@ std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
     auto k = std::make_unique<TSonucBilgisi>();
     k->Kopyala(*s);
     return k;
-}
-
-QPixmap Bos()
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    return p;
-}
-
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p = Bos();
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    return p;
 }
 
 // The balances' columns in the grid's order: name, field, caption, shown, offered in the
@@ -165,7 +149,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
     D{.Name = "cxGridDBTableView1IDNO1", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1STOKHAR_NO", .Field = "STOKHAR_NO", .Visible = false, .Chooser = false, .Tag = 0, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1ELDEKI", .Field = "ELDEKI", .Caption = "Eldeki", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
-    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = {{"0", 4}, {"1", 0}, {"2", 8}, {"3", 2}, {"4", 1}, {"5", 5}}},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = zui::DurumResimSirasi()},
     D{.Name = "cxGridDBTableView1ALINANSIPARIS", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
     D{.Name = "cxGridDBTableView1VERILENSIPARIS", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Tag = 1, .Kind = K::Number},
 };
@@ -175,6 +159,7 @@ const std::vector<TGridColumnDef> kBakiyeKolonlari{
 Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tbakiyesiparisler)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     _sipdurun = ui->_sipdurun;
@@ -195,15 +180,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
 
     asagi = std::make_unique<TSiparisDipAyrinti>();  // FormCreate
 
-    // imagedurum: 0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde, 8 Telefon
-    // Açınız; 3, 6, 7 and 9 stand for no value.
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    {
-        const std::pair<int, int> durumlar[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};
-        QList<QPixmap> resimler(10, Bos());
-        for (auto [sira, durum] : durumlar) resimler[sira] = DurumResmi(durum);
-        for (const QPixmap& p : resimler) imagedurum->Add(p);
-    }
+    imagedurum = zui::DurumResimleri();
 
     bakiyesepet = new TClientDataSet(this);
     bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));
@@ -218,8 +195,9 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new 
     QFont efsane(QStringLiteral("MS Sans Serif"));
     efsane.setPixelSize(11);
     efsane.setBold(true);
-    ui->Panel2->setFont(efsane);
+    // The style sheet first: setting one takes a font given before it away.
     ui->Panel2->setStyleSheet(QStringLiteral("QLabel { color: #434C58; }"));
+    ui->Panel2->setFont(efsane);
     struct { int durum; const char* metin; } efsaneler[] = {
         {1, " Stok mevcut  "}, {2, " Telefon Açınız  "}, {3, " Yolda  "},
         {5, " Tedarik Sürecinde "}, {4, " Özel Sipariş  "}, {0, " Yok  "}};
@@ -281,17 +259,7 @@ void Tbakiyesiparisler::KolonlariOlustur()
 {
     zui::KolonTablosuUygula(cxGrid2, kBakiyeKolonlari, {{"DURUM", imagedurum.get()}});
 
-    TGridOptions o = cxGrid2->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.QuickCustomization = true;
-    o.FocusRect = false;
-    o.GroupByBox = false;
-    o.FilterButtons = true;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
-    cxGrid2->SetOptions(o);
+    cxGrid2->SetOptions(zui::ListeSecenekleri());
     cxGrid2->SetFooterSummaries({TGridSummary{.Column = kOnEk + QStringLiteral("VERILISTARIHI"), .Kind = TSummaryKind::Count},
                                  TGridSummary{.Column = kOnEk + QStringLiteral("MIKTAR"), .Kind = TSummaryKind::Sum},
                                  TGridSummary{.Column = kOnEk + QStringLiteral("KALAN"), .Kind = TSummaryKind::Sum}});
@@ -381,8 +349,10 @@ void Tbakiyesiparisler::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
 
 void Tbakiyesiparisler::Goster()
 {
-    move(50, y());
     resize(EkranGenisligi() - 100, EkranYuksekligi() - 150);
+    // The top is the one the centring on the owner gives; a plain move would also keep the
+    // dialog from being centred when it is shown.
+    zui::OrtalaSoldan(this, 50);
 }
 
 void Tbakiyesiparisler::KolonAyarla()

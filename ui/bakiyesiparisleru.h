@@ -46,7 +46,7 @@ public:
     TClientDataSet* bakiyesepet = nullptr;
     DataGrid* cxGrid2 = nullptr;
     DataGrid* cxGridDBTableView1 = nullptr;  // the grid's view (the same object)
-    std::unique_ptr<TImageList> imagedurum;  // stock states, 24 x 24
+    std::shared_ptr<TImageList> imagedurum;  // stock states, 24 x 24 (shared)
 
     TLabel* _sipdurun;
     TLabel* _teslimcinsi;

@@ -26,6 +26,33 @@ public:
 private:
     std::function<void()> FFn;
 };
+
+// Lets the window's own showing code (a dialog's placement, a form's FormShow) size and
+// place it first, then spreads its fonts and fits it: a filter sees the event before the
+// window does.
+class TEkranSuzgeci : public QObject {
+public:
+    TEkranSuzgeci(QWidget* parent, std::function<QRect()> alan) : QObject(parent), FAlan(std::move(alan)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || e->spontaneous() || o != parent()) return false;
+        o->event(e);
+        gui::Guard([this, o] {
+            auto* w = static_cast<QWidget*>(o);
+            YaziTipleriniYay(w);  // before the fit: fonts change what the layout needs
+            CalismaAlaninaSigdir(w, FAlan ? FAlan() : CalismaAlani(w));
+        });
+        return true;
+    }
+
+private:
+    std::function<QRect()> FAlan;
+};
+
+int Sinirla(int deger, int alt, int ust)
+{
+    return std::max(alt, std::min(deger, ust));
+}
 }  // namespace
 
 QString ExcelDosyaAdiSor(QWidget* parent)
@@ -58,6 +85,66 @@ void OrtalaSoldan(QWidget* dialog, int sol)
         alan = s->availableGeometry();
     const int ust = alan.isValid() ? alan.center().y() - dialog->height() / 2 : dialog->y();
     dialog->move(sol, std::max(0, ust));
+}
+
+QRect CalismaAlani(const QWidget* w)
+{
+    QScreen* s = nullptr;
+    if (w) {
+        const QRect g = w->window()->frameGeometry();
+        s = QGuiApplication::screenAt(g.center());
+        if (!s) s = w->screen();
+    }
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void CalismaAlaninaSigdir(QWidget* w, const QRect& alan)
+{
+    if (!w || !w->isWindow() || !alan.isValid()) return;
+    if (w->windowState() & Qt::WindowFullScreen) return;
+    const QRect ic = w->geometry();
+    const QRect cerceve = w->frameGeometry();
+    const int yatayPay = cerceve.width() - ic.width(), dikeyPay = cerceve.height() - ic.height();
+    const int genislik = std::max(std::min(ic.width(), alan.width() - yatayPay), w->minimumWidth());
+    const int yukseklik = std::max(std::min(ic.height(), alan.height() - dikeyPay), w->minimumHeight());
+    if (genislik != ic.width() || yukseklik != ic.height()) w->resize(genislik, yukseklik);
+    // move() places the frame's corner.
+    const int x = Sinirla(cerceve.left(), alan.left(), alan.left() + alan.width() - (genislik + yatayPay));
+    const int y = Sinirla(cerceve.top(), alan.top(), alan.top() + alan.height() - (yukseklik + dikeyPay));
+    if (x != cerceve.left() || y != cerceve.top()) w->move(x, y);
+}
+
+void CalismaAlaninaSigdir(QWidget* w)
+{
+    CalismaAlaninaSigdir(w, CalismaAlani(w));
+}
+
+namespace {
+void YaziTipiniYay(QWidget* w, const QFont& ust)
+{
+    QFont f = ust;
+    if (w->testAttribute(Qt::WA_SetFont)) {
+        f = w->font().resolve(ust);
+        if (!(f == w->font())) w->setFont(f);
+    } else {
+        w->setFont(f);
+    }
+    for (QObject* o : w->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) YaziTipiniYay(c, f);
+}
+}  // namespace
+
+void YaziTipleriniYay(QWidget* kok)
+{
+    if (!kok) return;
+    for (QObject* o : kok->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) YaziTipiniYay(c, kok->font());
+}
+
+void FormuHazirla(QWidget* w, std::function<QRect()> alan)
+{
+    w->installEventFilter(new TEkranSuzgeci(w, std::move(alan)));
 }
 
 void BoyutDegisince(QWidget* w, std::function<void()> fn)

@@ -1,5 +1,6 @@
 #include "dosyaindiru.h"
 #include "ui_dosyaindiru.h"
+#include "diyalogyardimci.h"
 
 
 #include "platform/gui/guard.h"
@@ -23,6 +24,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -32,6 +34,9 @@ constexpr int kBuSurum = 1;  // this client's own version
 const char* const kAccept =
     "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8";
 const char* const kAcceptLanguage = "Accept-Language: en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4";
+// The setup is saved byte for byte as it comes: no compression is offered.
+const char* const kAcceptEncoding = "Accept-Encoding: identity";
+constexpr qint64 kEnBuyukKurulum = qint64(512) * 1024 * 1024;
 const char* const kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/60.0.3112.32 Safari/537.36";
@@ -41,24 +46,75 @@ QString& VarsayilanAdres() {
     return adres;
 }
 
+// The largest setup taken when the server announces no size (or a larger one).
+qint64 gEnBuyukBoy = kEnBuyukKurulum;
+
 struct Indirme {
     Tdosyaindir* form = nullptr;
-    QByteArray govde;
-    QByteArray durumSatiri;   // last status line (after redirects, the final answer's)
+    QSaveFile* dosya = nullptr;  // the setup goes to its file as it arrives
+    qint64 yazilan = 0;
+    // The final answer's (after redirects) status line and headers.
+    QByteArray durumSatiri;
+    QByteArray kodlama;           // Content-Encoding
+    qint64 duyurulanBoy = -1;     // Content-Length; -1 when not given
+    QString red;                  // why the body was refused; empty = not refused
+    bool yazmaHatasi = false;     // the file could not take the body
     curl_off_t sonOkunan = -1;
 };
 
+long DurumKodu(const QByteArray& satir) {
+    const QList<QByteArray> p = satir.split(' ');
+    return p.size() > 1 ? p[1].toLong() : 0;
+}
+
 size_t GovdeYaz(char* p, size_t size, size_t n, void* user) {
     auto* d = static_cast<Indirme*>(user);
-    d->govde.append(p, static_cast<qsizetype>(size * n));
+    const qint64 boy = qint64(size * n);
+    const long kod = DurumKodu(d->durumSatiri);
+    // An error page is no setup: nothing of it goes to the file (the status is reported).
+    if (kod < 200 || kod > 299)
+        return 0;
+    // A compressed body could unpack to any size: only the program's own bytes are taken.
+    if (!d->kodlama.isEmpty() && d->kodlama != "identity") {
+        d->red = QStringLiteral("Sıkıştırılmış yanıt kabul edilmiyor (Content-Encoding: %1)")
+                     .arg(QString::fromLatin1(d->kodlama).left(40));
+        return 0;
+    }
+    const qint64 sinir = d->duyurulanBoy >= 0 ? std::min(d->duyurulanBoy, gEnBuyukBoy) : gEnBuyukBoy;
+    if (d->duyurulanBoy > gEnBuyukBoy || d->yazilan + boy > sinir) {
+        d->red = QStringLiteral("İndirilen dosya izin verilen boyutu aşıyor (%1 bayt)").arg(sinir);
+        return 0;
+    }
+    if (d->dosya->write(p, boy) != boy) {
+        d->yazmaHatasi = true;
+        return 0;
+    }
+    d->yazilan += boy;
     return size * n;
 }
 
 size_t BaslikOku(char* p, size_t size, size_t n, void* user) {
     auto* d = static_cast<Indirme*>(user);
-    const QByteArray satir(p, static_cast<qsizetype>(size * n));
-    if (satir.startsWith("HTTP/"))
-        d->durumSatiri = satir.trimmed();
+    const QByteArray satir = QByteArray(p, static_cast<qsizetype>(size * n)).trimmed();
+    if (satir.startsWith("HTTP/")) {
+        // A new answer (the next one after a redirect): its own headers only.
+        d->durumSatiri = satir;
+        d->kodlama.clear();
+        d->duyurulanBoy = -1;
+        return size * n;
+    }
+    const qsizetype ikiNokta = satir.indexOf(':');
+    if (ikiNokta <= 0)
+        return size * n;
+    const QByteArray ad = satir.left(ikiNokta).trimmed().toLower();
+    const QByteArray deger = satir.mid(ikiNokta + 1).trimmed();
+    if (ad == "content-encoding") {
+        d->kodlama = deger.toLower();
+    } else if (ad == "content-length") {
+        bool oldu = false;
+        const qint64 v = deger.toLongLong(&oldu);
+        d->duyurulanBoy = oldu && v >= 0 ? v : -1;
+    }
     return size * n;
 }
 
@@ -87,6 +143,7 @@ QString DurumMetni(const QByteArray& satir, long kod) {
 
 Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::Tdosyaindir) {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(543, 309);
     ui->sLabel1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, false));
@@ -103,6 +160,8 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::
 Tdosyaindir::~Tdosyaindir() = default;
 
 void Tdosyaindir::SetVarsayilanAdres(const QString& adres) { VarsayilanAdres() = adres; }
+
+void Tdosyaindir::SetEnBuyukBoy(qint64 boy) { gEnBuyukBoy = boy > 0 ? boy : kEnBuyukKurulum; }
 
 QString Tdosyaindir::HedefYolu() {
     QString klasor = os::DownloadsFolder();
@@ -153,11 +212,23 @@ void Tdosyaindir::Indir() {
         throw Exception(QStringLiteral("EInOutError"),
                         QStringLiteral("Dosya silinemedi: %1").arg(QDir::toNativeSeparators(hedef)));
 
+    // Written to a temporary name beside the target as it arrives; only a complete,
+    // successful answer is renamed to the target, so a half-written file is never there
+    // to be started.
+    QSaveFile dosya(hedef);
+    if (!dosya.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("EFCreateError"),
+                        QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
+                            .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
+
     Indirme d;
     d.form = this;
+    d.dosya = &dosya;
     char hataMetni[CURL_ERROR_SIZE] = {0};
     CURL* curl = curl_easy_init();
     if (!curl) {
+        dosya.cancelWriting();
+        dosya.commit();
         NetHTTPClient1RequestError(QStringLiteral("HTTP istemcisi başlatılamadı"));
         return;
     }
@@ -165,12 +236,11 @@ void Tdosyaindir::Indir() {
     curl_slist* basliklar = nullptr;
     basliklar = curl_slist_append(basliklar, kAccept);
     basliklar = curl_slist_append(basliklar, kAcceptLanguage);
+    basliklar = curl_slist_append(basliklar, kAcceptEncoding);
     curl_easy_setopt(curl, CURLOPT_URL, adres.constData());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, basliklar);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    // Sends exactly this header and undoes the encoding, so the saved file is the program.
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 60000L);
@@ -195,30 +265,39 @@ void Tdosyaindir::Indir() {
     curl_easy_cleanup(curl);
     curl_slist_free_all(basliklar);
 
-    // Only a complete, successful answer is the setup program: an error page, an empty
-    // or a cut-off body must never be saved and started.
+    // Only a complete, successful answer is the setup program: an error page, a refused,
+    // an empty or a cut-off body must never be saved and started.
+    if (d.yazmaHatasi || rc != CURLE_OK || kod < 200 || kod > 299 || d.yazilan == 0) {
+        // The temporary file goes now: the error box below ends the program.
+        dosya.cancelWriting();
+        dosya.commit();
+    }
+    if (d.yazmaHatasi)
+        throw Exception(QStringLiteral("EFCreateError"),
+                        QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
+                            .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
+    if (!d.red.isEmpty()) {
+        NetHTTPClient1RequestError(d.red);
+        return;
+    }
+    if (kod != 0 && (kod < 200 || kod > 299)) {
+        NetHTTPClient1RequestError(QStringLiteral("Sunucu hata döndürdü: ") + DurumMetni(d.durumSatiri, kod));
+        return;
+    }
     if (rc != CURLE_OK) {
         const QString metin = hataMetni[0] ? QString::fromUtf8(hataMetni).trimmed()
                                            : QString::fromUtf8(curl_easy_strerror(rc));
         NetHTTPClient1RequestError(metin);
         return;
     }
-    if (kod < 200 || kod > 299) {
-        NetHTTPClient1RequestError(QStringLiteral("Sunucu hata döndürdü: ") + DurumMetni(d.durumSatiri, kod));
-        return;
-    }
-    if (d.govde.isEmpty()) {
+    if (d.yazilan == 0) {
         NetHTTPClient1RequestError(QStringLiteral("Sunucudan boş yanıt geldi"));
         return;
     }
-
-    // Written in one piece: a failed save leaves no partial file behind.
-    QSaveFile dosya(hedef);
-    if (!dosya.open(QIODevice::WriteOnly) || dosya.write(d.govde) != d.govde.size() || !dosya.commit())
+    if (!dosya.commit())
         throw Exception(QStringLiteral("EFCreateError"),
                         QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
                             .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
-    d.govde = QByteArray();
     KurulumuCalistir(hedef);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Update download: fetches the new setup program from the maker's download host while
 // the dialog shows the progress, saves it in the user's Downloads folder, starts it and
-// ends the program so that the setup can replace it.
+// ends the program so that the setup can replace it. The body goes to a temporary file as
+// it arrives and becomes the setup only when it is complete; a compressed body, one larger
+// than announced or than the cap, is refused like a failed request.
 #include <QDialog>
 #include <QString>
 
@@ -25,6 +27,8 @@ public:
     // The address every new dialog starts with; tests point it at a web server of their
     // own (an empty text gives the download host again).
     static void SetVarsayilanAdres(const QString& adres);
+    // The largest setup taken (512 MB); tests lower it (0 gives the default again).
+    static void SetEnBuyukBoy(qint64 boy);
 
     // The target file in the user's Downloads folder.
     static QString HedefYolu();

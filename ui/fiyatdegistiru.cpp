@@ -1,4 +1,5 @@
 #include "ui/fiyatdegistiru.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_fiyatdegistiru.h"
 
@@ -26,6 +27,7 @@ double Oku(const CurrencyEdit* e)
 Tfiyatdegistir::Tfiyatdegistir(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tfiyatdegistir)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     _fiyat = ui->_fiyat;

@@ -1,5 +1,6 @@
 #include "formistekyeniu.h"
 #include "ui_formistekyeniu.h"
+#include "diyalogyardimci.h"
 
 #include "unit1_yardimci.h"
 
@@ -8,6 +9,7 @@
 
 Tformistekyeni::Tformistekyeni(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tformistekyeni) {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));
     auto* tarayici = new WebView(ui->sitemYeri);
     tarayici->setObjectName(QStringLiteral("sitem"));

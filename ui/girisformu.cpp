@@ -1,5 +1,6 @@
 #include "girisformu.h"
 #include "ui_girisformu.h"
+#include "diyalogyardimci.h"
 
 #include "dosyaindiru.h"
 #include "formistekyeniu.h"
@@ -62,6 +63,7 @@ public:
 
 Tgirisform::Tgirisform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tgirisform) {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     // A window without parent, so it has a taskbar button of its own while the main
     // window is not shown yet; a title and a close box only, like a tool window.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -1,17 +1,60 @@
 // Stock movements dialog.
 #include "ui/hareket_stoku.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_hareket_stoku.h"
 
 #include "platform/data/clientdataset.h"
 #include "platform/gui/guard.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "ui/kolontablosu.h"
 
 #include <QPushButton>
+
+namespace {
+
+// The movements' columns in the grid's order: name, field, shown, width (none: the
+// grid's), Tag (width weight), kind. No column has a caption of its own; every hidden one
+// may be shown by the user.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kHareketKolonlari{
+    D{.Name = "cxGrid1DBTableView1BARKOD", .Field = "BARKOD", .Visible = false, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1TARIH", .Field = "TARIH", .Width = 89, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1TURU", .Field = "TURU", .Width = 171, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1EVRAKSERI", .Field = "EVRAKSERI", .Width = 97, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1EVRAKSIRA", .Field = "EVRAKSIRA", .Width = 124, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1MIKTAR", .Field = "MIKTAR", .Width = 96, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1TLBIRIMFIYAT", .Field = "TLBIRIMFIYAT", .Width = 130, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1TLVERGI", .Field = "TLVERGI", .Width = 88, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1TLTUTAR", .Field = "TLTUTAR", .Width = 128, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM1", .Field = "INDIRIM1", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM2", .Field = "INDIRIM2", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM3", .Field = "INDIRIM3", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM4", .Field = "INDIRIM4", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM5", .Field = "INDIRIM5", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM6", .Field = "INDIRIM6", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM7", .Field = "INDIRIM7", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1INDIRIM8", .Field = "INDIRIM8", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1TOPLAMINDIRIM", .Field = "TOPLAMINDIRIM", .Width = 146, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1MASRAF1", .Field = "MASRAF1", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1MASRAF2", .Field = "MASRAF2", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1TOPLAMMASRAF", .Field = "TOPLAMMASRAF", .Visible = false, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1NETBIRIMFIYAT", .Field = "NETBIRIMFIYAT", .Width = 169, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1NETTLTUTAR", .Field = "NETTLTUTAR", .Width = 126, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1VADE", .Field = "VADE", .Visible = false, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1STOKCARIKOD", .Field = "STOKCARIKOD", .Visible = false, .Tag = 1},
+    D{.Name = "cxGrid1DBTableView1KDVDAHILBIRIMFIYAT", .Field = "KDVDAHILBIRIMFIYAT", .Width = 184, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1KDVDAHILTUTAR", .Field = "KDVDAHILTUTAR", .Width = 163, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGrid1DBTableView1SATICI", .Field = "SATICI", .Visible = false, .Tag = 1},
+};
+
+}  // namespace
 
 Thareket_stok::Thareket_stok(QWidget* AOwner, dbx::TDataPacket _data) : QDialog(AOwner), ui(new Ui::Thareket_stok)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid1 = ui->cxGrid1;
     cxGrid1DBTableView1 = cxGrid1;
@@ -32,50 +75,10 @@ Thareket_stok::~Thareket_stok()
 
 void Thareket_stok::KolonlariOlustur()
 {
-    using K = TColumnKind;
     const QString p = QStringLiteral("cxGrid1DBTableView1");
-    // No column has a caption of its own; every hidden one may be shown by the user.
-    const auto kolon = [&](const char* alan, int width, K kind = K::Number) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Width = width, .Kind = kind};
-    };
-    const auto gizli = [&](const char* alan, K kind = K::Number) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Visible = false, .Kind = kind};
-    };
-    cxGrid1->AddColumns(std::vector<TGridColumnDef>{
-        gizli("BARKOD", K::Text),
-        kolon("TARIH", 89, K::Text),
-        kolon("TURU", 171, K::Text),
-        kolon("EVRAKSERI", 97, K::Text),
-        kolon("EVRAKSIRA", 124, K::Text),
-        kolon("MIKTAR", 96),
-        kolon("TLBIRIMFIYAT", 130),
-        kolon("TLVERGI", 88),
-        kolon("TLTUTAR", 128),
-        gizli("INDIRIM1"), gizli("INDIRIM2"), gizli("INDIRIM3"), gizli("INDIRIM4"),
-        gizli("INDIRIM5"), gizli("INDIRIM6"), gizli("INDIRIM7"), gizli("INDIRIM8"),
-        kolon("TOPLAMINDIRIM", 146),
-        gizli("MASRAF1"), gizli("MASRAF2"), gizli("TOPLAMMASRAF"),
-        kolon("NETBIRIMFIYAT", 169),
-        kolon("NETTLTUTAR", 126),
-        gizli("VADE", K::Text),
-        gizli("STOKCARIKOD", K::Text),
-        kolon("KDVDAHILBIRIMFIYAT", 184),
-        kolon("KDVDAHILTUTAR", 163),
-        gizli("SATICI", K::Text),
-    });
-    TGridOptions o = cxGrid1->Options();
-    o.ReadOnly = true;
-    o.RowSelect = true;
+    zui::KolonTablosuUygula(cxGrid1, kHareketKolonlari);
+    TGridOptions o = zui::ListeSecenekleri();
     o.IndicatorWidth = 5;
-    o.IncSearch = true;
-    o.FilterButtons = true;
-    o.QuickCustomization = true;
-    o.GroupByBox = false;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
     cxGrid1->SetOptions(o);
     // Alternating rows under a dark header in bold white text (the grid's standard look).
     cxGrid1->SetStyles(TGridStyles{});

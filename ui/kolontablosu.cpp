@@ -15,4 +15,37 @@ void KolonTablosuUygula(DataGrid* grid, const std::vector<TGridColumnDef>& tablo
     grid->AddColumns(satirlar);
 }
 
+TGridOptions ListeSecenekleri()
+{
+    TGridOptions o;
+    o.ReadOnly = true;
+    o.RowSelect = true;
+    o.IncSearch = true;
+    o.FilterButtons = true;
+    o.QuickCustomization = true;
+    o.Sorting = true;
+    o.GroupByBox = false;
+    o.FocusRect = false;
+    o.GridLines = true;
+    o.HeaderHeight = 40;
+    o.RowHeight = 40;
+    o.IndicatorWidth = 0;
+    o.Footer = true;
+    return o;
+}
+
+TGridOptions ResimListesiSecenekleri(int satirYuksekligi)
+{
+    TGridOptions o = ListeSecenekleri();
+    o.ShowHeader = false;
+    o.Footer = false;
+    o.IncSearch = false;
+    o.FilterButtons = false;
+    o.Sorting = false;
+    o.QuickCustomization = false;
+    o.ScrollByPixel = true;
+    o.RowHeight = satirYuksekligi;
+    return o;
+}
+
 }  // namespace zui

@@ -1,4 +1,5 @@
 #include "ui/kullanicikayitu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_kullanicikayitu.h"
 
@@ -37,6 +38,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, TSQLConnection* _c, TSonucBilg
     : QDialog(AOwner), ui(new Ui::Tkullanicikayit)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setObjectName(QStringLiteral("kullanicikayit"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 13, true));

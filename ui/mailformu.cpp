@@ -1,4 +1,5 @@
 #include "ui/mailformu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_mailformu.h"
 
@@ -21,6 +22,7 @@ Tmailform::Tmailform(QWidget* AOwner, TSQLConnection* _c, TSonucBilgisi* _b)
     : QDialog(AOwner), ui(new Ui::Tmailform)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setObjectName(QStringLiteral("mailform"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));

@@ -6,6 +6,7 @@
 // - Whatever fails after the connection is open, the proxy is released and the clone
 //   closed before the error reaches the default error display.
 #include "ui/raporformu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_raporformu.h"
 
@@ -103,6 +104,7 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Traporform
     PageControl1 = new TPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->SetTabHeight(28);
+    zui::FormuHazirla(this);
     tabsiparis = Sayfa(PageControl1, "tabsiparis", QStringLiteral("Alınan Siparişler"));
     tabstok = Sayfa(PageControl1, "tabstok", QStringLiteral("Satılan Stoklar"));
     ui->anaLayout->addWidget(PageControl1, 1);
@@ -130,13 +132,10 @@ Traporform::Traporform(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Traporform
     siparis->Open();
     stok->Open();
 
-    TGridOptions o;
-    o.ReadOnly = true;
-    o.QuickCustomization = true;
+    // Grouped by the user, a footer under every group.
+    TGridOptions o = zui::ListeSecenekleri();
     o.GroupByBox = true;
-    o.Footer = true;
     o.GroupFooters = true;
-    o.FilterButtons = true;
     o.RowHeight = 24;
     o.HeaderHeight = 28;
 

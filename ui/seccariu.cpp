@@ -12,6 +12,7 @@
 // - The documents folder is made when it is missing (a fresh profile); a report that
 //   arrived but cannot be written there gets a message naming the file.
 #include "ui/seccariu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_seccariu.h"
 
@@ -217,6 +218,7 @@ QString HarfDuzelt(const QString& text)
 Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this, [this] { return CalismaAlani(); });
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));
@@ -253,13 +255,13 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
         d.b->setToolTip(QString::fromUtf8(d.ipucu));
         d.b->setIcon(DugmeResmi(d.renk, tur++));
         d.b->setIconSize(QSize(40, 40));
-        d.b->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, true));
         d.b->setStyleSheet(QStringLiteral("QPushButton { color: #FF0000; }"));
+        d.b->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 27, true));
     }
 
     NEdit1->setValidator(new TBuyukHarf(NEdit1));
-    NEdit1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 20, false));
     NEdit1->setStyleSheet(QStringLiteral("QLineEdit { color: black; background-color: #F6F9FB; }"));
+    NEdit1->setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 20, false));
     NEdit1->installEventFilter(this);
     ui->Image1->setPixmap(AramaResmi());
 
@@ -271,8 +273,9 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
         if (!l->objectName().startsWith(QStringLiteral("CaptionLabel"))) continue;
         QFont f = baslik;
         if (l->text() == QStringLiteral("Bakiye:")) f.setBold(false);
-        l->setFont(f);
+        // The style sheet first: setting one takes a font given before it away.
         l->setStyleSheet(QStringLiteral("color: #434C58;"));
+        l->setFont(f);
     }
     ui->GroupBox1->setVisible(false);
     ui->Splitter1->setStretchFactor(0, 1);
@@ -286,13 +289,7 @@ Tseccari::Tseccari(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tseccari)
     cxGrid1DBTableView1 = cxGrid1;
     ui->izgaraLayout->addWidget(cxGrid1);
     zui::KolonTablosuUygula(cxGrid1, kCariKolonlari);
-    TGridOptions o = cxGrid1->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.QuickCustomization = true;
-    o.FocusRect = false;
-    o.GroupByBox = false;
-    o.Footer = true;
+    TGridOptions o = zui::ListeSecenekleri();
     o.RowHeight = 26;
     o.HeaderHeight = 30;
     cxGrid1->SetOptions(o);
@@ -370,6 +367,17 @@ void Tseccari::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) gui::Guard([this] { FormShow(); });
+}
+
+void Tseccari::keyPressEvent(QKeyEvent* e)
+{
+    // Escape would reject the dialog, and a rejected choice at login ends the program: the
+    // ways out are the window's close button and "Vazgeç".
+    if (e->matches(QKeySequence::Cancel) || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void Tseccari::FormShow()

@@ -1,4 +1,5 @@
 #include "ui/stokayarintiU.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_stokayarintiU.h"
 
@@ -18,6 +19,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     : QDialog(AOwner), ui(new Ui::Tstokayarinti)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     f.setBold(true);

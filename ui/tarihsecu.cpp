@@ -1,4 +1,5 @@
 #include "ui/tarihsecu.h"
+#include "ui/diyalogyardimci.h"
 
 #include "ui_tarihsecu.h"
 
@@ -11,6 +12,7 @@
 Ttarihsec::Ttarihsec(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Ttarihsec)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::Tool, true);
     QFont f(QStringLiteral("Tahoma"));

@@ -1,8 +1,4 @@
 // Order movements dialog.
-//
-// Decisions taken here:
-// - The four pictures of the status list that no status number shows (places 3, 6, 7 and
-//   9) are neutral marks; the six states use the legend's pictures.
 #include "ui/tumsiparislerU.h"
 
 #include "ui_tumsiparislerU.h"
@@ -17,34 +13,86 @@
 #include "server/proxim.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
+#include "ui/kolontablosu.h"
 #include "ui/unit1_resimler.h"
 
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
 
-QPixmap DurumResmi(int durum)
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter c(&p);
-    c.setRenderHint(QPainter::Antialiasing);
-    if (durum >= 0) {
-        c.drawPixmap(QRect(2, 2, 20, 20), zui::DurumIkonu(durum));
-    } else {
-        c.setPen(QPen(QColor(0x9A, 0x9A, 0x9A), 1.5));
-        c.setBrush(QColor(0xE4, 0xE4, 0xE4));
-        c.drawEllipse(QRectF(5.5, 5.5, 13, 13));
-    }
-    return p;
-}
+// The movements' columns in the grid's order: name, field, caption, shown, offered in the
+// header menu, width (none: the grid's), Tag (width weight), kind.
+using K = TColumnKind;
+using D = TGridColumnDef;
+const std::vector<TGridColumnDef> kHareketKolonlari{
+    D{.Name = "cxGridDBTableView1VERILISTARIHI", .Field = "VERILISTARIHI", .Caption = "Sipariş Tarihi", .Width = 84, .Tag = 1},
+    D{.Name = "cxGridDBTableView1BARKOD", .Field = "BARKOD", .Caption = "Barkod", .Width = 196, .Tag = 1},
+    D{.Name = "cxGridDBTableView1FINISHKOD", .Field = "FINISHKOD", .Caption = "FinishKod", .Width = 169, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEMNO", .Field = "OEMNO", .Caption = "OEMNo", .Width = 178, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOKADI", .Field = "STOKADI", .Caption = "Stok Açıklama", .Width = 291, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MIKTAR", .Field = "MIKTAR", .Caption = "Miktar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1BIRIMFIYAT", .Field = "BIRIMFIYAT", .Caption = "Birim Fiyat", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1TUTAR", .Field = "TUTAR", .Caption = "Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI1", .Field = "INDIRIMORANI1", .Caption = "İn.Oranı%", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1NETBIRIMFIYAT", .Field = "NETBIRIMFIYAT", .Caption = "Net Fiyat", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KDV", .Field = "KDV", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VERGITUTARI", .Field = "VERGITUTARI", .Caption = "Vergi Tutarı", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Caption = "Net Tutar", .Width = 84, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1VEREN", .Field = "VEREN", .Caption = "Veren", .Width = 133, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIMEDILEN", .Field = "TESLIMEDILEN", .Caption = "Teslim Edilen", .Width = 74, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1KALAN", .Field = "KALAN", .Caption = "Kalan Bakiye", .Width = 74, .Tag = 1, .Kind = K::Number},
+    D{.Name = "cxGridDBTableView1DURUM", .Field = "DURUM", .Caption = "Durum", .Tag = 1, .Kind = K::PictureByValue, .ImageMap = zui::DurumResimSirasi()},
+    // hidden, offered in the header menu; these take their place after the name, as IDNO
+    // has two columns
+    D{.Name = "cxGridDBTableView1TARIH1", .Field = "TARIH", .Caption = "Tarih", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KUR2", .Field = "KUR", .Caption = "Kur", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1SAAT3", .Field = "SAAT", .Caption = "Saat", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ACIKLAMA4", .Field = "ACIKLAMA", .Caption = "Açıklama", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM15", .Field = "OEM1", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM36", .Field = "OEM3", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM27", .Field = "OEM2", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OEM48", .Field = "OEM4", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DIGERADI9", .Field = "DIGERADI", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1DPKOD10", .Field = "DPKOD", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MARKA11", .Field = "MARKA", .Caption = "Marka", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1MODEL12", .Field = "MODEL", .Caption = "Model", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ANAGRUP13", .Field = "ANAGRUP", .Caption = "Ana Grup", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1OZELKOD14", .Field = "OZELKOD", .Caption = "Özel Kod", .Visible = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1PKOD15", .Field = "PKOD", .Visible = false, .Tag = 1},
+    // hidden, not offered
+    D{.Name = "cxGridDBTableView1SIRANO16", .Field = "SIRANO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1SIPARISNO17", .Field = "SIPARISNO", .Caption = "Sipariş No", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1AKTAR18", .Field = "AKTAR", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOKNO19", .Field = "STOKNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ILKFIYAT20", .Field = "ILKFIYAT", .Caption = "İlk Fiyat", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI221", .Field = "INDIRIMORANI2", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMORANI322", .Field = "INDIRIMORANI3", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1INDIRIMTUTAR23", .Field = "INDIRIMTUTAR", .Caption = "İndirim Tutar", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KURTL24", .Field = "KURTL", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERENIDNO25", .Field = "VERENIDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIMID26", .Field = "TESLIMID", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KARGOID27", .Field = "KARGOID", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1IDNO28", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERENSIRANO29", .Field = "VERENSIRANO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIKOD30", .Field = "CARIKOD", .Caption = "Cari Kod", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1CARIADI31", .Field = "CARIADI", .Caption = "Cari Adı", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOK_STOKNO32", .Field = "STOK_STOKNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1URETICIKODU33", .Field = "URETICIKODU", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1TESLIM34", .Field = "TESLIM", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1KARGO35", .Field = "KARGO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1IDNO36", .Field = "IDNO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1STOKHAR_NO37", .Field = "STOKHAR_NO", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ELDEKI38", .Field = "ELDEKI", .Caption = "Eldeki", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1ALINANSIPARIS39", .Field = "ALINANSIPARIS", .Visible = false, .Chooser = false, .Tag = 1},
+    D{.Name = "cxGridDBTableView1VERILENSIPARIS40", .Field = "VERILENSIPARIS", .Visible = false, .Chooser = false, .Tag = 1},
+};
 
 }  // namespace
 
 Ttumsiparisler::Ttumsiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Ttumsiparisler)
 {
     ui->setupUi(this);
+    zui::FormuHazirla(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cxGrid1 = ui->cxGrid1;
     cxGridDBTableView1 = cxGrid1;
@@ -52,11 +100,7 @@ Ttumsiparisler::Ttumsiparisler(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Tt
     Button2 = ui->Button2;
     bakiyesepet = new TClientDataSet(this);
     bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));
-    // Picture place -> state: 0 Var, 1 Özel Sipariş, 2 Yolda, 4 Yok, 5 Tedarik Sürecinde,
-    // 8 Telefon Açınız; 3, 6, 7 and 9 belong to no state.
-    imagedurum = std::make_unique<TImageList>(24, 24);
-    const int durumlar[10] = {1, 4, 3, -1, 0, 5, -1, -1, 2, -1};
-    for (int d : durumlar) imagedurum->Add(DurumResmi(d));
+    imagedurum = zui::DurumResimleri();
     KolonlariOlustur();
     cxGrid1->SetDataSet(bakiyesepet);
     ExcelDosyaAdiSor = [this] { return zui::ExcelDosyaAdiSor(this); };
@@ -70,93 +114,9 @@ Ttumsiparisler::~Ttumsiparisler()
 
 void Ttumsiparisler::KolonlariOlustur()
 {
-    using K = TColumnKind;
     const QString p = QStringLiteral("cxGridDBTableView1");
-    int sira = 0;
-    const auto kolon = [&](const char* alan, const QString& baslik, int width, K kind = K::Text) {
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan), .Field = QString::fromLatin1(alan),
-                              .Caption = baslik, .Width = width, .Kind = kind};
-    };
-    const auto gizli = [&](const char* alan, const QString& baslik, bool secilir) {
-        // IDNO has two columns: the names are kept apart by their place.
-        return TGridColumnDef{.Name = p + QString::fromLatin1(alan) + QString::number(++sira),
-                              .Field = QString::fromLatin1(alan), .Caption = baslik, .Visible = false,
-                              .Chooser = secilir};
-    };
-    TGridColumnDef durum = kolon("DURUM", QStringLiteral("Durum"), -1, K::PictureByValue);
-    durum.Images = imagedurum.get();
-    durum.ImageMap = {{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0}, {QStringLiteral("2"), 8},
-                      {QStringLiteral("3"), 2}, {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
-    cxGrid1->AddColumns(std::vector<TGridColumnDef>{
-        kolon("VERILISTARIHI", QStringLiteral("Sipariş Tarihi"), 84),
-        kolon("BARKOD", QStringLiteral("Barkod"), 196),
-        kolon("FINISHKOD", QStringLiteral("FinishKod"), 169),
-        kolon("OEMNO", QStringLiteral("OEMNo"), 178),
-        kolon("STOKADI", QStringLiteral("Stok Açıklama"), 291),
-        kolon("MIKTAR", QStringLiteral("Miktar"), 84, K::Number),
-        kolon("BIRIMFIYAT", QStringLiteral("Birim Fiyat"), 84, K::Number),
-        kolon("TUTAR", QStringLiteral("Tutar"), 84, K::Number),
-        kolon("INDIRIMORANI1", QStringLiteral("İn.Oranı%"), 84, K::Number),
-        kolon("NETBIRIMFIYAT", QStringLiteral("Net Fiyat"), 84, K::Number),
-        kolon("KDV", QString(), 84, K::Number),
-        kolon("VERGITUTARI", QStringLiteral("Vergi Tutarı"), 84, K::Number),
-        kolon("NETTUTAR", QStringLiteral("Net Tutar"), 84, K::Number),
-        kolon("VEREN", QStringLiteral("Veren"), 133),
-        kolon("TESLIMEDILEN", QStringLiteral("Teslim Edilen"), 74, K::Number),
-        kolon("KALAN", QStringLiteral("Kalan Bakiye"), 74, K::Number),
-        durum,
-        // hidden, offered to the user
-        gizli("TARIH", QStringLiteral("Tarih"), true),
-        gizli("KUR", QStringLiteral("Kur"), true),
-        gizli("SAAT", QStringLiteral("Saat"), true),
-        gizli("ACIKLAMA", QStringLiteral("Açıklama"), true),
-        gizli("OEM1", QString(), true),
-        gizli("OEM3", QString(), true),
-        gizli("OEM2", QString(), true),
-        gizli("OEM4", QString(), true),
-        gizli("DIGERADI", QString(), true),
-        gizli("DPKOD", QString(), true),
-        gizli("MARKA", QStringLiteral("Marka"), true),
-        gizli("MODEL", QStringLiteral("Model"), true),
-        gizli("ANAGRUP", QStringLiteral("Ana Grup"), true),
-        gizli("OZELKOD", QStringLiteral("Özel Kod"), true),
-        gizli("PKOD", QString(), true),
-        // hidden, not offered
-        gizli("SIRANO", QString(), false),
-        gizli("SIPARISNO", QStringLiteral("Sipariş No"), false),
-        gizli("AKTAR", QString(), false),
-        gizli("STOKNO", QString(), false),
-        gizli("ILKFIYAT", QStringLiteral("İlk Fiyat"), false),
-        gizli("INDIRIMORANI2", QString(), false),
-        gizli("INDIRIMORANI3", QString(), false),
-        gizli("INDIRIMTUTAR", QStringLiteral("İndirim Tutar"), false),
-        gizli("KURTL", QString(), false),
-        gizli("VERENIDNO", QString(), false),
-        gizli("TESLIMID", QString(), false),
-        gizli("KARGOID", QString(), false),
-        gizli("IDNO", QString(), false),
-        gizli("VERENSIRANO", QString(), false),
-        gizli("CARIKOD", QStringLiteral("Cari Kod"), false),
-        gizli("CARIADI", QStringLiteral("Cari Adı"), false),
-        gizli("STOK_STOKNO", QString(), false),
-        gizli("URETICIKODU", QString(), false),
-        gizli("TESLIM", QString(), false),
-        gizli("KARGO", QString(), false),
-        gizli("IDNO", QString(), false),
-        gizli("STOKHAR_NO", QString(), false),
-        gizli("ELDEKI", QStringLiteral("Eldeki"), false),
-        gizli("ALINANSIPARIS", QString(), false),
-        gizli("VERILENSIPARIS", QString(), false),
-    });
-    TGridOptions o = cxGrid1->Options();
-    o.ReadOnly = true;
-    o.IncSearch = true;
-    o.FilterButtons = true;
-    o.QuickCustomization = true;
-    o.GroupByBox = false;
-    o.HeaderHeight = 40;
-    o.RowHeight = 40;
-    o.Footer = true;
+    zui::KolonTablosuUygula(cxGrid1, kHareketKolonlari, {{"DURUM", imagedurum.get()}});
+    TGridOptions o = zui::ListeSecenekleri();
     o.ColumnAutoWidth = true;  // columns stretched to the grid's width
     cxGrid1->SetOptions(o);
     cxGrid1->SetStyles(TGridStyles::Vs2010());
@@ -188,7 +148,8 @@ void Ttumsiparisler::Getir()
 void Ttumsiparisler::Goster()
 {
     const QSize ekran = zui::EkranBoyutu();
-    setGeometry(50, 50, ekran.width() - 100, ekran.height() - 150);
+    resize(ekran.width() - 100, ekran.height() - 150);
+    move(50, 50);  // the frame's corner, not the client area's
 }
 
 void Ttumsiparisler::Button1Click()

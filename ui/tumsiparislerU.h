@@ -28,7 +28,7 @@ public:
     TClientDataSet* bakiyesepet;
     DataGrid* cxGrid1;
     DataGrid* cxGridDBTableView1;  // the grid's table view (the same object)
-    std::unique_ptr<TImageList> imagedurum;  // ten 24 x 24 pictures of the DURUM column
+    std::shared_ptr<TImageList> imagedurum;  // stock states of the DURUM column, 24 x 24 (shared)
     QPushButton* Button1;  // "Kapat"
     QPushButton* Button2;  // "Excel Kaydet"
     std::function<QString()> ExcelDosyaAdiSor;

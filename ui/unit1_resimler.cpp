@@ -1,8 +1,11 @@
 #include "unit1_resimler.h"
 
+#include "platform/widgets/imagelist.h"
+
 #include <QFile>
 #include <QFont>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -159,5 +162,38 @@ QPixmap AramaSusu() {
 QIcon AraIkonu() { return QIcon(Ikon(24, kLacivert, QStringLiteral("\u2192"))); }
 
 QIcon TemizleIkonu() { return QIcon(Ikon(24, kKirmizi, QStringLiteral("\u2716"))); }
+
+// Ten places, as the state columns' picture numbers have always been: 0 Var, 1 Özel Sipariş,
+// 2 Yolda, 4 Yok, 5 Tedarik Sürecinde, 8 Telefon Açınız; 3, 6, 7 and 9 stand for no state
+// and stay empty.
+std::shared_ptr<TImageList> DurumResimleri() {
+    static std::weak_ptr<TImageList> ortak;
+    if (std::shared_ptr<TImageList> l = ortak.lock())
+        return l;
+    auto l = std::make_shared<TImageList>(24, 24);
+    const std::pair<int, int> yerler[] = {{4, 0}, {0, 1}, {8, 2}, {2, 3}, {1, 4}, {5, 5}};  // place, state
+    QPixmap bos(24, 24);
+    bos.fill(Qt::transparent);
+    QList<QPixmap> resimler(10, bos);
+    for (auto [yer, durum] : yerler) {
+        QPixmap p = bos;
+        QPainter c(&p);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.drawPixmap(QRect(2, 2, 20, 20), DurumIkonu(durum));
+        c.end();
+        resimler[yer] = p;
+    }
+    for (const QPixmap& p : resimler)
+        l->Add(p);
+    ortak = l;
+    return l;
+}
+
+const std::map<QString, int>& DurumResimSirasi() {
+    static const std::map<QString, int> sira{{QStringLiteral("0"), 4}, {QStringLiteral("1"), 0},
+                                             {QStringLiteral("2"), 8}, {QStringLiteral("3"), 2},
+                                             {QStringLiteral("4"), 1}, {QStringLiteral("5"), 5}};
+    return sira;
+}
 
 }  // namespace zui

@@ -5,6 +5,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QString>
+#include <map>
+#include <memory>
+
+class TImageList;
 
 namespace zui {
 
@@ -18,5 +23,12 @@ QPixmap GenelMenuIkonu();       // 48 x 48 icon of the header's split button
 QIcon AraIkonu();
 QPixmap AramaSusu();            // the small fixed picture left of the search box, 16 x 16
 QIcon TemizleIkonu();
+
+// The stock states' pictures of the grids' state columns, 24 x 24, the legend's icons: one
+// list, made on first use and shared by every form that holds it (main thread only).
+std::shared_ptr<TImageList> DurumResimleri();
+// A state column's value -> its picture in DurumResimleri(): "0" Yok, "1" Var, "2" Telefon
+// Açınız, "3" Yolda, "4" Özel Sipariş, "5" Tedarik Sürecinde.
+const std::map<QString, int>& DurumResimSirasi();
 
 }  // namespace zui

@@ -697,18 +697,31 @@ void TClientDataSet::EnableControls()
     }
 }
 
+namespace {
+// The dataset counts its records in an int (RecordCount, RecNo, the views' rows): a table
+// of more rows is refused before anything of it is taken or copied, the dataset left as
+// it was.
+void CheckRowCount(qsizetype rows)
+{
+    if (rows > std::numeric_limits<int>::max())
+        throw EDatabaseError(QStringLiteral("A table of %1 rows is more than a dataset holds").arg(rows));
+}
+}  // namespace
+
 void TClientDataSet::SetData(dbx::TDataPacket packet)
 {
     if (packet.IsNull()) {
         Close();
         return;
     }
+    CheckRowCount(packet.Table().RowCount());
     FTable = packet.TakeTable();
     Activate();
 }
 
 void TClientDataSet::SetTable(const dbx::TDBXTable& table)
 {
+    CheckRowCount(table.RowCount());
     FTable = table;
     Activate();
 }
@@ -716,6 +729,7 @@ void TClientDataSet::SetTable(const dbx::TDBXTable& table)
 void TClientDataSet::CopyFromReader(TDBXReader* reader)
 {
     if (!reader) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    CheckRowCount(reader->Table().RowCount());
     DropPendingEdit();
     // Structure: the declared fields with their own types, then every reader column that
     // no declared field names, with the reader's type; without declared fields, the

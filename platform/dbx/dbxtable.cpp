@@ -5,9 +5,6 @@
 #include <QLocale>
 
 #include <cmath>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace dbx {
 
@@ -567,18 +564,6 @@ TDBXTable TDataPacket::TakeTable()
     TDBXTable out = (FTable.use_count() == 1) ? std::move(*FTable) : *FTable;
     FTable.reset();
     return out;
-}
-
-void KeepLargeStoresInHeap()
-{
-#if defined(__GLIBC__)
-    // Where the library's own thresholds grow to at most (64-bit): blocks below 32 MiB
-    // come from the heap, and the heap keeps up to twice that free at its top rather than
-    // handing it back and taking it again (faults, and the same holding up) for the next
-    // answer.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
 }
 
 }  // namespace dbx

@@ -200,12 +200,4 @@ private:
     std::shared_ptr<TDBXTable> FTable;
 };
 
-// Large column stores come from the heap from the start, as the C library itself decides
-// once it has seen a few of them freed. Before that it maps and unmaps each one, and an
-// unmapping in a program of many threads holds up every core that ran one of them: the
-// first searches' old results, freed on the main thread, stopped the window for tens of
-// milliseconds. Called once, first thing in main; does nothing where the C library is
-// another.
-void KeepLargeStoresInHeap();
-
 }  // namespace dbx

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <curl/curl.h>
 
+#include <chrono>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -16,12 +17,36 @@ namespace dbx {
 namespace {
 std::once_flag gCurlInit;
 
+using TClock = std::chrono::steady_clock;
+
 struct Sink {
     std::string* Out = nullptr;
     qint64 Limit = 0;
     bool TooLarge = false;
     IAnswerWatcher* Watcher = nullptr;
+    // The silence limit: the call ends when nothing has moved (no byte of the answer
+    // arrived, none of the request went out) for this long. An answer that keeps arriving
+    // is never cut, however slowly it comes.
+    TClock::duration Silence{};
+    TClock::time_point LastByte = TClock::now();
+    curl_off_t Received = 0, Sent = 0;
+    bool Silent = false;
 };
+
+int WatchSilence(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+{
+    auto* s = static_cast<Sink*>(user);
+    const TClock::time_point now = TClock::now();
+    if (dlnow != s->Received || ulnow != s->Sent) {
+        s->Received = dlnow;
+        s->Sent = ulnow;
+        s->LastByte = now;
+        return 0;
+    }
+    if (now - s->LastByte < s->Silence) return 0;
+    s->Silent = true;
+    return 1;  // makes libcurl stop with CURLE_ABORTED_BY_CALLBACK
+}
 
 // Reserves the whole body when the answer announces its length, so a large answer is
 // received without regrowing (and copying) the buffer.
@@ -29,6 +54,7 @@ size_t ReadHeader(char* buffer, size_t size, size_t nitems, void* user)
 {
     auto* s = static_cast<Sink*>(user);
     const size_t n = size * nitems;
+    s->LastByte = TClock::now();
     static constexpr char kName[] = "content-length:";
     constexpr size_t kLen = sizeof kName - 1;
     if (n > kLen && qstrnicmp(buffer, kName, kLen) == 0) {
@@ -46,6 +72,7 @@ size_t WriteBody(char* ptr, size_t size, size_t nmemb, void* user)
 {
     auto* s = static_cast<Sink*>(user);
     const size_t n = size * nmemb;
+    s->LastByte = TClock::now();
     if (qint64(s->Out->size() + n) > s->Limit) {
         s->TooLarge = true;
         return 0;  // makes libcurl stop with a write error
@@ -191,6 +218,7 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
     answer.clear();
     const std::string url = "http://" + key + path;
     Sink sink{&answer, FSettings.MaxAnswerBytes, false, watcher};
+    sink.Silence = std::chrono::milliseconds(std::max(1L, silenceMs));
     d->Error[0] = 0;
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -205,9 +233,12 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
     curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, FSettings.ConnectTimeoutMs);
-    // Silence limit: fewer than 1 byte per second for the whole period ends the call.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, (silenceMs + 999) / 1000));
+    // Silence limit: libcurl's low-speed limit is an average over its period, which cuts
+    // an answer that comes slowly but steadily; the time since the last byte is what
+    // counts here. libcurl calls this at least once a second, also while nothing comes.
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &WatchSilence);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_PROXY, "");  // never through a proxy of the environment
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     if (body) {
@@ -232,7 +263,7 @@ long THttpTransport::Perform(const std::string& path, const std::string* body, s
         QString text;
         if (sink.TooLarge)
             text = QStringLiteral("The server's answer is larger than %1 bytes and was refused").arg(FSettings.MaxAnswerBytes);
-        else if (rc == CURLE_OPERATION_TIMEDOUT)
+        else if (rc == CURLE_OPERATION_TIMEDOUT || (rc == CURLE_ABORTED_BY_CALLBACK && sink.Silent))
             text = QStringLiteral("Communication timeout: the server at %1 did not answer within %2 seconds")
                        .arg(where)
                        .arg(std::max(1L, (silenceMs + 999) / 1000));

@@ -1,8 +1,14 @@
 #pragma once
 // The JSON encoding of values on the wire (docs/protocol.md). The client's commands and
 // the stand-in server both use these routines, so the two sides cannot drift apart.
+// Units: dbxwire.cpp (values and tables written, simple values read), dbxjsonparse.cpp
+// (texts parsed), dbxtableread.cpp (tables read), dbxearlycolumns.cpp (large answers
+// split, their columns read while they arrive), with dbxcolumnscan (the scan that finds
+// the columns), dbxfastcolumn (the one-pass column reader) and dbxcolumnreaders (the
+// threads that read columns).
 #include "platform/dbx/dbxtable.h"
 #include "platform/dbx/dbxtransport.h"
+#include "platform/dbx/jsondocumentbuilder.h"
 #include "platform/rtl/exception.h"
 
 #include <QByteArray>
@@ -38,7 +44,7 @@ constexpr unsigned kParseFlags =
 constexpr size_t kMaxNumberDigits = 100;
 // Objects and arrays nested deeper than this are refused (kParseErrorTermination): no
 // answer or request of the protocol nests more than a handful of levels.
-constexpr size_t kMaxNestingDepth = 256;
+constexpr size_t kMaxNestingDepth = json::kMaxNestingDepth;
 bool NumbersAreSafe(const char* text, size_t length);
 
 // Every JSON text from the network is parsed with one of these two: kParseFlags, the
@@ -60,7 +66,7 @@ QByteArray ReadBytes(const rapidjson::Value& v, const QString& what);
 constexpr size_t kSplitThreshold = size_t(1) << 20;
 
 // Column arrays of the JSON tables of a large answer, left in the answer's text and parsed
-// later by the table reader, each column on its own thread (see SplitAnswer). In the
+// later by the table reader, several columns at a time (see SplitAnswer). In the
 // rest of the answer each such column array is replaced by its index here.
 struct TDetachedColumns {
     struct TRegion {
@@ -82,7 +88,7 @@ struct TDetachedColumns {
 };
 
 // Reads the column arrays of a large answer's tables while the answer is still arriving,
-// on threads of its own, so that little is left to do once the last byte is in: the
+// on the column readers' threads, so that little is left to do once the last byte is in: the
 // transport tells it of every piece of the body (on the calling thread, which scans the
 // piece at once), it finds the columns with the same scan as SplitAnswer and has each
 // complete one read, as the column's type and the row count stated before the "data"
@@ -130,7 +136,12 @@ void SetColumnShortCut(bool on);
 // check that both find the same columns. On unless switched off.
 void SetWideScan(bool on);
 
+// The most rows a JSON table may state: a dataset counts its rows in an int.
+constexpr qint64 kMaxTableRows = 2147483647;
+
 // `detached`: the columns split off the answer that holds `v` (nullptr when none).
+// A table's "rowCount" must be what its columns hold: 0 without columns, never more than
+// a column's text can describe, at most kMaxTableRows; else EDBXProtocolError.
 TDBXTable ReadTable(const rapidjson::Value& v, const QString& what, TDetachedColumns* detached = nullptr);
 
 // Name of a JSON value's kind for error texts ("string", "number", "null", ...).

@@ -1,6 +1,6 @@
 #include "platform/dbx/jsonmarshal.h"
 
-#include "platform/dbx/jsonnumbertext.h"
+#include "platform/dbx/jsondocumentbuilder.h"
 
 #include "platform/rtl/floattext.h"
 
@@ -638,49 +638,13 @@ std::unique_ptr<TObject> TJSONUnMarshal::Unmarshal(std::string_view jsonText)
 
 namespace {
 
-// Numbers reach the document through our own conversion: the parser hands over their
-// text, which is then read with from_chars. The parser's own conversion is not used,
-// because its full-precision path reads outside its tables for numbers with thousands of
-// digits, and text from the network may hold such numbers.
-class NumberReadingHandler {
-public:
-    explicit NumberReadingHandler(rapidjson::Document& doc) : FDoc(doc) {}
-
-    bool Null() { return FDoc.Null(); }
-    bool Bool(bool b) { return FDoc.Bool(b); }
-    bool Int(int i) { return FDoc.Int(i); }
-    bool Uint(unsigned u) { return FDoc.Uint(u); }
-    bool Int64(int64_t i) { return FDoc.Int64(i); }
-    bool Uint64(uint64_t u) { return FDoc.Uint64(u); }
-    bool Double(double d) { return FDoc.Double(d); }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.String(str, length, copy); }
-    bool StartObject() { return FDoc.StartObject(); }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) { return FDoc.Key(str, length, copy); }
-    bool EndObject(rapidjson::SizeType count) { return FDoc.EndObject(count); }
-    bool StartArray() { return FDoc.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) { return FDoc.EndArray(count); }
-
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool)
-    {
-        return dbx::json::ReadNumberText(str, length, FDoc, FNumberTooBig);
-    }
-
-    bool NumberTooBig() const { return FNumberTooBig; }
-
-private:
-    rapidjson::Document& FDoc;
-    bool FNumberTooBig = false;
-};
-
-}  // namespace
-
-namespace {
-
 template <unsigned Flags, class Stream>
 void ParseWith(Stream& stream, rapidjson::Document& document)
 {
+    // Numbers reach the document through our own conversion and nesting is bounded, by
+    // the handler that every JSON text of the program is parsed with.
     rapidjson::Reader reader;
-    NumberReadingHandler handler(document);
+    dbx::json::TDocumentBuilder handler(document);
     rapidjson::ParseResult result;
     auto generate = [&](rapidjson::Document&) {
         result = reader.Parse<Flags | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(
@@ -689,12 +653,13 @@ void ParseWith(Stream& stream, rapidjson::Document& document)
     };
     document.Populate(generate);
     if (result.IsError()) {
-        const char* what = handler.NumberTooBig() ? rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig)
-                                                  : rapidjson::GetParseError_En(result.Code());
+        const QString what =
+            handler.TooDeep()
+                ? QStringLiteral("nested deeper than %1 levels").arg(dbx::json::kMaxNestingDepth)
+                : QString::fromLatin1(rapidjson::GetParseError_En(
+                      handler.NumberTooBig() ? rapidjson::kParseErrorNumberTooBig : result.Code()));
         document.SetNull();
-        throw EJSONException(QStringLiteral("Invalid JSON text: %1 (at offset %2)")
-                                 .arg(QString::fromLatin1(what))
-                                 .arg(result.Offset()));
+        throw EJSONException(QStringLiteral("Invalid JSON text: %1 (at offset %2)").arg(what).arg(result.Offset()));
     }
 }
 

@@ -1,8 +1,9 @@
 #include "platform/widgets/animatedpicture.h"
 
-#include <QImageReader>
 #include <QMovie>
 #include <QPainter>
+
+#include <algorithm>
 
 AnimatedPicture::AnimatedPicture(QWidget* parent) : QWidget(parent) {}
 
@@ -14,50 +15,48 @@ AnimatedPicture::~AnimatedPicture()
     FData.reset();
 }
 
-void AnimatedPicture::LoadFromBytes(const QByteArray& data)
+AnimatedPicture::TDecoded AnimatedPicture::Decode(const QByteArray& data)
 {
-    if (data.isEmpty())
-        throw EInvalidGraphic(QStringLiteral("Resim verisi boş"));
-    // Built aside and taken over only when the picture reads well.
-    auto copy = std::make_unique<QByteArray>(data);
-    auto buffer = std::make_unique<QBuffer>(copy.get());
-    buffer->open(QIODevice::ReadOnly);
-    QImageReader probe(buffer.get());
-    const QByteArray format = probe.format();
-    if (format.isEmpty())
-        throw EInvalidGraphic(QStringLiteral("Resim biçimi tanınmıyor"));
+    TDecoded d;
+    d.First = gui::ReadPicture(data, nullptr, &d.Info);
+    if (d.Info.Frames > 1) d.Bytes = data;
+    return d;
+}
 
-    if (format == "gif") {
-        buffer->seek(0);
-        auto movie = std::make_unique<QMovie>(buffer.get(), format);
-        movie->setCacheMode(QMovie::CacheAll);
-        if (!movie->isValid() || !movie->jumpToFrame(0) || movie->currentImage().isNull())
-            throw EInvalidGraphic(QStringLiteral("GIF resmi okunamadı"));
-        if (movie->frameCount() > 1) {
-            // The old animation goes before the buffer and the bytes it reads.
-            FMovie.reset();
-            FBuffer.reset();
-            FStill = QImage();
-            FData = std::move(copy);
-            FBuffer = std::move(buffer);
-            FPictureSize = movie->currentImage().size();
-            FMovie = std::move(movie);
-            connect(FMovie.get(), &QMovie::frameChanged, this, [this] { update(); });
-            if (FAnimate)
-                FMovie->start();
-            ApplyAutoSize();
-            update();
-            Q_EMIT PictureChanged();
-            return;
-        }
-        SetImage(movie->currentImage());
+void AnimatedPicture::LoadFromBytes(const QByteArray& data) { SetPicture(Decode(data)); }
+
+void AnimatedPicture::SetPicture(const TDecoded& picture)
+{
+    if (picture.First.isNull())
+        throw EInvalidGraphic(QStringLiteral("Resim okunamadı"));
+    if (picture.Info.Frames <= 1 || picture.Bytes.isEmpty()) {
+        SetImage(picture.First);
         return;
     }
-    buffer->seek(0);
-    QImage image;
-    if (!image.load(buffer.get(), format.constData()) || image.isNull())
-        throw EInvalidGraphic(QStringLiteral("Resim okunamadı"));
-    SetImage(image);
+    // Built aside and taken over only when the animation opens.
+    auto copy = std::make_unique<QByteArray>(picture.Bytes);
+    auto buffer = std::make_unique<QBuffer>(copy.get());
+    buffer->open(QIODevice::ReadOnly);
+    auto movie = std::make_unique<QMovie>(buffer.get(), picture.Info.Format);
+    // Every frame is decoded when it is due: a cache of full frames grows with canvas x
+    // frames, which the picture's sender chooses.
+    movie->setCacheMode(QMovie::CacheNone);
+    if (!movie->isValid())
+        throw EInvalidGraphic(QStringLiteral("GIF resmi okunamadı"));
+    // The old animation goes before the buffer and the bytes it reads.
+    FMovie.reset();
+    FBuffer.reset();
+    FData = std::move(copy);
+    FBuffer = std::move(buffer);
+    FStill = picture.First;
+    FPictureSize = picture.Info.Size;
+    FMovie = std::move(movie);
+    connect(FMovie.get(), &QMovie::frameChanged, this, [this] { update(); });
+    if (FAnimate)
+        FMovie->start();
+    ApplyAutoSize();
+    update();
+    Q_EMIT PictureChanged();
 }
 
 void AnimatedPicture::SetImage(const QImage& image)
@@ -85,7 +84,14 @@ int AnimatedPicture::FrameCount() const
 
 bool AnimatedPicture::IsAnimation() const { return FMovie != nullptr; }
 
-QImage AnimatedPicture::CurrentFrame() const { return FMovie ? FMovie->currentImage() : FStill; }
+QImage AnimatedPicture::CurrentFrame() const
+{
+    if (FMovie) {
+        QImage frame = FMovie->currentImage();
+        if (!frame.isNull()) return frame;
+    }
+    return FStill;
+}
 
 void AnimatedPicture::SetAnimate(bool animate)
 {
@@ -104,14 +110,38 @@ void AnimatedPicture::SetAutoSize(TAutoSizeMode mode)
     ApplyAutoSize();
 }
 
+void AnimatedPicture::SetAutoSizeLimit(const QSize& limit)
+{
+    FAutoSizeLimit = limit;
+    ApplyAutoSize();
+}
+
+QSize AnimatedPicture::AutoBox() const
+{
+    if (IsEmpty()) return QSize(0, 0);
+    QSize s = FPictureSize;
+    if (FAutoSizeLimit.isEmpty()) return s;
+    if (FAutoSize == TAutoSizeMode::Height) {
+        s = s.boundedTo(FAutoSizeLimit);
+    } else if (s.width() > FAutoSizeLimit.width() || s.height() > FAutoSizeLimit.height()) {
+        s = s.scaled(FAutoSizeLimit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
+    return s;
+}
+
 void AnimatedPicture::ApplyAutoSize()
 {
     if (FAutoSize == TAutoSizeMode::None)
         return;
-    const QSize s = IsEmpty() ? QSize(0, 0) : FPictureSize;
+    const QSize s = AutoBox();
     setFixedHeight(s.height());
-    if (FAutoSize == TAutoSizeMode::Both)
-        setFixedWidth(s.width());
+    if (FAutoSize == TAutoSizeMode::Both) {
+        // As wide as the picture, but a row of a layout too narrow for it may take some of
+        // that width: the picture is a banner, the row's other controls carry the content.
+        setMinimumWidth(0);
+        setMaximumWidth(s.width());
+        resize(s.width(), height());
+    }
     updateGeometry();
 }
 
@@ -123,7 +153,9 @@ QRect AnimatedPicture::PictureRect() const
     const QSize box = size();
     if (FStretch) {
         s = FProportional ? FPictureSize.scaled(box, Qt::KeepAspectRatio) : box;
-    } else if (FProportional && (s.width() > box.width() || s.height() > box.height())) {
+    } else if ((FProportional || FAutoSize != TAutoSizeMode::None)
+               && (s.width() > box.width() || s.height() > box.height())) {
+        // A box that sizes itself shows the whole picture also where its bound cut it.
         s = FPictureSize.scaled(box, Qt::KeepAspectRatio);
     }
     QPoint at(0, 0);
@@ -134,7 +166,7 @@ QRect AnimatedPicture::PictureRect() const
 
 QSize AnimatedPicture::sizeHint() const
 {
-    return IsEmpty() ? QSize(0, 0) : FPictureSize;
+    return FAutoSize == TAutoSizeMode::None ? (IsEmpty() ? QSize(0, 0) : FPictureSize) : AutoBox();
 }
 
 void AnimatedPicture::paintEvent(QPaintEvent*)

@@ -3,8 +3,12 @@
 // frame, BMP, PNG, JPEG; recognised by content) is shown as it is. The picture is drawn
 // stretched, proportional and/or centred like a form's image control, and the box can
 // size itself to the picture (both sides, or only its height when its width comes from
-// the layout).
-#include "platform/rtl/exception.h"
+// the layout), within a bound that keeps the window around it usable.
+//
+// The picture comes from outside: its canvas and frame count are checked before it is
+// decoded (platform/gui/picturereader.h), and an animation decodes each frame as it is
+// shown instead of keeping every full frame.
+#include "platform/gui/picturereader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -15,8 +19,8 @@
 
 class QMovie;
 
-ZELVO_EXCEPTION(EInvalidGraphic, Exception)
-
+// Height: as high as the picture. Both: as high as the picture and as wide as it where the
+// layout has room (a narrower row may make it narrower, never wider).
 enum class TAutoSizeMode { None, Height, Both };
 
 class AnimatedPicture : public QWidget {
@@ -25,8 +29,19 @@ public:
     explicit AnimatedPicture(QWidget* parent = nullptr);
     ~AnimatedPicture() override;
 
-    // Loads a picture from its bytes. Bytes that hold no readable picture raise
-    // EInvalidGraphic and leave the current picture as it was.
+    // A picture checked and its first frame decoded, ready to be shown: made by Decode on
+    // any thread (a loader's pool thread), taken by SetPicture on the main thread.
+    struct TDecoded {
+        QByteArray Bytes;
+        QImage First;
+        gui::TPictureInfo Info;
+    };
+    // Raises EInvalidGraphic for bytes that hold no readable picture or one whose size is
+    // out of reason.
+    static TDecoded Decode(const QByteArray& data);
+    void SetPicture(const TDecoded& picture);
+    // Decode and SetPicture. Bytes that hold no readable picture raise EInvalidGraphic and
+    // leave the current picture as it was.
     void LoadFromBytes(const QByteArray& data);
     void SetImage(const QImage& image);
     // Empties the box (with auto-size its height becomes 0).
@@ -53,6 +68,10 @@ public:
     void SetCenter(bool v) { FCenter = v; update(); }
     TAutoSizeMode AutoSize() const { return FAutoSize; }
     void SetAutoSize(TAutoSizeMode mode);
+    // The largest size auto-size gives the box (an empty size: no bound). A larger picture
+    // is fitted into it, keeping its proportions.
+    QSize AutoSizeLimit() const { return FAutoSizeLimit; }
+    void SetAutoSizeLimit(const QSize& limit);
 
     // Where the picture is drawn inside the box.
     QRect PictureRect() const;
@@ -66,15 +85,17 @@ protected:
 
 private:
     void ApplyAutoSize();
+    QSize AutoBox() const;
 
     std::unique_ptr<QMovie> FMovie;
     std::unique_ptr<QBuffer> FBuffer;
     std::unique_ptr<QByteArray> FData;
-    QImage FStill;
+    QImage FStill;  // a still picture, or an animation's first frame until it plays
     QSize FPictureSize;
     bool FAnimate = true;
     bool FStretch = false;
     bool FProportional = false;
     bool FCenter = false;
     TAutoSizeMode FAutoSize = TAutoSizeMode::None;
+    QSize FAutoSizeLimit;
 };

@@ -1,6 +1,7 @@
 #include "platform/widgets/webview.h"
 
 #include <QCoreApplication>
+#include <QQuickWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -10,6 +11,8 @@ WebView::WebView(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
+WebView::~WebView() { delete FPencere; }
+
 void WebView::PrepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -18,11 +21,32 @@ void WebView::PrepareApplication()
 void WebView::Navigate(const QString& url)
 {
     if (!FView) {
-        FView = new QWebEngineView(this);
-        layout()->addWidget(FView);
+        // The view lives in a window of its own, shown inside this widget. A web view turns
+        // the window that holds it to OpenGL composition for good, and without a GPU every
+        // later repaint of the main window (its news line scrolls all the time) would then
+        // cost a whole software-rendered frame. The view's window must be an OpenGL one
+        // from its creation (made one later, after it is embedded, it shows nothing): a
+        // texture-drawn child that is there from the start sees to that.
+        FPencere = new QWidget(nullptr, Qt::FramelessWindowHint);
+        auto* l = new QVBoxLayout(FPencere);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* gl = new QQuickWidget(FPencere);
+        gl->hide();
+        FView = new QWebEngineView(FPencere);
+        l->addWidget(FView);
+        FPencere->resize(size());
+        FPencere->winId();
+        layout()->addWidget(QWidget::createWindowContainer(FPencere->windowHandle(), this));
         connect(FView, &QWebEngineView::loadFinished, this, &WebView::DocumentComplete);
     }
     FView->load(QUrl::fromUserInput(url));
+}
+
+void WebView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The embedding moves and sizes the view's window, not the widget on it.
+    if (FPencere) FPencere->resize(size());
 }
 
 QString WebView::LocationURL() const { return FView ? FView->url().toString() : QString(); }

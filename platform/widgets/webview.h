@@ -12,6 +12,7 @@ class WebView : public QWidget {
     Q_OBJECT
 public:
     explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
 
     static void PrepareApplication();
 
@@ -25,6 +26,10 @@ public:
 Q_SIGNALS:
     void DocumentComplete(bool ok);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QWebEngineView* FView = nullptr;
+    QWidget* FPencere = nullptr;  // the view's own window, shown inside this widget
 };

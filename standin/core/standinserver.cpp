@@ -411,8 +411,11 @@ void TStandinServer::Impl::Serve(const std::string& method, const httplib::Reque
     QString bad;
     if (doc.HasParseError() || !doc.IsObject()) bad = QStringLiteral("the request of %1 is not a JSON object").arg(who);
     else {
-        auto it = doc.FindMember("_parameters");
-        if (it == doc.MemberEnd() || !it->value.IsArray())
+        // Through a const reference: C++20's reversed == makes RapidJSON's comparison of
+        // mutable member iterators ambiguous (clang warns), not that of const ones.
+        const rapidjson::Value& request = doc;
+        auto it = request.FindMember("_parameters");
+        if (it == request.MemberEnd() || !it->value.IsArray())
             bad = QStringLiteral("the request of %1 has no \"_parameters\" array").arg(who);
         else if (int(it->value.Size()) != m->InputCount())
             bad = QStringLiteral("%1 takes %2 input values, the request has %3").arg(who).arg(m->InputCount()).arg(it->value.Size());

@@ -468,7 +468,6 @@ StokFiyat Fiyat(Session& s, int no)
             v[6].toDouble(), v[7].toDouble(), v[8].toDouble(), v[9].toInt()};
 }
 
-
 // The totals of an invoice, summed over its lines.
 struct FaturaToplam {
     double toplam = 0, indirim = 0, matrah = 0, kdv = 0;

@@ -101,7 +101,8 @@ void WebSite::Routes()
             res.set_content(f->ErrorText.toStdString(), "text/plain; charset=utf-8");
             return httplib::Server::HandlerResponse::Handled;
         case TFault::Kind::Body:
-            FaultAnswer(*f, res, {}, GuessContentType(f->Body ? *f->Body : std::string(), fallback), wait);
+            // The type from the body's first bytes, without a copy of a body of many megabytes.
+            FaultAnswer(*f, res, {}, f->Body ? GuessContentType(*f->Body, fallback) : fallback, wait);
             return httplib::Server::HandlerResponse::Handled;
         case TFault::Kind::Endless:
             FaultAnswer(*f, res, {}, fallback, wait);

@@ -1,1 +1,1 @@
-zelvo_test(tst_asyncresim GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_asyncresim.cpp LIBS zserver)
+zelvo_test(tst_asyncresim GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_asyncresim.cpp LIBS zserver zstandin)

@@ -1,6 +1,8 @@
 #include "server/asyncresimu.h"
 
 #include "platform/gui/recordingpresenter.h"
+#include "tests/fixtures/hostile.h"
+#include "tests/standin/standinsunucu.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
@@ -320,6 +322,50 @@ private slots:
         QCOMPARE(r.Picture().size(), QSize(12, 34));
         QTRY_COMPARE_WITH_TIMEOUT(web.SlowAborted, 1, 5000);
         QCOMPARE(r.Picture().size(), QSize(12, 34));
+    }
+
+    // The stand-in's picture page answers with a body that never ends, or announces one far
+    // larger than a picture: the download is cut off at the cap, the memory does not grow,
+    // the old picture stays, and the next address loads as usual.
+    void bodyBeyondTheCapIsCutOff_data()
+    {
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("endless") << true;
+        QTest::newRow("announced 50 MB") << false;
+    }
+    void bodyBeyondTheCapIsCutOff()
+    {
+        QFETCH(bool, endless);
+        gui::TRecordingPresenter rec;
+        TStandinSunucu s;
+        standin::TFault fault{endless ? standin::TFault::Kind::Endless : standin::TFault::Kind::Body};
+        if (!endless) {
+            auto body = std::make_shared<std::string>(size_t(50) << 20, '\0');
+            body->replace(0, 3, "\xFF\xD8\xFF");
+            fault.Body = body;
+        }
+        s.S->Web().SetFault("/resimgoster.ashx", fault);
+        const QString base = QStringLiteral("http://127.0.0.1:%1/resimgoster.ashx?id=").arg(s.S->WebPort());
+        TAsyncResim r;
+        const QImage old = Filled(5, 5, Qt::red);
+        r.SetPicture(old);
+        QSignalSpy done(r.HttpClient(), &QNetworkAccessManager::finished);
+        QSignalSpy changed(&r, &TAsyncResim::Changed);
+        QVERIFY(hostile::ResetPeak());
+        const qint64 before = hostile::PeakKiB();
+        r.SetUrl(base + QStringLiteral("1"));
+        QVERIFY(WaitFinished(r, done, 1));
+        const qint64 grown = hostile::PeakKiB() - before;
+        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grown)));
+        QCOMPARE(r.Picture(), old);
+        QCOMPARE(changed.count(), 0);
+        QTRY_VERIFY(NoRequestOpen(r));
+        s.S->Web().ClearFaults();
+        r.SetUrl(base + QStringLiteral("2"));
+        QVERIFY(WaitFinished(r, done, 2));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!r.Picture().isNull() && r.Picture() != old);
+        QCOMPARE(rec.Count(), 0);
     }
 
     void pictureIsStretchedProportionallyAndCentred()

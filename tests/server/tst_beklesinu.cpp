@@ -184,7 +184,7 @@ private slots:
         QSemaphore gate;
         {
             TAwaitRef ref = AsyncGorev([&gate] { gate.acquire(); });
-            ref->Await(this, [&] { done = true; });
+            ref.Await(this, [&] { done = true; });
         }
         gate.release();  // the work ends only after the reference is gone
         QTRY_VERIFY(done);

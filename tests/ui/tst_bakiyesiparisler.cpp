@@ -367,6 +367,16 @@ void TstBakiyeSiparisler::kolonAyarla()
     f->EkranGenisligi = [ekran] { return ekran; };
     Yukle(f.get(), {Satir{}});
     f->cxGrid2->setFixedWidth(720);
+    DataGrid* g = f->cxGridDBTableView1;
+    const auto genislikler = [g] {
+        QList<int> l;
+        for (TGridColumn* c : g->VisibleColumns()) l << c->Width();
+        return l;
+    };
+    const auto daralt = [g] {
+        for (TGridColumn* c : g->VisibleColumns()) c->SetWidth(3);
+    };
+    daralt();  // a rule that changes nothing leaves these
     f->KolonAyarla();
     // The design's visible columns weigh 23: share Trunc(690 / 23) = 30.
     if (paylar) {
@@ -374,19 +384,35 @@ void TstBakiyeSiparisler::kolonAyarla()
         QCOMPARE(f->Kolon("BARKOD")->Width(), 60);
         QCOMPARE(f->Kolon("MIKTAR")->Width(), 30);
     } else {
+        // Every column as wide as the grid's own best fit makes it, whatever the Tags say.
+        const QList<int> sonra = genislikler();
+        daralt();
+        g->BestFit();
+        QCOMPARE(sonra, genislikler());
+        QVERIFY(f->Kolon("STOKADI")->Width() != 3);
         QVERIFY(f->Kolon("STOKADI")->Width() != 90 || f->Kolon("MIKTAR")->Width() != 30);
     }
 }
 
 void TstBakiyeSiparisler::goster()
 {
-    auto f = Form();
-    f->EkranGenisligi = [] { return 1600; };
-    f->EkranYuksekligi = [] { return 900; };
-    f->Goster();
-    QCOMPARE(f->x(), 50);
-    QCOMPARE(f->width(), 1500);
-    QCOMPARE(f->height(), 750);
+    // The modal dialog's owner: the main window, over the whole screen.
+    QWidget sahip;
+    sahip.setGeometry(0, 0, 1600, 900);
+    sahip.show();
+    Bilgi->SetMusteriTipi(1);
+    Tbakiyesiparisler f(&sahip);
+    f.bagim = Con.get();
+    f.bilgi = Bilgi.get();
+    f.EkranGenisligi = [] { return 1600; };
+    f.EkranYuksekligi = [] { return 900; };
+    f.Goster();
+    QCOMPARE(f.x(), 50);
+    QCOMPARE(f.width(), 1500);
+    QCOMPARE(f.height(), 750);
+    // The top the centring on the owner gives it.
+    QCOMPARE(f.y(), sahip.frameGeometry().center().y() - f.height() / 2);
+    QVERIFY(f.y() > 0);
 }
 
 void TstBakiyeSiparisler::excelVeKapat()

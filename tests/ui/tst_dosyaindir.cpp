@@ -4,6 +4,8 @@
 #include "zelvo_hosts.h"
 
 #include "yardim_test.h"
+#include "tests/fixtures/hostile.h"
+#include "tests/standin/standinsunucu.h"
 
 #include <httplib.h>
 #include <zlib.h>
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -61,6 +64,37 @@ QByteArray Kurulum(int boy) {
     return b;
 }
 
+// `govde` repeated `kez` times, gzip-encoded a block at a time (a gigabyte of zeros is a
+// megabyte here and is never held whole).
+QByteArray Gzip(const QByteArray& govde, int kez = 1) {
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("deflateInit2");
+    QByteArray gz;
+    char cikti[65536];
+    for (int i = 0; i < kez; ++i) {
+        const bool son = i == kez - 1;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(govde.constData()));
+        z.avail_in = uInt(govde.size());
+        int rc = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(cikti);
+            z.avail_out = sizeof cikti;
+            rc = deflate(&z, son ? Z_FINISH : Z_NO_FLUSH);
+            gz.append(cikti, qsizetype(sizeof cikti - z.avail_out));
+        } while (z.avail_out == 0 || (son && rc != Z_STREAM_END));
+    }
+    deflateEnd(&z);
+    return gz;
+}
+
+// What lies in the Downloads folder under the setup's name or a temporary name beside it.
+QStringList KurulumDosyalari() {
+    const QFileInfo hedef(Tdosyaindir::HedefYolu());
+    return hedef.dir().entryList({hedef.fileName() + QLatin1Char('*'), QStringLiteral(".") + hedef.fileName() + QLatin1Char('*')},
+                                 QDir::Files | QDir::Hidden);
+}
+
 }  // namespace
 
 class TstDosyaIndir : public QObject {
@@ -74,6 +108,9 @@ private Q_SLOTS:
     void basariliIndirme();
     void uzunlukBilinmeden();
     void sikistirilmisGovde();
+    void reddedilenGovdeler_data();
+    void reddedilenGovdeler();
+    void buyukKurulumDosyayaAkar();
     void gosterilinceBaslar();
     void eskiDosyaSilinemez();
     void basarisiz_data();
@@ -179,7 +216,8 @@ void TstDosyaIndir::basariliIndirme() {
                                                         "(KHTML, like Gecko) Chrome/60.0.3112.32 Safari/537.36"));
     QCOMPARE(accept, std::string("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"));
     QCOMPARE(dil, std::string("en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"));
-    QCOMPARE(kodlama, std::string("gzip, deflate"));
+    // Only the program's own bytes are asked for: no compression.
+    QCOMPARE(kodlama, std::string("identity"));
 
     QFile f(Hedef());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -227,20 +265,11 @@ void TstDosyaIndir::uzunlukBilinmeden() {
 }
 
 void TstDosyaIndir::sikistirilmisGovde() {
-    // The request offers "gzip, deflate"; a gzip-encoded answer is saved decoded.
+    // A gzip-encoded answer could unpack to any size: it is refused like a failed request
+    // (it was asked for without compression), nothing is saved or started.
     SurecGozlem gozlem;
     KayitSunucu kutular;
-    const QByteArray govde = Kurulum(300000);
-    QByteArray gz(int(compressBound(uLong(govde.size()))) + 64, '\0');
-    z_stream z{};
-    QCOMPARE(deflateInit2(&z, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(govde.constData()));
-    z.avail_in = uInt(govde.size());
-    z.next_out = reinterpret_cast<Bytef*>(gz.data());
-    z.avail_out = uInt(gz.size());
-    QCOMPARE(deflate(&z, Z_FINISH), Z_STREAM_END);
-    gz.resize(int(z.total_out));
-    deflateEnd(&z);
+    const QByteArray gz = Gzip(Kurulum(300000));
     WebSunucu web;
     web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
         res.set_header("Content-Encoding", "gzip");
@@ -249,11 +278,84 @@ void TstDosyaIndir::sikistirilmisGovde() {
     Tdosyaindir d(nullptr, 2);
     d.SetAdres(web.Adres());
     d.FormActivate();
-    QFile f(Hedef());
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), govde);
+    QVERIFY(!QFile::exists(Hedef()));
+    QVERIFY(gozlem.Baslatilan.empty());
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    QVERIFY2(kutular.Kutular[0].Text.contains(QStringLiteral("Content-Encoding: gzip")), qPrintable(kutular.Kutular[0].Text));
+}
+
+void TstDosyaIndir::reddedilenGovdeler_data() {
+    QTest::addColumn<QString>("hal");
+    QTest::addColumn<QString>("hataIcerir");
+    QTest::newRow("gzip, 1 MB that unpacks to 1 GB") << "gzip" << QStringLiteral("Content-Encoding: gzip");
+    QTest::newRow("a body that never ends") << "sonsuz" << QStringLiteral("izin verilen boyutu aşıyor");
+    QTest::newRow("announced beyond the cap") << "buyuk" << QStringLiteral("izin verilen boyutu aşıyor");
+}
+
+void TstDosyaIndir::reddedilenGovdeler() {
+    // The stand-in's setup path answers with a hostile body: the download is cut off before
+    // the memory grows, the error box ends the program, and no file, complete or not, is
+    // left under the setup's name or beside it, and nothing is started.
+    QFETCH(QString, hal);
+    QFETCH(QString, hataIcerir);
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    TStandinSunucu s;
+    standin::TFault f{standin::TFault::Kind::Body};
+    if (hal == QLatin1String("gzip")) {
+        f.Body = std::make_shared<const std::string>(Gzip(QByteArray(1 << 20, '\0'), 1024).toStdString());
+        f.Encoding = "gzip";
+    } else if (hal == QLatin1String("sonsuz")) {
+        f.kind = standin::TFault::Kind::Endless;
+    } else {
+        f.Body = std::make_shared<const std::string>(size_t(6) << 20, 'M');
+    }
+    s.S->Web().SetFault("/exe/TarvikSetup.exe", f);
+    Tdosyaindir::SetEnBuyukBoy(qint64(4) << 20);
+    QVERIFY(hostile::ResetPeak());
+    const qint64 once = hostile::PeakKiB();
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(QStringLiteral("http://127.0.0.1:%1/exe/TarvikSetup.exe").arg(s.S->WebPort()));
+    d.FormActivate();
+    Tdosyaindir::SetEnBuyukBoy(0);
+    const qint64 artis = hostile::PeakKiB() - once;
+    QVERIFY2(artis < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
+    QCOMPARE(KurulumDosyalari(), QStringList());
+    QVERIFY(gozlem.Baslatilan.empty());
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    QVERIFY2(kutular.Kutular[0].Text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")), qPrintable(kutular.Kutular[0].Text));
+    QVERIFY2(kutular.Kutular[0].Text.contains(hataIcerir), qPrintable(kutular.Kutular[0].Text));
+}
+
+void TstDosyaIndir::buyukKurulumDosyayaAkar() {
+    // A setup of 64 MB goes to its file as it arrives: the memory does not grow by its size,
+    // and the file under the setup's name is the whole body.
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    TStandinSunucu s;
+    standin::TFault f{standin::TFault::Kind::Body};
+    auto govde = std::make_shared<std::string>(size_t(64) << 20, '\0');
+    for (size_t i = 0; i < govde->size(); i += 4096)
+        (*govde)[i] = char('A' + (i / 4096) % 26);
+    f.Body = govde;
+    s.S->Web().SetFault("/exe/TarvikSetup.exe", f);
+    QVERIFY(hostile::ResetPeak());
+    const qint64 once = hostile::PeakKiB();
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(QStringLiteral("http://127.0.0.1:%1/exe/TarvikSetup.exe").arg(s.S->WebPort()));
+    d.FormActivate();
+    const qint64 artis = hostile::PeakKiB() - once;
+    QVERIFY2(artis < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
+    QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
+    QCOMPARE(KurulumDosyalari(), QStringList{QFileInfo(Hedef()).fileName()});
+    QFile dosya(Hedef());
+    QCOMPARE(dosya.size(), qint64(govde->size()));
+    QVERIFY(dosya.open(QIODevice::ReadOnly));
+    QVERIFY(dosya.readAll() == QByteArray::fromStdString(*govde));
     QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
-    QVERIFY(kutular.Kutular.empty());
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
 }
 
 void TstDosyaIndir::gosterilinceBaslar() {
@@ -354,6 +456,7 @@ void TstDosyaIndir::basarisiz() {
     d.FormActivate();
 
     QVERIFY(!QFile::exists(Hedef()));
+    QCOMPARE(KurulumDosyalari(), QStringList());  // no temporary file left beside it either
     QVERIFY(gozlem.Baslatilan.empty());
     QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
     QCOMPARE(kutular.Kutular.size(), size_t(1));

@@ -20,6 +20,7 @@
 #include "server/servercontract.h"
 #include "server/utils.h"
 #include "standin/core/standinserver.h"
+#include "tests/fixtures/hostile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <QThread>
@@ -152,9 +154,12 @@ private Q_SLOTS:
     void bosVeYokListe_data();
     void bosVeYokListe();
     void bozukResimMetni();
+    void olcusuzResimler();
     void sunucuHatasiSatirlarKalir();
     void baglantiYokSatirlarKalir();
     void ustUsteYuklemeler();
+    void tekrarGosterimdeSatirYerinde_data();
+    void tekrarGosterimdeSatirYerinde();
 
     // search keys
     void aramaAnahtari_data();
@@ -179,6 +184,7 @@ private Q_SLOTS:
     void resimTiklama();
     void yuklemeSirasindaKapatma();
     void jpegOlmayanVeOlmayanReklam();
+    void olcusuzReklamResmi();
     void baglantiKopar();
 
 private:
@@ -376,6 +382,8 @@ void TstDuyuru::duyuruGorunumu()
     QCOMPARE(g->font().family(), QStringLiteral("Arial"));
     QCOMPARE(g->font().pixelSize(), 11);
     QVERIFY(F->gifduyuru->isHidden());
+    QCOMPARE(F->gifduyuru->size(), F->gifstokara->size());  // the search's size
+    QCOMPARE(F->gifduyuru->size(), QSize(28, 27));
 }
 
 void TstDuyuru::duyurularYuklenir()
@@ -431,6 +439,59 @@ void TstDuyuru::duyurularYuklenir()
     QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
     QTRY_COMPARE_WITH_TIMEOUT(FSrv.CallCount("StokAraGetir"), 1, 20000);
     QCOMPARE(FSrv.CallsOf("StokAraGetir")[0].Params[0].Value.toString(), QStringLiteral("FREN BALATASI"));
+}
+
+void TstDuyuru::tekrarGosterimdeSatirYerinde_data()
+{
+    QTest::addColumn<int>("odak");    // the row the user focused before leaving; -1: none
+    QTest::addColumn<int>("sonraki");  // rows of the next load
+    QTest::addColumn<int>("beklenen"); // the focused row after showing the tab again
+    QTest::newRow("ilk gösterim gibi: ilk satır") << -1 << 6 << 0;
+    QTest::newRow("ortadaki satır yerinde kalır") << 3 << 6 << 3;
+    QTest::newRow("ilk satır yerinde kalır") << 0 << 6 << 0;
+    QTest::newRow("satır artık yok: ilk satır") << 5 << 2 << 0;
+}
+
+void TstDuyuru::tekrarGosterimdeSatirYerinde()
+{
+    // A double-click acts on the focused row: after the list is loaded again, the row the
+    // user saw under the mouse is still there, not the last one.
+    QFETCH(int, odak);
+    QFETCH(int, sonraki);
+    QFETCH(int, beklenen);
+    const auto doldur = [this](int n) {
+        std::lock_guard<std::mutex> l(FKilit);
+        FDuyurular.clear();
+        for (int i = 0; i < n; ++i)
+            FDuyurular.push_back({QString(), QStringLiteral("Duyuru %1").arg(i), QStringLiteral("ARAMA %1").arg(i)});
+    };
+    doldur(6);
+    F->resize(1200, 900);
+    SekmeyiGoster();
+    DuyuruBekle();
+    DataGrid* g = F->cxGridduyuruBandedDuyuru;
+    QTableView* v = g->View();
+    QCOMPARE(g->RecordCountInView(), 6);
+    QCOMPARE(g->FocusedRowIndex(), 0);  // the first showing starts at the first row
+    QCOMPARE(v->verticalScrollBar()->value(), 0);
+    if (odak >= 0) {
+        g->SetFocusedRowIndex(odak);
+        v->scrollTo(v->model()->index(odak, 0), QAbstractItemView::PositionAtTop);
+    } else {
+        g->SetFocusedRowIndex(-1);
+        v->verticalScrollBar()->setValue(0);
+    }
+    const int ust = odak >= 0 ? v->visualRect(v->model()->index(odak, 0)).top() : 0;
+    doldur(sonraki);
+    SekmeyiGoster();
+    DuyuruBekle();
+    QCOMPARE(g->RecordCountInView(), sonraki);
+    QCOMPARE(g->FocusedRowIndex(), beklenen);
+    QCOMPARE(g->FocusedValue(QStringLiteral("baslik")).toString(), QStringLiteral("Duyuru %1").arg(beklenen));
+    if (beklenen == odak)
+        QCOMPARE(v->visualRect(v->model()->index(beklenen, 0)).top(), ust);  // where it was
+    else
+        QCOMPARE(v->verticalScrollBar()->value(), 0);
 }
 
 void TstDuyuru::bosVeYokListe_data()
@@ -490,6 +551,41 @@ void TstDuyuru::bozukResimMetni()
     QVERIFY(F->cxGridduyuru->isEnabled());
     QVERIFY(F->gifduyuru->isHidden());
     g->grab();  // painting the rows that hold no picture must not fail
+}
+
+void TstDuyuru::olcusuzResimler()
+{
+    // Pictures whose header claims a canvas out of reason, or an 11 KB GIF of 500 frames
+    // on a 4000 x 4000 canvas: refused before they are decoded, the rows are listed
+    // without them, no message, and painting the grid decodes nothing of them either.
+    const QByteArray bomba = hostile::GifBomb(4000, 4000, 500);
+    const QByteArray buyukJpeg = hostile::Claiming("JPEG", 5000, 5000);
+    const QByteArray buyukPng = hostile::Claiming("PNG", 5000, 5000);
+    const QSize alan(603, 403);
+    for (const QByteArray& b : {bomba, buyukJpeg, buyukPng})
+        QVERIFY(TForm1::DuyuruResmiHazirla(b, alan).isNull());
+    QVERIFY(!TForm1::DuyuruResmiHazirla(Kaydet(Resim(60, 40, Qt::red), "JPEG"), alan).isNull());
+    {
+        std::lock_guard<std::mutex> l(FKilit);
+        FDuyurular = {{Hex(bomba), QStringLiteral("Bomba"), QString()},
+                      {Hex(buyukJpeg), QStringLiteral("Büyük JPEG"), QString()},
+                      {Hex(buyukPng), QStringLiteral("Büyük PNG"), QString()},
+                      {Hex(Kaydet(Resim(60, 40, Qt::red), "JPEG")), QStringLiteral("Sağlam"), QString()}};
+    }
+    QVERIFY(hostile::ResetPeak());
+    const qint64 once = hostile::PeakKiB();
+    SekmeyiGoster();
+    DuyuruBekle();
+    DataGrid* g = F->cxGridduyuruBandedDuyuru;
+    QCOMPARE(g->RecordCountInView(), 4);
+    for (int satir = 0; satir < 4; ++satir) {
+        g->SetFocusedRowIndex(satir);  // each row in turn on the screen
+        g->grab();
+    }
+    const qint64 artis = hostile::PeakKiB() - once;
+    QVERIFY2(artis < 64 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
+    QVERIFY(Kutular->Texts().isEmpty());
+    QVERIFY(F->cxGridduyuru->isEnabled());
 }
 
 void TstDuyuru::sunucuHatasiSatirlarKalir()
@@ -968,6 +1064,25 @@ void TstDuyuru::jpegOlmayanVeOlmayanReklam()
     QCOMPARE(v->cxImage1->Image(), ilk);
     QVERIFY(Kutular->Texts().isEmpty());
     QVERIFY(v->isVisible());
+}
+
+void TstDuyuru::olcusuzReklamResmi()
+{
+    // An advertisement whose JPEG header claims 5000 x 5000 is refused before it is
+    // decoded: the title and the key are the new ones, the picture and the position stay.
+    {
+        std::lock_guard<std::mutex> l(FKilit);
+        FReklamlar[1].Resim = Hex(hostile::Claiming("JPEG", 5000, 5000));
+    }
+    auto v = Gosterici();
+    const QImage ilk = v->cxImage1->Image();
+    QVERIFY(!ilk.isNull());
+    QTest::keyClick(v.get(), Qt::Key_Right);
+    YuklemeBitti(v.get());
+    QCOMPARE(v->Label1->text(), QStringLiteral("İkinci Reklam"));
+    QCOMPARE(v->cxImage1->Image(), ilk);
+    QCOMPARE(v->Label2->text(), QStringLiteral("2 / 3"));
+    QVERIFY(Kutular->Texts().isEmpty());
 }
 
 void TstDuyuru::baglantiKopar()

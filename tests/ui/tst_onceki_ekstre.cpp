@@ -95,6 +95,8 @@ private Q_SLOTS:
     void oncekiBosListe();
     void oncekiHatasi();
     void oncekiIkinciGosterimBekler();
+    void tutmayanSatirSayisi_data();
+    void tutmayanSatirSayisi();
     void siparisiInceleSatirYok();
     void siparisAyrintisi();
     void siparisBakiyeleriniz();
@@ -371,6 +373,59 @@ void TstOncekiEkstre::oncekiIkinciGosterimBekler()
     QVERIFY(F->gifoncekiler->isHidden());
     QCOMPARE(F->cxGrid3->DataSet(), F->ONCEKILER);
     QCOMPARE(F->cxGrid3->RecordCountInView(), F->ONCEKILER->RecordCount());
+    QCOMPARE(Kutular->Count(), 0);
+}
+
+void TstOncekiEkstre::tutmayanSatirSayisi_data()
+{
+    QTest::addColumn<QByteArray>("govde");
+    const QByteArray kolonsuz = "{\"result\":[{\"columns\":[],\"rowCount\":";
+    QTest::newRow("2^31-1 rows, no columns") << kolonsuz + "2147483647,\"data\":[]}]}";
+    QTest::newRow("2^64-1 rows, no columns") << kolonsuz + "18446744073709551615,\"data\":[]}]}";
+    QTest::newRow("2^62 rows, no columns") << kolonsuz + "4611686018427387904,\"data\":[]}]}";
+}
+
+// A table whose row count its answer cannot hold is a broken answer: the previous-orders
+// list shows its message and the invoice the error's text, the window goes on as before
+// and the next load shows the real rows. Such tables crashed the grid, threw from its
+// footer on every paint or spun in the dataset's copy.
+void TstOncekiEkstre::tutmayanSatirSayisi()
+{
+    QFETCH(QByteArray, govde);
+    standin::TFault f{.kind = standin::TFault::Kind::Body};
+    f.Body = std::make_shared<const std::string>(govde.toStdString());
+
+    S().SetFault("OncekiSiparisler", f);
+    SekmeGoster(F->sonceki);
+    QCOMPARE(Kutular->Texts(), QStringList{kBaglantiYok});
+    QVERIFY(F->cxGrid3->isEnabled());
+    QVERIFY(F->gifoncekiler->isHidden());
+    QCOMPARE(F->cxGrid3->ViewRowCount(), 0);
+    F->cxGrid3->grab();  // header, rows and footer paint without an error
+    QCOMPARE(Kutular->Count(), 1);
+    S().ClearFault("OncekiSiparisler");
+    SekmeGoster(F->sonceki);
+    QVERIFY(F->ONCEKILER->RecordCount() > 0);
+    QCOMPARE(F->cxGrid3->RecordCountInView(), F->ONCEKILER->RecordCount());
+    F->cxGrid3->grab();
+    QCOMPARE(Kutular->Count(), 1);
+
+    Kutular->Clear();
+    S().SetFault("FaturaGetir", f);
+    gui::Guard([this] { F->FaturaIncele(10001); });
+    QCOMPARE(AcilanSayisi, 0);
+    QCOMPARE(Kutular->Count(), 1);
+    QVERIFY2(Kutular->Texts()[0].contains(QStringLiteral("rowCount")), qPrintable(Kutular->Texts()[0]));
+    QVERIFY(!F->bagc->Connected());
+    S().ClearFault("FaturaGetir");
+    Kutular->Clear();
+    int satirlar = -1;
+    Denetle = [&](QDialog* d) {
+        if (auto* a = qobject_cast<Tayrinti_fatura*>(d)) satirlar = a->fatura->RecordCount();
+    };
+    gui::Guard([this] { F->FaturaIncele(10001); });
+    QCOMPARE(AcilanSayisi, 1);
+    QVERIFY(satirlar >= 0);
     QCOMPARE(Kutular->Count(), 0);
 }
 

@@ -264,6 +264,7 @@ void TstSecCari::harfDuzelt()
 void TstSecCari::dugmeler()
 {
     auto d = Form();
+    d->show();  // laid out in the design's work area
     QCOMPARE(d->windowTitle(), QStringLiteral("Cari Seçimi"));
     const std::pair<QPushButton*, QString> ipuclari[] = {
         {d->sBitBtn2, QStringLiteral("Tüm Carileri Listeler")},
@@ -1039,10 +1040,13 @@ void TstSecCari::raporFormuBaglantiYok()
 
 void TstSecCari::giristeCariSecimi_data()
 {
-    QTest::addColumn<int>("tur");  // 0: an account chosen, 1: closed without a choice, 2: counters fail
+    // 0: an account chosen, 1: closed without a choice, 2: counters fail, 3: Escape pressed,
+    // then an account chosen
+    QTest::addColumn<int>("tur");
     QTest::newRow("cari secilir") << 0;
     QTest::newRow("secilmeden kapatilir: program biter") << 1;
     QTest::newRow("sayaclar okunamaz: giris yeniden denenebilir") << 2;
+    QTest::newRow("Escape secimi kapatmaz") << 3;
 }
 
 void TstSecCari::giristeCariSecimi()
@@ -1064,7 +1068,11 @@ void TstSecCari::giristeCariSecimi()
         auto* d = qobject_cast<Tseccari*>(QApplication::activeModalWidget());
         if (!d || !d->isVisible() || d->result() != 0) return;
         ++gosterim;
-        if (tur == 0) {
+        if (tur == 3 && gosterim == 1) {
+            // A stray Escape, in the search box and on the dialog itself.
+            QTest::keyClick(d->NEdit1, Qt::Key_Escape);
+            QTest::keyClick(d, Qt::Key_Escape);
+        } else if (tur == 0 || tur == 3) {
             d->sBitBtn2Click();
             d->Button1Click();
         } else {
@@ -1080,8 +1088,8 @@ void TstSecCari::giristeCariSecimi()
                || (GorevlerBitti() && g.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled());
     }, 20000));
     izci.stop();
-    if (tur == 0) {
-        QCOMPARE(gosterim, 1);
+    if (tur == 0 || tur == 3) {
+        QCOMPARE(gosterim, tur == 3 ? 2 : 1);
         QCOMPARE(g.result(), int(QDialog::Accepted));
         QCOMPARE(kayit->CARINO(), 15);
         QCOMPARE(kayit->CariAdi(), QStringLiteral("YILDIZ OTO"));

@@ -18,6 +18,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
+#include "tests/fixtures/hostile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -1183,6 +1184,16 @@ void TstStokSepet::sunucuResmi()
     QCOMPARE(Kutular->Count(), 2);
     QVERIFY(Kutular->Texts().last().endsWith(QStringLiteral(": Resim yok")));
     QCOMPARE(Kutular->Entries().back().Box.Origin, TMessageBox::TOrigin::PlainMessage);
+    QVERIFY(!F->bagc->Connected());
+    // A JPEG whose header claims 5000 x 5000: refused before it is decoded, and said so.
+    const QByteArray buyuk = hostile::Claiming("JPEG", 5000, 5000);
+    S().SetCanned("ResimVer5", [buyuk](TCall& c) { c.ResultStream(buyuk); });
+    TLabel besinci;
+    F->ResimAl(5, &besinci);
+    S().ClearCanned("ResimVer5");
+    QVERIFY(besinci.pixmap().isNull());
+    QCOMPARE(Kutular->Count(), 3);
+    QCOMPARE(Kutular->Texts().last(), QStringLiteral("EPictureTooLarge: Resim çok büyük: 5000 x 5000"));
     QVERIFY(!F->bagc->Connected());
 }
 

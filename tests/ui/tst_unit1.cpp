@@ -2,6 +2,7 @@
 // stand-in on the client's fixed port (login, header, news line, banners, tab badges),
 // the closing question, and screenshots of the login form and the main window.
 #include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
 #include "zelvo_hosts.h"
 #include "ui/girisformu.h"
 
@@ -20,6 +21,7 @@
 #include "server/beklesinu.h"
 #include "server/utils.h"
 #include "standin/core/standinserver.h"
+#include "tests/fixtures/hostile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QThread>
@@ -117,6 +120,8 @@ private Q_SLOTS:
     void baslangicBosYuklemeler();
     void duzHaberBozukAkim();
     void bakiyeKesri();
+    void dusmancaBannerlar_data();
+    void dusmancaBannerlar();
     void sunucuHatasiIsiBitirir_data();
     void sunucuHatasiIsiBitirir();
     void sunucuYokkenBaslangic();
@@ -460,6 +465,56 @@ void TstUnit1::bakiyeKesri() {
     QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 5000);
 }
 
+void TstUnit1::dusmancaBannerlar_data() {
+    QTest::addColumn<QByteArray>("anaBanner");
+    QTest::addColumn<bool>("yerlesikKalir");
+    QTest::addColumn<QSize>("anaKutu");
+    // 11 KB whose 500 frames each decode to a 4000 x 4000 canvas: refused, the built-in
+    // animation stays.
+    QTest::newRow("GIF bombasi") << hostile::GifBomb(4000, 4000, 500) << true << QSize(409, 100);
+    // A header banner far wider than the header has room for is fitted into its bound.
+    QTest::newRow("genis banner") << hostile::PlainGif(3000, 100) << false << QSize(600, 20);
+}
+
+void TstUnit1::dusmancaBannerlar() {
+    // The three banners of a hostile server at once, the upper and the lower one 30000
+    // pixels tall: memory stays bounded and the window keeps room for its tabs.
+    QFETCH(QByteArray, anaBanner);
+    QFETCH(bool, yerlesikKalir);
+    QFETCH(QSize, anaKutu);
+    FBanner1 = anaBanner;
+    FBanner2 = hostile::PlainGif(2, 30000);
+    FBanner3 = Bmp(2, 30000);
+    QVERIFY(hostile::ResetPeak());
+    const qint64 once = hostile::PeakKiB();
+    auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    w->resize(1350, 700);
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
+    QTRY_VERIFY(GorevlerBitti());
+    QTest::qWait(500);  // a taken animation would play meanwhile
+    const qint64 artis = hostile::PeakKiB() - once;
+    QVERIFY2(artis < 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
+    QVERIFY(FKutular->Kutular.empty());
+
+    QCOMPARE(w->RxGIFAnimator1->IsAnimation(), yerlesikKalir);
+    // The box's own size within its bound; the header's row may narrow it on a small screen.
+    QCOMPARE(w->RxGIFAnimator1->sizeHint(), anaKutu);
+    QVERIFY(w->RxGIFAnimator1->width() <= anaKutu.width());
+    QCOMPARE(w->RxGIFAnimator1->height(), anaKutu.height());
+    QCOMPARE(w->RxGIFAnimator2->PictureSize(), QSize(2, 30000));
+    QCOMPARE(w->RxGIFAnimator2->height(), TForm1::kBannerEnYuksek);
+    QCOMPARE(w->RealTimeMarquee1->height(), TForm1::kBannerEnYuksek);
+    QCOMPARE(w->Panel5->height(), TForm1::kBannerEnYuksek + 40);
+    // The window fits the smallest screen (1024 x 768) and its tabs keep their room.
+    QVERIFY2(w->minimumSizeHint().height() <= 700, qPrintable(QString::number(w->minimumSizeHint().height())));
+    // 700 high where the screen holds it, else fitted into the screen's work area.
+    const QRect alan = w->screen()->availableGeometry();
+    QVERIFY2(w->frameGeometry().height() <= qMax(alan.height(), 700), qPrintable(QString::number(w->frameGeometry().height())));
+    QVERIFY2(w->sPageControl1->height() >= 150, qPrintable(QString::number(w->sPageControl1->height())));
+}
+
 void TstUnit1::sunucuHatasiIsiBitirir_data() {
     QTest::addColumn<QString>("yontem");
     QTest::newRow("haber") << "KayanYaziGetir";
@@ -509,6 +564,11 @@ void TstUnit1::sunucuYokkenBaslangic() {
         kapaliPort = bos.Port();
     }
     w->bagc->Params()[QStringLiteral("Port")] = QString::number(kapaliPort);
+    int modal = 0;  // dialogs the window shows modally (the advertisements' viewer is one)
+    w->ModalGoster = [&modal](QDialog*) {
+        ++modal;
+        return int(QDialog::Rejected);
+    };
     w->show();
     // Six steps (the five loaders and the advertisements' count), each: eleven failed
     // attempts with their own text, then the final message.
@@ -529,6 +589,15 @@ void TstUnit1::sunucuYokkenBaslangic() {
     QCOMPARE(w->Panel5->height(), 40);
     QCOMPARE(w->ssepet->Caption(), QStringLiteral("Sepet"));
     QCOMPARE(w->skampanyali->Caption(), QStringLiteral("Kampanyalı Stoklar"));
+    // No advertisement count: no count in any tab caption (the announcements' one included)
+    // and no viewer.
+    QCOMPARE(w->_acilisadet, 0);
+    const QStringList basliklar{"Stok Listesi", "Sepet", "Önceki Siparişler", "Cari Ekstre", "Yeni Stoklar",
+                                "Kampanyalı Stoklar", "Duyurular", "Bakiyeler", "İletişim"};
+    for (int i = 0; i < w->sPageControl1->PageCount(); ++i)
+        QCOMPARE(w->sPageControl1->Pages(i)->Caption(), basliklar.value(i));
+    QCOMPARE(modal, 0);
+    for (QWidget* t : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<Tacilisreklam*>(t));
 }
 
 void TstUnit1::pencereKapanincaIsBiter() {

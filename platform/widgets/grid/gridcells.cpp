@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/gridparts.h"
 #include "platform/widgets/imagelist.h"
+#include "platform/gui/picturereader.h"
 #include "platform/rtl/log.h"
 
 #include <QApplication>
@@ -349,7 +350,8 @@ void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c
         if (!pm) {
             const QVariant v = G->RecordValue(record, c);
             QImage img;
-            if (v.isValid()) img.loadFromData(v.toByteArray());  // format by content
+            // The format by content; a picture out of reason is refused before decoding.
+            if (v.isValid()) img = gui::ReadPictureOrNull(v.toByteArray());
             auto* made = new QPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
             const int cost = std::max(1, int(qint64(made->width()) * made->height() * 4 / 1024));
             FPictures.insert(key, made, cost);

@@ -431,6 +431,44 @@ private slots:
         QVERIFY(!ds.Active());
     }
 
+    // A table of more rows than an int counts is refused by every way in, before a row
+    // is copied, and the dataset keeps what it held: its record count, the cursor and the
+    // views' row counts are ints. Such a table (without columns, so it costs no memory)
+    // used to be taken, and a reader's copy of it ran on for good.
+    void tableBeyondTheRecordCountIsRefused_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("data packet") << 0;
+        QTest::newRow("table") << 1;
+        QTest::newRow("reader copy") << 2;
+    }
+    void tableBeyondTheRecordCountIsRefused()
+    {
+        QFETCH(int, way);
+        dbx::TDBXTable huge;
+        huge.ResizeRows(qsizetype(std::numeric_limits<int>::max()) + 1);
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(Lines()));
+        ds.Next();
+        TDBXReader reader(huge);
+        try {
+            if (way == 0) ds.SetData(dbx::TDataPacket(huge));
+            if (way == 1) ds.SetTable(huge);
+            if (way == 2) ds.CopyFromReader(&reader);
+            QFAIL("the table was taken");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("2147483648")), qPrintable(e.Message()));
+        }
+        QCOMPARE(ds.RecordCount(), 3);
+        QCOMPARE(ds.RecNo(), 2);
+        QCOMPARE(ds.FieldCount(), 4);
+
+        // The largest count an int holds is taken.
+        huge.ResizeRows(std::numeric_limits<int>::max());
+        ds.SetTable(huge);
+        QCOMPARE(ds.RecordCount(), std::numeric_limits<int>::max());
+    }
+
     void modelStaysQuietWhileControlsDisabled()
     {
         TClientDataSet ds;

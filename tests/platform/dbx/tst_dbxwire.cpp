@@ -1,5 +1,6 @@
 // Text from the network is parsed safely on the client and on the stand-in: numbers with
 // hundreds of digits are refused, every number is converted by our own exact conversion.
+#include "platform/dbx/dbxcolumnreaders.h"
 #include "platform/dbx/dbxcommand.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/dbxtransport.h"
@@ -7,7 +8,11 @@
 #include "tests/standin/core/standinfixture.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 #include <cstring>
 
@@ -538,6 +543,97 @@ private slots:
         QVERIFY(failure != QLatin1String("EDBXProtocolError"));
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(Fingerprint(p.StokAraGetir(QStringLiteral("FREN"), nullptr).Table()), Fingerprint(t));
+    }
+
+    // A table's row count is refused when the answer cannot hold it, by the table reader
+    // and the data packet alike, whole or with its columns split off: a table without
+    // columns and a huge count used to be taken, and every loop over its rows ran on.
+    void rowCountMustMatchWhatTheAnswerHolds_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<qint64>("rows");  // -1: refused as a protocol error
+        const QByteArray noColumns = "{\"columns\":[],\"data\":[],\"rowCount\":";
+        const QByteArray oneColumn = "{\"columns\":[{\"name\":\"A\",\"type\":\"Integer\"}],\"rowCount\":";
+        QTest::newRow("no columns, no rows") << noColumns + "0}" << qint64(0);
+        QTest::newRow("no columns, one row") << noColumns + "1}" << qint64(-1);
+        QTest::newRow("no columns, 2^31-1 rows") << noColumns + "2147483647}" << qint64(-1);
+        QTest::newRow("no columns, 2^62 rows") << noColumns + "4611686018427387904}" << qint64(-1);
+        QTest::newRow("no columns, 2^64-1 rows") << noColumns + "18446744073709551615}" << qint64(-1);
+        QTest::newRow("a column, its rows") << oneColumn + "3,\"data\":[[1,null,3]]}" << qint64(3);
+        QTest::newRow("a column, 2^62 rows") << oneColumn + "4611686018427387904,\"data\":[[1,2]]}" << qint64(-1);
+        QTest::newRow("a column, 2^31 rows") << oneColumn + "2147483648,\"data\":[[1,2]]}" << qint64(-1);
+        QTest::newRow("a column, 2^64-1 rows") << oneColumn + "18446744073709551615,\"data\":[[1,2]]}" << qint64(-1);
+        QTest::newRow("a negative count") << noColumns + "-1}" << qint64(-1);
+    }
+    void rowCountMustMatchWhatTheAnswerHolds()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(qint64, rows);
+        contract::Install();
+        struct TWay {
+            const char* Method;
+            int Result;  // the table's parameter
+        };
+        for (const TWay way : {TWay{"OncekiSiparisler", 1}, TWay{"StokAraGetir", 2}})
+            for (size_t threshold : {dbx::wire::kSplitThreshold, size_t(0)}) {
+                const QString at = QStringLiteral("%1, threshold %2").arg(QLatin1String(way.Method)).arg(threshold);
+                auto c = TDBXCommand::ForAnswersOf(QStringLiteral("TServerMethods1.") + QLatin1String(way.Method));
+                const std::string body = "{\"result\":[" + table.toStdString() + "]}";
+                if (rows < 0) {
+                    try {
+                        c->DecodeAnswer(200, body, threshold);
+                        QFAIL(qPrintable(at + QStringLiteral(": the table was taken")));
+                    } catch (const EDBXProtocolError& e) {
+                        QVERIFY2(e.Message().contains(QStringLiteral("rowCount")) || e.Message().contains(QStringLiteral("values")),
+                                 qPrintable(at + QStringLiteral(": ") + e.Message()));
+                    }
+                    continue;
+                }
+                c->DecodeAnswer(200, body, threshold);
+                TDBXValue& v = c->Parameters()[way.Result]->Value();
+                const qsizetype got = v.DataType() == dbx::TDBXDataType::Table ? v.GetDBXReader(true)->Table().RowCount()
+                                                                                : v.AsVariant().Table().RowCount();
+                QCOMPARE(got, qsizetype(rows));
+            }
+    }
+
+    // The columns of a table are read by the calling thread and the column readers: each
+    // exactly once, the first error raised to the caller, and a caller whose readers are
+    // all busy with other answers reads every column itself instead of waiting for them.
+    void columnsAreReadOnceByTheCallerAndTheReaders()
+    {
+        std::vector<std::atomic<int>> calls(1000);
+        dbx::wire::ForEachParallel(calls.size(), 4, [&](size_t k) { ++calls[k]; });
+        for (const auto& c : calls) QCOMPARE(c.load(), 1);
+
+        std::atomic<int> made{0};
+        try {
+            // Each column takes a millisecond, so the readers cannot all have run through
+            // the thousand before the error of the eleventh stops them, on any machine load.
+            dbx::wire::ForEachParallel(1000, 4, [&](size_t k) {
+                ++made;
+                if (k == 10) throw EDBXProtocolError(QStringLiteral("column 10"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            QFAIL("no exception");
+        } catch (const EDBXProtocolError& e) {
+            QCOMPARE(e.Message(), QStringLiteral("column 10"));
+        }
+        QVERIFY(made.load() < 1000);
+
+        auto started = std::make_shared<QSemaphore>(), release = std::make_shared<QSemaphore>();
+        const size_t most = dbx::wire::TColumnReaders::Most();
+        for (size_t i = 0; i < most; ++i)
+            dbx::wire::TColumnReaders::Get().Post([started, release] {
+                started->release();
+                release->acquire();
+            });
+        const bool held = started->tryAcquire(int(most), 20000);  // every reader is held
+        std::vector<int> alone(50, 0);
+        if (held) dbx::wire::ForEachParallel(alone.size(), 4, [&](size_t k) { ++alone[k]; });
+        release->release(int(most));
+        QVERIFY(held);
+        QCOMPARE(alone, std::vector<int>(50, 1));
     }
 
     void answerWithAnOverlongNumberIsAProtocolError()

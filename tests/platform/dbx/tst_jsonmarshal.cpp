@@ -462,8 +462,12 @@ void TstJSONMarshal::deepNesting()
     ok.reset();
     QCOMPARE(ReadError(chain(TJSONUnMarshal::MaxDepth + 1)),
              QStringLiteral("Internal: Objects are nested deeper than %1 levels").arg(TJSONUnMarshal::MaxDepth));
-    QCOMPARE(ReadError(chain(5000)),
+    // Two levels of text per object: 100 objects are within what the text may nest.
+    QCOMPARE(ReadError(chain(100)),
              QStringLiteral("Internal: Objects are nested deeper than %1 levels").arg(TJSONUnMarshal::MaxDepth));
+    // Text nested beyond the parser's limit is refused as text before any object is made.
+    QVERIFY2(ReadError(chain(5000)).startsWith(QStringLiteral("Invalid JSON text: nested deeper than 256 levels")),
+             qPrintable(ReadError(chain(5000))));
 
     // Writing as deep a chain is refused the same way instead of running off the stack.
     TNode root;
@@ -477,22 +481,42 @@ void TstJSONMarshal::deepNesting()
 
 void TstJSONMarshal::deepTextRefused()
 {
-    // A hundred thousand open brackets: parsed without recursion, refused with a clear text.
+    // A hundred thousand open brackets, or as many objects in a field: parsed without
+    // recursion, refused with a clear text at the parser's nesting limit, with the same
+    // handler and limit as the wire's answers.
     const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+    const QString tooDeep = QStringLiteral("Invalid JSON text: nested deeper than %1 levels (at offset %2)");
     try {
         TJSONUnMarshal().Unmarshal(std::string_view(deepArray));
         QFAIL("no exception");
     } catch (const EJSONException& e) {
+        QCOMPARE(e.Message(), tooDeep.arg(256).arg(256));
+    }
+    // Within the limit, the brackets are no object.
+    const std::string arrays = std::string(256, '[') + std::string(256, ']');
+    try {
+        TJSONUnMarshal().Unmarshal(std::string_view(arrays));
+        QFAIL("no exception");
+    } catch (const EJSONException& e) {
         QCOMPARE(e.Message(), QStringLiteral("The input value is not a valid Object"));
     }
-    std::string deepField = R"({"type":"testunit.TItem","id":1,"fields":{"FAd":)";
-    for (int i = 0; i < 100000; ++i)
-        deepField += R"({"a":)";
-    deepField += "1";
-    deepField += std::string(100000, '}');
-    deepField += "}}";
+    const auto deepField = [](int levels) {
+        std::string text = R"({"type":"testunit.TItem","id":1,"fields":{"FAd":)";
+        for (int i = 0; i < levels; ++i)
+            text += R"({"a":)";
+        text += "1";
+        text += std::string(size_t(levels), '}');
+        return text + "}}";
+    };
     try {
-        TJSONUnMarshal().Unmarshal(std::string_view(deepField));
+        TJSONUnMarshal().Unmarshal(std::string_view(deepField(100000)));
+        QFAIL("no exception");
+    } catch (const EJSONException& e) {
+        QVERIFY2(e.Message().startsWith(tooDeep.arg(256).section(u'(', 0, 0)), qPrintable(e.Message()));
+    }
+    // A deep value within the limit in a text field: a short message that shows its start.
+    try {
+        TJSONUnMarshal().Unmarshal(std::string_view(deepField(250)));
         QFAIL("no exception");
     } catch (const EJSONException& e) {
         QVERIFY2(e.Message().startsWith(QStringLiteral("Internal: Value {\"a\":{")), qPrintable(e.Message()));

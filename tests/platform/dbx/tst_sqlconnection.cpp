@@ -76,6 +76,44 @@ private slots:
         QVERIFY(f.Con->Connected());
     }
 
+    // The communication time-out is a limit on silence, not on the transfer: an answer
+    // whose bytes keep coming is read whole however long it takes, one that stops coming
+    // ends the call. A byte every 1.2 s under a 2 s limit was cut as too slow on average.
+    void silenceLimitCutsOnlySilence_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("a byte every 1.2 s") << int(standin::TFault::Kind::Trickle) << 1200 << true;
+        QTest::newRow("silent before the answer") << int(standin::TFault::Kind::Delay) << 6000 << false;
+        QTest::newRow("silent after the first byte") << int(standin::TFault::Kind::Trickle) << 6000 << false;
+    }
+    void silenceLimitCutsOnlySilence()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, ms);
+        QFETCH(bool, answered);
+        TStandinFixture f;
+        f.Con->Close();
+        f.Con->Params()[QStringLiteral("CommunicationTimeout")] = QStringLiteral("2000");
+        f.Con->Open();
+        f.Server.Handle("SepetSecimGuncelle", [](standin::TCall&) {});
+        standin::TFault fault{standin::TFault::Kind(kind)};
+        fault.DelayMs = ms;
+        fault.Times = 1;
+        f.Server.SetFault("SepetSecimGuncelle", fault);
+        TServerMethods1Client p(f.Con->DBXConnection());
+        try {
+            p.SepetSecimGuncelle(5, 1);
+            QVERIFY2(answered, "the call was answered");
+        } catch (const ETransportError& e) {
+            QVERIFY2(!answered, qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(QStringLiteral("did not answer within 2 seconds")), qPrintable(e.Message()));
+        }
+        p.SepetSecimGuncelle(5, 1);  // the connection goes on
+        QCOMPARE(f.Server.CallCount("SepetSecimGuncelle"), 2);
+    }
+
     void cloneCopiesParametersAndState()
     {
         TStandinFixture f;

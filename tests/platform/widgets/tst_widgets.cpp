@@ -11,6 +11,7 @@
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/splitbutton.h"
 #include "platform/widgets/stylemanager.h"
+#include "tests/fixtures/hostile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -451,6 +452,7 @@ private Q_SLOTS:
         p.show();
         const QImage first = p.CurrentFrame();
         QTRY_VERIFY(p.CurrentFrame() != first);  // it plays
+        QTRY_VERIFY(p.CurrentFrame() == first);  // and starts over, each frame decoded anew
         p.Stop();
 
         p.LoadFromBytes(Fixture("banner_still.gif"));
@@ -502,6 +504,85 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, p.LoadFromBytes(bytes));
         QCOMPARE(p.PictureSize(), QSize(30, 60));
         QCOMPARE(p.height(), 60);
+    }
+
+    // A small file whose canvas, or canvas times frames, is out of reason is refused before
+    // it is decoded: the old picture stays and the memory does not grow.
+    void outsizedPictureRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("4000 x 4000, 500 frames of one pixel") << hostile::GifBomb(4000, 4000, 500);
+        QTest::newRow("5000 x 5000 canvas, one frame") << hostile::GifBomb(5000, 5000, 1);
+        QTest::newRow("2000 x 2000, 9 frames") << hostile::GifBomb(2000, 2000, 9);
+    }
+    void outsizedPictureRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        AnimatedPicture p;
+        p.SetAutoSize(TAutoSizeMode::Height);
+        p.LoadFromBytes(Fixture("banner_still.gif"));
+        p.show();
+        QVERIFY(hostile::ResetPeak());
+        const qint64 before = hostile::PeakKiB();
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, p.LoadFromBytes(bytes));
+        QTest::qWait(300);  // an animation that had been taken would play now
+        QVERIFY2(hostile::PeakKiB() - before < 32 * 1024, qPrintable(QString::number(hostile::PeakKiB() - before)));
+        QVERIFY(!p.IsAnimation());
+        QCOMPARE(p.PictureSize(), QSize(30, 60));
+        QCOMPARE(p.height(), 60);
+    }
+
+    // An animation within the bounds plays with one decoded frame at a time: its loops
+    // keep no full frame each.
+    void largeAnimationKeepsNoFrames()
+    {
+        AnimatedPicture p;
+        const QByteArray gif = hostile::GifBomb(1800, 1800, 10);  // 13 MB a decoded frame
+        p.resize(200, 200);
+        p.show();
+        QVERIFY(hostile::ResetPeak());
+        const qint64 before = hostile::PeakKiB();
+        p.LoadFromBytes(gif);
+        QVERIFY(p.IsAnimation());
+        QCOMPARE(p.FrameCount(), 10);
+        QCOMPARE(p.PictureSize(), QSize(1800, 1800));
+        QTest::qWait(1000);  // some loops of ten frames
+        const qint64 grown = hostile::PeakKiB() - before;
+        QVERIFY2(grown < 72 * 1024, qPrintable(QString::number(grown)));
+    }
+
+    // A box that sizes itself stays within its bound, whatever the picture's size, and
+    // shows the whole picture inside it.
+    void autoSizeStaysWithinItsBound_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        const int height = int(TAutoSizeMode::Height), both = int(TAutoSizeMode::Both);
+        // Bound 600 x 150; in height mode the width is the layout's (400).
+        QTest::newRow("height: 2 x 30000") << height << QSize(2, 30000) << QSize(400, 150);
+        QTest::newRow("height: 40 x 60 as it is") << height << QSize(40, 60) << QSize(400, 60);
+        QTest::newRow("both: 2 x 30000") << both << QSize(2, 30000) << QSize(1, 150);
+        QTest::newRow("both: 3000 x 100") << both << QSize(3000, 100) << QSize(600, 20);
+        QTest::newRow("both: 300 x 100 as it is") << both << QSize(300, 100) << QSize(300, 100);
+    }
+    void autoSizeStaysWithinItsBound()
+    {
+        QFETCH(int, mode);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        AnimatedPicture p;
+        p.SetCenter(true);
+        p.SetAutoSize(TAutoSizeMode(mode));
+        p.SetAutoSizeLimit(QSize(600, 150));
+        p.resize(400, 10);
+        p.LoadFromBytes(hostile::PlainGif(picture.width(), picture.height()));
+        QCOMPARE(p.PictureSize(), picture);
+        QCOMPARE(p.size(), box);
+        QVERIFY(p.sizeHint().height() <= 150);
+        QVERIFY(p.sizeHint().width() <= 600);
+        const QRect r = p.PictureRect();
+        QVERIFY2(p.rect().contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
     }
 
     void pictureRectModes_data()

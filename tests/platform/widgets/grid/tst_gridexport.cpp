@@ -43,7 +43,7 @@ QJsonObject At(const QJsonObject& dump, int sheet, int row, int col)
     return dump["sheets"].toArray()[sheet].toObject()["rows"].toArray()[row].toArray()[col].toObject();
 }
 
-constexpr int kText = 1, kNumber = 2, kDate = 3, kEmpty = 0;
+[[maybe_unused]] constexpr int kText = 1, kNumber = 2, kDate = 3, kEmpty = 0;
 
 void Columns(DataGrid& g)
 {

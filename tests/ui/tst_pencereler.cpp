@@ -1,0 +1,396 @@
+// Every window and dialog on the smallest screen the client supports (1024 x 768) and on a
+// large one: on the small screen each one, frame included, lies inside the work area and
+// every button it shows can be reached; on the large screen each keeps the size and place
+// its form gives it. Under the program's style every form's fonts reach its controls. The
+// offscreen platform takes its screen from a configuration file that main() writes before
+// the application starts; the screen's size comes from the test's environment
+// (ZELVO_TEST_EKRAN, "1024x768" when unset).
+#include "ui/ONAYSIPU.h"
+#include "ui/Unit1.h"
+#include "ui/acilisreklamu.h"
+#include "ui/ayrinti_faturau.h"
+#include "ui/ayrinti_siparisu.h"
+#include "ui/ayrinti_tahsilatu.h"
+#include "ui/bakiyedegistiru.h"
+#include "ui/bakiyesiparisleru.h"
+#include "ui/diyalogyardimci.h"
+#include "ui/dosyaindiru.h"
+#include "ui/fiyatdegistiru.h"
+#include "ui/formistekyeniu.h"
+#include "ui/girisformu.h"
+#include "ui/hareket_stoku.h"
+#include "ui/kullanicikayitu.h"
+#include "ui/mailformu.h"
+#include "ui/raporformu.h"
+#include "ui/seccariu.h"
+#include "ui/stokayarintiU.h"
+#include "ui/tarihsecu.h"
+#include "ui/tumsiparislerU.h"
+
+#include "../standin/standinsunucu.h"
+#include "yardim_test.h"
+
+#include "platform/data/clientdataset.h"
+#include "platform/gui/recordingpresenter.h"
+#include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/stylemanager.h"
+#include "server/baglantiu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using FT = dbx::TFieldType;
+
+namespace {
+
+QSize EkranBoyu()
+{
+    const QByteArray e = qgetenv("ZELVO_TEST_EKRAN");
+    const QList<QByteArray> p = (e.isEmpty() ? QByteArray("1024x768") : e).split('x');
+    return QSize(p.value(0).toInt(), p.value(1).toInt());
+}
+
+bool KucukEkran()
+{
+    return EkranBoyu().width() <= 1024;
+}
+
+dbx::TDBXTable Tablo(const std::vector<std::pair<const char*, FT>>& kolonlar)
+{
+    dbx::TDBXTable t;
+    for (const auto& [ad, tip] : kolonlar) t.AddColumn(QString::fromLatin1(ad), tip);
+    const auto r = t.AppendRow();
+    for (int c = 0; c < int(kolonlar.size()); ++c)
+        t.SetValue(r, c, kolonlar[size_t(c)].second == FT::String ? QVariant(QStringLiteral("x")) : QVariant(1.0));
+    return t;
+}
+
+// What a row expects on the large screen: the client size, and the frame's corner or, for
+// `-1`, the window centred on its owner (on the screen without one).
+struct TBeklenen {
+    QSize Boyut;
+    QPoint Kose{-1, -1};
+};
+
+using TAcici = std::function<QWidget*(QWidget* sahip)>;
+
+// The part of `w` that shows inside its window: clipped by every parent up to the window.
+QRect GorunenKisim(const QWidget* w)
+{
+    QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+        if (p->isWindow()) break;
+    }
+    return r;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TAcici)
+Q_DECLARE_METATYPE(TBeklenen)
+
+class TstPencereler : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void calismaAlaninda_data();
+    void calismaAlaninda();
+    void sigdirmaKurali_data();
+    void sigdirmaKurali();
+    void anaPencereBasligi();
+    void yaziTipleriStilAltinda_data();
+    void yaziTipleriStilAltinda();
+
+private:
+    std::unique_ptr<TStandinSunucu> Srv;
+    std::unique_ptr<TSQLConnection> Con;
+    std::unique_ptr<TSonucBilgisi> Bilgi;
+    std::unique_ptr<gui::TRecordingPresenter> Kutular;
+    std::unique_ptr<SurecGozlem> Gozlem;
+    std::unique_ptr<TForm1> Ana;
+};
+
+void TstPencereler::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), EkranBoyu());
+    Srv = std::make_unique<TStandinSunucu>();
+}
+
+void TstPencereler::cleanupTestCase()
+{
+    Srv.reset();
+}
+
+void TstPencereler::init()
+{
+    Kutular = std::make_unique<gui::TRecordingPresenter>();
+    Gozlem = std::make_unique<SurecGozlem>();
+    Con = std::make_unique<TSQLConnection>();
+    Con->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    Con->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
+    Bilgi = std::make_unique<TSonucBilgisi>();
+    Bilgi->SetADI(QStringLiteral("AHMET"));
+    Bilgi->SetCARINO(1);
+    Bilgi->SetMusteriTipi(1);
+    // The owner of the dialogs: the main window as the program shows it.
+    Ana = std::make_unique<TForm1>();
+    Ana->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(Ana.get()));
+}
+
+void TstPencereler::cleanup()
+{
+    Ana.reset();
+    Con.reset();
+    Gozlem.reset();
+    Kutular.reset();
+}
+
+void TstPencereler::calismaAlaninda_data()
+{
+    QTest::addColumn<TAcici>("ac");
+    QTest::addColumn<TBeklenen>("beklenen");
+    const QSize e = EkranBoyu();
+    const auto bag = [this] { return Con.get(); };
+    const auto bilgi = [this] { return Bilgi.get(); };
+
+    QTest::newRow("Giriş") << TAcici([](QWidget*) { return new Tgirisform(nullptr); }) << TBeklenen{{369, 554}};
+    QTest::newRow("Dosya İndir") << TAcici([](QWidget* s) { return Tdosyaindir::Yeni(s, 2); })
+                                 << TBeklenen{{543, 309}};
+    QTest::newRow("İstek Formu") << TAcici([](QWidget* s) { return new Tformistekyeni(s); }) << TBeklenen{{780, 555}};
+    QTest::newRow("Açılış reklamı") << TAcici([](QWidget* s) { return new Tacilisreklam(s); })
+                                    << TBeklenen{{606, 480}};
+    QTest::newRow("Sepete ekle") << TAcici([](QWidget* s) { return Tstokayarinti::Ac(s, 0); })
+                                 << TBeklenen{{662, 631}};
+    QTest::newRow("Sipariş onayı") << TAcici([=](QWidget* s) {
+        return TONAYSIP::Ac(s, bag(), QString(), bilgi(), QStringLiteral("0,00"));
+    }) << TBeklenen{{894, 526}};
+    QTest::newRow("Sipariş Ayrıntısı") << TAcici([](QWidget* s) {
+        auto* d = new Tayrinti_siparis(s);
+        d->sepet->SetTable(Tablo({{"TUTAR", FT::Float}, {"INDIRIMTUTAR", FT::Float}, {"KDV", FT::Float}}));
+        d->SepetHesapla();
+        return d;
+    }) << TBeklenen{{e.width() - 100, e.height() - 150}, {50, -1}};
+    QTest::newRow("Evrak Ayrıntısı") << TAcici([](QWidget* s) {
+        auto* d = new Tayrinti_fatura(s);
+        d->alt->SetTable(Tablo({{"TOPLAM", FT::Float}, {"TOPLAMINDIRIM", FT::Float}, {"MATRAH", FT::Float},
+                                {"KDVDAHIL", FT::Float}, {"KDVTUTAR", FT::Float}}));
+        d->fatura->SetTable(Tablo({{"STOKHAR_HAREKETTARIHI", FT::String}, {"STOKHAR_HAREKETTIPI2", FT::String},
+                                   {"SATICIADI", FT::String}, {"EVRAKNO", FT::String}, {"STOKHAR_VADE", FT::String}}));
+        d->EnIyile();
+        return d;
+    }) << TBeklenen{{e.width() - 80, e.height() - 150}, {40, -1}};
+    QTest::newRow("Tahsilat ayrıntısı") << TAcici([](QWidget* s) { return new Tayrinti_tahsilat(s); })
+                                        << TBeklenen{{1064, 529}};
+    QTest::newRow("Sipariş Hareketleri") << TAcici([](QWidget* s) {
+        auto* d = new Ttumsiparisler(s);
+        d->Goster();
+        return d;
+    }) << TBeklenen{{e.width() - 100, e.height() - 150}, {50, 50}};
+    QTest::newRow("Stok Hareketleri") << TAcici([](QWidget* s) { return Thareket_stok::Ac(s, dbx::TDataPacket()); })
+                                      << TBeklenen{{1857, 619}};
+    QTest::newRow("Bakiyeler") << TAcici([=](QWidget* s) {
+        auto* d = new Tbakiyesiparisler(s);
+        d->bagim = bag();
+        d->bilgi = bilgi();
+        d->Goster();
+        return d;
+    }) << TBeklenen{{e.width() - 100, e.height() - 150}, {50, -1}};
+    QTest::newRow("Bakiye Değiştir") << TAcici([](QWidget* s) { return new Tbakiyedegistir(s); })
+                                     << TBeklenen{{545, 320}};
+    QTest::newRow("Fiyat Değiştir") << TAcici([](QWidget* s) { return new Tfiyatdegistir(s); }) << TBeklenen{{432, 246}};
+    QTest::newRow("Cari Seçimi") << TAcici([=](QWidget* s) {
+        auto* d = new Tseccari(s);
+        d->bag = bag();
+        d->bilgim = bilgi();
+        return d;
+    }) << TBeklenen{{e.width() - 100, e.height() - 100}, {50, 50}};
+    QTest::newRow("Raporlar") << TAcici([](QWidget* s) { return new Traporform(s); }) << TBeklenen{};
+    QTest::newRow("Tarih Seç") << TAcici([](QWidget* s) { return new Ttarihsec(s); }) << TBeklenen{{366, 160}};
+    QTest::newRow("Şifre Değiştirme İsteği") << TAcici([=](QWidget* s) { return Tkullanicikayit::Ac(s, bag(), bilgi()); })
+                                             << TBeklenen{{705, 514}};
+    QTest::newRow("Mail Gönder") << TAcici([=](QWidget* s) { return Tmailform::Ac(s, bag(), bilgi()); })
+                                 << TBeklenen{{671, 451}};
+    QTest::newRow("Ana pencere") << TAcici([](QWidget*) { return nullptr; }) << TBeklenen{};
+}
+
+void TstPencereler::calismaAlaninda()
+{
+    QFETCH(TAcici, ac);
+    QFETCH(TBeklenen, beklenen);
+    std::unique_ptr<QWidget> sahipli(ac(Ana.get()));
+    QWidget* w = sahipli ? sahipli.get() : Ana.get();
+    // The checks need no event loop: showing lays the window out and places it. (The
+    // update dialog starts its download from the loop and would end the program.)
+    if (sahipli) w->show();
+    const QRect alan = w->screen()->availableGeometry();
+    QVERIFY2(alan.contains(w->frameGeometry()),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 outside the work area %5x%6")
+                            .arg(w->frameGeometry().x()).arg(w->frameGeometry().y())
+                            .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                            .arg(alan.width()).arg(alan.height())));
+    int dugmeler = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->window() != w) continue;
+        ++dugmeler;
+        const QRect yer(b->mapTo(w, QPoint(0, 0)), b->size());
+        QVERIFY2(GorunenKisim(b) == yer, qPrintable(b->objectName() + QStringLiteral(" is cut off by its window")));
+        QVERIFY2(alan.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())),
+                 qPrintable(b->objectName() + QStringLiteral(" lies outside the work area")));
+    }
+    QVERIFY(dugmeler > 0 || !sahipli || qobject_cast<Tdosyaindir*>(w));  // the update shows no button
+    if (KucukEkran() || !beklenen.Boyut.isValid()) return;
+    // The large screen holds every window as its form made it.
+    QCOMPARE(w->size(), beklenen.Boyut);
+    const QRect cerceve = w->frameGeometry();
+    if (beklenen.Kose.x() >= 0) QCOMPARE(cerceve.x(), beklenen.Kose.x());
+    if (beklenen.Kose.y() >= 0) QCOMPARE(cerceve.y(), beklenen.Kose.y());
+    const QRect merkez = w->parentWidget() ? w->parentWidget()->window()->frameGeometry() : alan;
+    if (beklenen.Kose.x() < 0) QVERIFY(qAbs(cerceve.center().x() - merkez.center().x()) <= 2);
+    if (beklenen.Kose.y() < 0) QVERIFY(qAbs(cerceve.center().y() - merkez.center().y()) <= 2);
+}
+
+void TstPencereler::sigdirmaKurali_data()
+{
+    QTest::addColumn<QRect>("once");   // the window's frame as its form placed it
+    QTest::addColumn<QRect>("sonra");  // the frame after fitting into 0,0 1024x768
+    QTest::newRow("inside: kept") << QRect(50, 50, 600, 400) << QRect(50, 50, 600, 400);
+    QTest::newRow("too wide, at 0") << QRect(0, 10, 1857, 619) << QRect(0, 10, 1024, 619);
+    QTest::newRow("too wide, centred") << QRect(-416, 74, 1857, 619) << QRect(0, 74, 1024, 619);
+    QTest::newRow("reaches beyond the right") << QRect(700, 50, 500, 300) << QRect(524, 50, 500, 300);
+    QTest::newRow("reaches beyond the bottom") << QRect(50, 600, 500, 300) << QRect(50, 468, 500, 300);
+    QTest::newRow("above the top") << QRect(50, -30, 500, 300) << QRect(50, 0, 500, 300);
+    QTest::newRow("too tall and low") << QRect(50, 50, 924, 930) << QRect(50, 0, 924, 768);
+}
+
+void TstPencereler::sigdirmaKurali()
+{
+    QFETCH(QRect, once);
+    QFETCH(QRect, sonra);
+    QWidget w;
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    w.show();
+    const QMargins pay(w.geometry().left() - w.frameGeometry().left(), w.geometry().top() - w.frameGeometry().top(),
+                       w.frameGeometry().right() - w.geometry().right(),
+                       w.frameGeometry().bottom() - w.geometry().bottom());
+    w.resize(once.size().shrunkBy(pay));
+    w.move(once.topLeft());
+    QCOMPARE(w.frameGeometry(), once);
+    zui::CalismaAlaninaSigdir(&w, QRect(0, 0, 1024, 768));
+    QCOMPARE(w.frameGeometry(), sonra);
+}
+
+void TstPencereler::anaPencereBasligi()
+{
+    // The header's captions and labels stay clear of the banner and the menu button.
+    auto* banner = Ana->findChild<QWidget*>(QStringLiteral("RxGIFAnimator1"));
+    auto* dugme = Ana->findChild<QWidget*>(QStringLiteral("Button3"));
+    QVERIFY(banner && dugme);
+    const auto yer = [this](QWidget* c) { return QRect(c->mapTo(Ana.get(), QPoint(0, 0)), c->size()); };
+    for (const char* ad : {"kullanicilbl", "cariadilbl", "saticilbl"}) {
+        auto* l = Ana->findChild<QLabel*>(QString::fromLatin1(ad));
+        QVERIFY(l && l->isVisible());
+        QVERIFY2(!yer(l).intersects(yer(banner)), ad);
+        QVERIFY2(!yer(l).intersects(yer(dugme)), ad);
+        QVERIFY2(GorunenKisim(l) == yer(l), ad);
+    }
+}
+
+void TstPencereler::yaziTipleriStilAltinda_data()
+{
+    QTest::addColumn<TAcici>("ac");
+    QTest::addColumn<QString>("ad");  // a control that shows the font its form gives it
+    QTest::addColumn<int>("piksel");
+    QTest::addColumn<bool>("kalin");
+    const auto bag = [this] { return Con.get(); };
+    const auto bilgi = [this] { return Bilgi.get(); };
+    const TAcici istek([=](QWidget* s) { return Tkullanicikayit::Ac(s, bag(), bilgi()); });
+    const TAcici tarih([](QWidget* s) { return new Ttarihsec(s); });
+    const TAcici cari([=](QWidget* s) {
+        auto* d = new Tseccari(s);
+        d->bag = bag();
+        d->bilgim = bilgi();
+        d->findChild<QWidget*>(QStringLiteral("GroupBox1"))->setVisible(true);
+        return d;
+    });
+    const TAcici ana([](QWidget*) { return nullptr; });
+    // The form's own font, taken by its labels, edits and buttons.
+    QTest::newRow("istek: etiket") << istek << "Label1" << 13 << true;
+    QTest::newRow("istek: kutu") << istek << "firmaadi" << 13 << true;
+    QTest::newRow("istek: düğme") << istek << "Button2" << 13 << true;
+    QTest::newRow("tarih: etiket") << tarih << "Label1" << 13 << true;
+    QTest::newRow("tarih: düğme") << tarih << "Button1" << 13 << true;
+    QTest::newRow("sepete ekle: etiket") << TAcici([](QWidget* s) { return Tstokayarinti::Ac(s, 0); }) << "barkod" << 13
+                                         << true;
+    QTest::newRow("ana pencere: arama çubuğu") << ana << "musteritus" << 13 << true;
+    QTest::newRow("istek formu: düğme") << TAcici([](QWidget* s) { return new Tformistekyeni(s); }) << "Button1" << 11
+                                        << false;
+    // Fonts a form gives a control or a group of its own.
+    QTest::newRow("cari kartı: başlık") << cari << "CaptionLabel1" << 11 << true;
+    QTest::newRow("cari: durum düğmesi") << cari << "sepettus" << 27 << true;
+    QTest::newRow("cari: arama kutusu") << cari << "NEdit1" << 20 << false;
+    QTest::newRow("fiyat: başlık") << TAcici([](QWidget* s) { return new Tfiyatdegistir(s); }) << "Label1" << 20 << true;
+    QTest::newRow("ana pencere: başlık") << ana << "Label1" << 13 << true;
+    QTest::newRow("ana pencere: durum açıklaması") << ana << "durumyazi0" << 11 << true;
+    QTest::newRow("bakiyeler: durum açıklaması") << TAcici([](QWidget* s) { return new Tbakiyesiparisler(s); })
+                                                << "durumyazi0" << 11 << true;
+    QTest::newRow("cari kartı: Bakiye") << cari << "CaptionLabel19" << 11 << false;
+}
+
+void TstPencereler::yaziTipleriStilAltinda()
+{
+    QFETCH(TAcici, ac);
+    QFETCH(QString, ad);
+    QFETCH(int, piksel);
+    QFETCH(bool, kalin);
+    // The program's style (an application style sheet among it) is in force before any
+    // window is made, as at start-up.
+    Ana.reset();
+    QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false));
+    struct TStilsiz {
+        ~TStilsiz() { qApp->setStyleSheet(QString()); }
+    } stilsiz;
+    Ana = std::make_unique<TForm1>();
+    Ana->showMaximized();
+    std::unique_ptr<QWidget> sahipli(ac(Ana.get()));
+    QWidget* w = sahipli ? sahipli.get() : Ana.get();
+    w->show();
+    auto* c = w->findChild<QWidget*>(ad);
+    QVERIFY(c);
+    c->ensurePolished();
+    QCOMPARE(c->font().pixelSize(), piksel);
+    QCOMPARE(c->font().bold(), kalin);
+    QCOMPARE(QFontInfo(c->font()).bold(), kalin);
+}
+
+int main(int argc, char** argv)
+{
+    TestEviKur();
+    const QSize e = EkranBoyu();
+    QTemporaryFile ayar;
+    ayar.open();
+    ayar.write(QStringLiteral(R"({"screens": [{"name": "ekran", "x": 0, "y": 0, "width": %1, "height": %2,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(e.width())
+                   .arg(e.height())
+                   .toUtf8());
+    ayar.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + ayar.fileName().toUtf8());
+    QApplication app(argc, argv);
+    TstPencereler t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_pencereler.moc"
