@@ -18,12 +18,12 @@
 #include "platform/dbx/dbxtransport.h"
 #include "platform/dbx/dbxwire.h"
 #include "platform/dbx/sqlconnection.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "server/servercontract.h"
 #include "standin/core/standinserver.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

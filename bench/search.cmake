@@ -6,4 +6,6 @@ if(TARGET zui AND TARGET zstandin)
   target_link_libraries(bench_search PRIVATE zui zstandin Qt6::Test benchmark::benchmark)
   # The program's heap settings, made as the program makes them.
   target_include_directories(bench_search PRIVATE ${CMAKE_SOURCE_DIR}/app)
+  # The tests' recording message presenter answers the boxes of the window it drives.
+  target_include_directories(bench_search PRIVATE "${ZELVO_LAYERS_DIR}/tests")
 endif()

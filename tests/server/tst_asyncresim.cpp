@@ -1,7 +1,7 @@
 #include "server/asyncresimu.h"
 
-#include "platform/gui/recordingpresenter.h"
 #include "tests/fixtures/hostile.h"
+#include "tests/platform/gui/recordingpresenter.h"
 #include "tests/standin/standinsunucu.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "server/utils.h"
 
 #include "platform/dbx/sqlconnection.h"
-#include "platform/gui/recordingpresenter.h"
 #include "standin/core/standinserver.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QElapsedTimer>
 #include <QTest>

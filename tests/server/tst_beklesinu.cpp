@@ -1,8 +1,8 @@
 #include "server/beklesinu.h"
 
 #include "platform/gui/mainthread.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/rtl/exception.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QFuture>
 #include <QSemaphore>

@@ -1,9 +1,9 @@
 #include "server/utils.h"
 
 #include "platform/data/clientdataset.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/os/beep.h"
 #include "platform/rtl/exception.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "ui/Unit1.h"
 
 #include "../standin/standinsunucu.h"
+#include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
 #include "platform/gui/guard.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/gui/waitcursor.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -18,6 +18,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,13 +40,6 @@ using K = standin::TFault::Kind;
 Q_DECLARE_METATYPE(standin::TFault::Kind)
 
 namespace {
-
-QString ArtifactDir()
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
-}
 
 // A stock list of n items with the fields the stock grid shows.
 dbx::TDBXTable StokTablosu(int n)
@@ -162,17 +156,9 @@ void TstAnaYol::cleanupTestCase()
 void TstAnaYol::init()
 {
     Kutular = std::make_unique<gui::TRecordingPresenter>();
-    F = new TForm1();
-    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
-    F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = std::make_unique<TSonucBilgisi>();
-    F->sbilgi->SetADI(QStringLiteral("BAYI"));
-    F->sbilgi->SetCARINO(3);
+    F = BayiPenceresi(Srv->S->Port());
     F->sbilgi->SetSirano(3);
-    F->sbilgi->SetMusteriTipi(3);
     F->sbilgi->SetCariAdi(QStringLiteral("ÖZKAN OTO PARÇA"));
-    F->MusteriTipiUygula(3);
-    F->EkranGenisligi = [] { return 1920; };
     F->ModalGoster = [](QDialog*) { return int(QDialog::Rejected); };
     F->resize(1350, 700);
     F->show();

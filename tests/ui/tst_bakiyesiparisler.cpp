@@ -7,15 +7,16 @@
 #include "ui/fiyatdegistiru.h"
 
 #include "../standin/standinsunucu.h"
+#include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 #include "server/utils.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,13 +36,6 @@ using standin::TCall;
 using FT = dbx::TFieldType;
 
 namespace {
-
-QString ArtifactDir()
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
-}
 
 struct Satir {
     QVariant tutar = 100.0, indirim = 10.0;

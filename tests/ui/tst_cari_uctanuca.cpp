@@ -35,22 +35,6 @@
 
 namespace {
 
-// Runs `fn` on the first modal window of type T once it is open (polled from the loop).
-template <class T>
-void ModaldaYap(std::function<void(T*)> fn)
-{
-    auto* t = new QTimer();
-    t->setInterval(30);
-    QObject::connect(t, &QTimer::timeout, t, [t, fn] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            fn(w);
-        }
-    });
-    t->start();
-}
-
 // Frees the main window when the test is left, also by a failed check, once its start-up
 // job has ended.
 struct TPencere {

@@ -92,9 +92,7 @@ void TstDemo::demoKullanicisi() {
         if (!v || v->Yukleniyor())
             return;
         ++reklamGosterimi;
-        const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
-        QDir().mkpath(klasor);
-        v->grab().save(QDir(klasor).filePath(QStringLiteral("demo_acilis_%1.png").arg(kullanici)));
+        v->grab().save(Artifakt(QStringLiteral("demo_acilis_%1.png").arg(kullanici)));
         QTest::keyClick(v, Qt::Key_Escape);
     });
     reklamIzci.start(30);
@@ -116,9 +114,7 @@ void TstDemo::demoKullanicisi() {
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 60000);
     QCOMPARE(reklamGosterimi, 1);
     QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
-    const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
-    QDir().mkpath(klasor);
-    QVERIFY(w.grab().save(QDir(klasor).filePath(QStringLiteral("demo_%1.png").arg(kullanici))));
+    QVERIFY(w.grab().save(Artifakt(QStringLiteral("demo_%1.png").arg(kullanici))));
     Form1 = nullptr;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/dbx/dbxtable.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/mainthread.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/imagebox.h"
@@ -21,6 +20,7 @@
 #include "server/utils.h"
 #include "standin/core/standinserver.h"
 #include "tests/fixtures/hostile.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -42,13 +42,6 @@ using standin::TCall;
 using FT = dbx::TFieldType;
 
 namespace {
-
-QString Artifakt(const QString& ad)
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return QDir(d).filePath(ad);
-}
 
 QImage Resim(int w, int h, QColor renk)
 {
@@ -311,16 +304,8 @@ void TstDuyuru::init()
     }
     FSrv.ClearCalls();
     Kutular = std::make_unique<gui::TRecordingPresenter>();
-    F = new TForm1();
-    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
-    F->bagc->Params()[QStringLiteral("Port")] = QString::number(FSrv.Port());
-    F->sbilgi = std::make_unique<TSonucBilgisi>();
-    F->sbilgi->SetADI(QStringLiteral("BAYI"));
-    F->sbilgi->SetCARINO(3);
-    F->sbilgi->SetMusteriTipi(3);
+    F = BayiPenceresi(FSrv.Port());
     F->sbilgi->SetCariAdi(QStringLiteral("ÖZKAN OTO PARÇA"));
-    F->MusteriTipiUygula(3);
-    F->EkranGenisligi = [] { return 1920; };
     Modal = nullptr;
     F->ModalGoster = [this](QDialog* d) {
         d->show();

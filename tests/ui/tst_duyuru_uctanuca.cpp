@@ -39,33 +39,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-QString Artifakt(const QString& ad)
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return QDir(d).filePath(ad);
-}
-
-// Runs `fn` on the first modal window of type T once it is open (polled from the loop).
-template <class T>
-void ModaldaYap(std::function<void(T*)> fn)
-{
-    auto* t = new QTimer();
-    t->setInterval(30);
-    QObject::connect(t, &QTimer::timeout, t, [t, fn] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            fn(w);
-        }
-    });
-    t->start();
-}
-
-}  // namespace
-
 class TstDuyuruUctanUca : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -16,13 +16,13 @@
 #include "../standin/standinsunucu.h"
 
 #include "platform/data/clientdataset.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/radiogroup.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,6 @@
 #include "../standin/standinsunucu.h"
 
 #include "platform/dbx/sqlconnection.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
@@ -16,6 +15,7 @@
 #include "server/mobilstokunit.h"
 #include "server/utils.h"
 #include "zelvo_hosts.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +29,6 @@
 #include <QTest>
 
 namespace {
-
-QString Artifakt(const QString& ad)
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return QDir(d).filePath(ad);
-}
 
 const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 const QString kMailHata = QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !");

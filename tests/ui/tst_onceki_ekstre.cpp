@@ -17,7 +17,6 @@
 #include "platform/dbx/dbxreader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -26,6 +25,7 @@
 #include "server/beklesinu.h"
 #include "server/utils.h"
 #include "standin/db/sqlitedb.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,16 +187,8 @@ void TstOncekiEkstre::init()
 {
     Kutular = std::make_unique<gui::TRecordingPresenter>();
     Surec = std::make_unique<SurecGozlem>();
-    F = new TForm1();
-    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
-    F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = std::make_unique<TSonucBilgisi>();
-    F->sbilgi->SetADI(QStringLiteral("BAYI"));
-    F->sbilgi->SetCARINO(3);
+    F = BayiPenceresi(Srv->S->Port());
     F->sbilgi->SetSirano(7);
-    F->sbilgi->SetMusteriTipi(3);
-    F->MusteriTipiUygula(3);
-    F->EkranGenisligi = [] { return 1920; };
     Acilanlar.clear();
     AcilanSayisi = 0;
     Denetle = nullptr;

@@ -47,29 +47,6 @@
 
 namespace {
 
-QString ArtifactDir()
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
-}
-
-// Runs `fn` on the first modal window of type T once it is open (polled from the loop).
-template <class T>
-void ModaldaYap(std::function<void(T*)> fn)
-{
-    auto* t = new QTimer();
-    t->setInterval(30);
-    QObject::connect(t, &QTimer::timeout, t, [t, fn] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            fn(w);
-        }
-    });
-    t->start();
-}
-
 // A modal dialog's picture (grab renders it as it stands).
 void Resmet(QWidget* w, const QString& ad)
 {

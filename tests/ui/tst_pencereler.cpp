@@ -31,10 +31,10 @@
 #include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/stylemanager.h"
 #include "server/baglantiu.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -15,7 +15,6 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/gui/heldinput.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/gui/waitcursor.h"
 #include "platform/rtl/datetime.h"
 #include "platform/widgets/datepicker.h"
@@ -24,6 +23,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,13 +50,6 @@ using standin::TCall;
 using FT = dbx::TFieldType;
 
 namespace {
-
-QString ArtifactDir()
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
-}
 
 struct Cari {
     QVariant carino;

@@ -7,7 +7,6 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/radiogroup.h"
 #include "platform/widgets/spinedit.h"
@@ -15,6 +14,8 @@
 #include "server/servercontract.h"
 #include "server/utils.h"
 #include "server/asyncresimu.h"
+#include "tests/platform/gui/recordingpresenter.h"
+#include "yardim_test.h"
 
 #include <QRadioButton>
 #include "standin/core/standinserver.h"
@@ -67,13 +68,6 @@ void TusBirak(QWidget* w, Qt::Key k)
 {
     QKeyEvent e(QEvent::KeyRelease, k, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
-}
-
-QString ArtifactDir()
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "ui/stokayarintiU.h"
 
 #include "../standin/standinsunucu.h"
+#include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -19,6 +19,7 @@
 #include "server/beklesinu.h"
 #include "server/utils.h"
 #include "tests/fixtures/hostile.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,13 +42,6 @@ using standin::TCall;
 using FT = dbx::TFieldType;
 
 namespace {
-
-QString ArtifactDir()
-{
-    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
-    QDir().mkpath(d);
-    return d;
-}
 
 void Yaz(QWidget* w, const QString& harf)
 {
@@ -247,17 +241,9 @@ void TstStokSepet::cleanupTestCase()
 void TstStokSepet::init()
 {
     Kutular = std::make_unique<gui::TRecordingPresenter>();
-    F = new TForm1();
-    F->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
-    F->bagc->Params()[QStringLiteral("Port")] = QString::number(Srv->S->Port());
-    F->sbilgi = std::make_unique<TSonucBilgisi>();
-    F->sbilgi->SetADI(QStringLiteral("BAYI"));
-    F->sbilgi->SetCARINO(3);
+    F = BayiPenceresi(Srv->S->Port());
     F->sbilgi->SetSirano(7);  // the user's number differs from the account's, so their places show
-    F->sbilgi->SetMusteriTipi(3);
     F->sbilgi->SetCariAdi(QStringLiteral("ÖZKAN OTO PARÇA"));
-    F->MusteriTipiUygula(3);
-    F->EkranGenisligi = [] { return 1920; };
     Diyalog = nullptr;
     F->ModalGoster = [this](QDialog* d) {
         if (auto* s = qobject_cast<Tstokayarinti*>(d)) {

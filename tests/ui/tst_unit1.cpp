@@ -98,12 +98,6 @@ QByteArray Bmp(int w, int h) {
     return b;
 }
 
-QString Artifakt(const QString& ad) {
-    const QString klasor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../artifacts"));
-    QDir().mkpath(klasor);
-    return QDir(klasor).filePath(ad);
-}
-
 }  // namespace
 
 class TstUnit1 : public QObject {

@@ -3,3 +3,6 @@ zelvo_test(tst_unit1 GUI
   LIBS zui zstandin
   LOCK port9090
   TIMEOUT 600)
+if(TARGET tst_unit1)
+  target_compile_definitions(tst_unit1 PRIVATE ZELVO_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+endif()

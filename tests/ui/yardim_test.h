@@ -1,20 +1,28 @@
 #pragma once
-// Test fixtures of the start-up forms: a message presenter that records every box and
-// answers from a script, and the observed ends of the program and started programs.
+// Test fixtures of the forms' tests: a message presenter that records every box and
+// answers from a script, the observed ends of the program and started programs, the
+// folder of the screenshots, a hand on the next modal window and the main window of the
+// sample dealer.
+#include "platform/dbx/sqlconnection.h"
 #include "platform/gui/messagedialog.h"
 #include "platform/gui/processend.h"
 #include "platform/os/beep.h"
 #include "platform/os/shell.h"
+#include "server/baglantiu.h"
+#include "ui/Unit1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class KayitSunucu : public IMessagePresenter {
@@ -119,4 +127,45 @@ inline QString TestEviKur() {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return ev.path();
+}
+
+#ifdef ZELVO_ARTIFACT_DIR
+// The folder the tests leave their screenshots in (made when missing), and a file in it.
+inline QString ArtifactDir() {
+    const QString d = QStringLiteral(ZELVO_ARTIFACT_DIR);
+    QDir().mkpath(d);
+    return d;
+}
+inline QString Artifakt(const QString& ad) { return QDir(ArtifactDir()).filePath(ad); }
+#endif
+
+// Runs `fn` on the first modal window of type T once it is open (polled from the loop).
+template <class T>
+void ModaldaYap(std::function<void(T*)> fn) {
+    auto* t = new QTimer();
+    t->setInterval(30);
+    QObject::connect(t, &QTimer::timeout, t, [t, fn] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            t->stop();
+            t->deleteLater();
+            fn(w);
+        }
+    });
+    t->start();
+}
+
+// The main window of the sample dealer BAYI (account 3, customer type 3), calling the
+// stand-in on `port`, on a screen 1920 pixels wide; not shown yet. The caller owns it and
+// sets what its tests need beyond this (user number, account name, modal dialogs, size).
+inline TForm1* BayiPenceresi(int port) {
+    auto* f = new TForm1();
+    f->bagc->Params()[QStringLiteral("HostName")] = QStringLiteral("127.0.0.1");
+    f->bagc->Params()[QStringLiteral("Port")] = QString::number(port);
+    f->sbilgi = std::make_unique<TSonucBilgisi>();
+    f->sbilgi->SetADI(QStringLiteral("BAYI"));
+    f->sbilgi->SetCARINO(3);
+    f->sbilgi->SetMusteriTipi(3);
+    f->MusteriTipiUygula(3);
+    f->EkranGenisligi = [] { return 1920; };
+    return f;
 }

@@ -3,8 +3,8 @@
 #include "platform/gui/messagedialog.h"
 #include "platform/gui/processend.h"
 #include "platform/gui/qttranslations.h"
-#include "platform/gui/recordingpresenter.h"
 #include "platform/rtl/exception.h"
+#include "tests/platform/gui/recordingpresenter.h"
 
 #include <QDialogButtonBox>
 #include <QMessageBox>
