@@ -57,6 +57,9 @@ int MesajGoster(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons, T
 bool BaglantiKur(TSQLConnection* con, int report);
 inline constexpr int kBaglantiDenemeSayisi = 11;
 inline constexpr int kBaglantiBeklemeMs = 500;
+// The final word when every attempt failed (BaglantiKur's report, and the screens that
+// say it themselves).
+inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
 // --- Numbers and bytes ------------------------------------------------------------------------
 // Two / three decimals, by the platform's formatting under the regional settings.
