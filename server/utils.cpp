@@ -154,7 +154,7 @@ bool BaglantiKur(TSQLConnection* con, int report)
         }
     }
     if (!open && report == 1)
-        MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), mtError, mbOKOnly, mbOK);
+        MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
     return open && con->Connected();
 }
 

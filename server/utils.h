@@ -62,6 +62,9 @@ inline constexpr int kBaglantiBeklemeMs = 500;
 // value counts as 0.
 int BaglantiBeklemesi();
 void BaglantiBeklemesiAyarla(int ms);
+// The final word when every attempt failed (BaglantiKur's report, and the screens that
+// say it themselves).
+inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
 // --- Numbers and bytes ------------------------------------------------------------------------
 // Two / three decimals, by the platform's formatting under the regional settings.

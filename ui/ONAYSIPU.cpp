@@ -11,6 +11,7 @@
 #include "platform/widgets/radiogroup.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QComboBox>
@@ -83,38 +84,26 @@ QString TONAYSIP::BaslikYazisi(const QString& kullanici, const QString& cari, co
 void TONAYSIP::TeslimKargoTurleriAl()
 {
     std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
-    if (!BaglantiKur(con.get(), 1)) return;
-    {
-        TServerMethods1Client px(con->DBXConnection());
+    SunucuCagir(con.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
         TDBXReader* r = px.TeslimVer();
         teslimbox->Clear();
         while (r && r->Next()) teslimbox->AddItem(r->GetString(1), r->GetInt32(0));
         // The second kind is the usual one; with a single kind that one is selected.
         if (teslimbox->Count() > 0) teslimbox->SetItemIndex(1);
-    }
-    {
-        TServerMethods1Client px(con->DBXConnection());
-        TDBXReader* r = px.KargoVer();
+
+        r = px.KargoVer();
         FDolduruluyor = true;
         boxkargo->Clear();
         while (r && r->Next()) boxkargo->AddItem(r->GetString(1), r->GetInt32(0));
         FDolduruluyor = false;
-    }
-    con->Close();
+    });
 }
 
 void TONAYSIP::KargolarAl(int tur)
 {
-    if (!BaglantiKur(bagc, 1)) return;  // the combo keeps the previous kind's companies
-    {
-        // The handed connection is closed also when the call fails.
-        struct TKapat {
-            TSQLConnection* c;
-            ~TKapat() { c->Close(); }
-        } kapat{bagc};
-        TServerMethods1Client px(bagc->DBXConnection());
-        kargo->CopyFromReader(px.KargolarVer(tur));
-    }
+    const bool alindi =
+        SunucuCagir(bagc, TAcilis::Raporlu, [&](TServerMethods1Client& px) { kargo->CopyFromReader(px.KargolarVer(tur)); });
+    if (!alindi) return;  // the combo keeps the previous kind's companies
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));
     if (kargo->Active()) {

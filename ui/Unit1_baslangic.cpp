@@ -19,6 +19,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QBuffer>
@@ -47,14 +48,12 @@ struct TForm1::TBaslangicIsi {
         return oldu;
     }
 
-    // A clone of the main connection, made on the main thread at the step's start and
-    // opened here with BaglantiKur (its final message on); nullptr when the window is gone
-    // or the connection could not be opened.
-    std::unique_ptr<TSQLConnection> KlonAc() {
+    // A clone of the main connection, made on the main thread at the step's start; the
+    // step opens it here with BaglantiKur (its final message on). nullptr when the window
+    // is gone.
+    std::unique_ptr<TSQLConnection> KlonAl() {
         std::unique_ptr<TSQLConnection> klon;
         if (!Ekrana([&](TForm1& f) { klon = f.bagc->CloneConnection(); }))
-            return nullptr;
-        if (!BaglantiKur(klon.get(), 1))
             return nullptr;
         return klon;
     }
@@ -83,16 +82,15 @@ void TForm1::AnaBilgiAl(TBaslangicIsi& is) {
 }
 
 void TForm1::KayanYaziAl(TBaslangicIsi& is) {
-    auto klon = is.KlonAc();
+    auto klon = is.KlonAl();
     if (!klon)
         return;
-    QString metin;
-    {
-        TServerMethods1Client proxy(klon->DBXConnection());
-        metin = proxy.KayanYaziGetir();
-    }
-    klon->Close();
+    const std::optional<QString> gelen =
+        SunucuCagir(klon.get(), TAcilis::Raporlu, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
     klon.reset();
+    if (!gelen)
+        return;
+    const QString& metin = *gelen;
     is.Ekrana([&](TForm1& f) {
         f.kayanyazi->Stop();
         f.kayanyazi->Clear();
@@ -106,86 +104,86 @@ void TForm1::KayanYaziAl(TBaslangicIsi& is) {
 }
 
 void TForm1::BannerREsimAl(TBaslangicIsi& is) {
-    auto klon = is.KlonAc();
+    auto klon = is.KlonAl();
     if (!klon)
         return;
-    try {
-        TServerMethods1Client proxy(klon->DBXConnection());
-        qint64 boy = 0;
-        TStream* akim = proxy.BannerResimVer(boy);
-        QByteArray kopya;
-        if (boy != 0 && AkimKopyala(akim, boy, kopya)) {
-            // Checked and decoded here, off the main thread; a picture out of reason is
-            // refused before it is decoded.
-            const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
-            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator1->SetPicture(resim); });
+    SunucuCagir(klon.get(), TAcilis::Raporlu, [&](TServerMethods1Client& proxy) {
+        try {
+            qint64 boy = 0;
+            TStream* akim = proxy.BannerResimVer(boy);
+            QByteArray kopya;
+            if (boy != 0 && AkimKopyala(akim, boy, kopya)) {
+                // Checked and decoded here, off the main thread; a picture out of reason is
+                // refused before it is decoded.
+                const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
+                is.Ekrana([&](TForm1& f) { f.RxGIFAnimator1->SetPicture(resim); });
+            }
+        } catch (...) {
+            // A banner that cannot be fetched or read leaves the header as it is.
+            rtl::LogSwallowed("BannerREsimAl");
         }
-    } catch (...) {
-        // A banner that cannot be fetched or read leaves the header as it is.
-        rtl::LogSwallowed("BannerREsimAl");
-    }
-    klon->Close();
+    });
 }
 
 void TForm1::BannerREsimAlUst(TBaslangicIsi& is) {
-    auto klon = is.KlonAc();
+    auto klon = is.KlonAl();
     if (!klon)
         return;
-    try {
-        TServerMethods1Client proxy(klon->DBXConnection());
-        qint64 boy = 0;
-        TStream* akim = proxy.BannerResimVer2(boy);
-        QByteArray kopya;
-        if (boy == 0) {
-            is.Ekrana([](TForm1& f) {
-                f.RxGIFAnimator2->Clear();
-                f.RxGIFAnimator2->setFixedHeight(0);
-            });
-        } else if (AkimKopyala(akim, boy, kopya)) {
-            // The banner takes the picture's height (auto-size, within its bound), the
-            // window's width.
-            const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
-            is.Ekrana([&](TForm1& f) { f.RxGIFAnimator2->SetPicture(resim); });
+    SunucuCagir(klon.get(), TAcilis::Raporlu, [&](TServerMethods1Client& proxy) {
+        try {
+            qint64 boy = 0;
+            TStream* akim = proxy.BannerResimVer2(boy);
+            QByteArray kopya;
+            if (boy == 0) {
+                is.Ekrana([](TForm1& f) {
+                    f.RxGIFAnimator2->Clear();
+                    f.RxGIFAnimator2->setFixedHeight(0);
+                });
+            } else if (AkimKopyala(akim, boy, kopya)) {
+                // The banner takes the picture's height (auto-size, within its bound), the
+                // window's width.
+                const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
+                is.Ekrana([&](TForm1& f) { f.RxGIFAnimator2->SetPicture(resim); });
+            }
+        } catch (...) {
+            rtl::LogSwallowed("BannerREsimAlUst");
         }
-    } catch (...) {
-        rtl::LogSwallowed("BannerREsimAlUst");
-    }
-    klon->Close();
+    });
 }
 
 void TForm1::BannerREsimAlAlt(TBaslangicIsi& is) {
-    auto klon = is.KlonAc();
+    auto klon = is.KlonAl();
     if (!klon)
         return;
-    try {
-        TServerMethods1Client proxy(klon->DBXConnection());
-        qint64 boy = 0;
-        TStream* akim = proxy.BannerResimVer3(boy);
-        QByteArray kopya;
-        if (boy == 0) {
-            is.Ekrana([](TForm1& f) { f.Panel5->setFixedHeight(40); });
-        } else if (AkimKopyala(akim, boy, kopya) && kopya.size() >= 11) {
-            // Decoded here, off the main thread; a taller banner is shown scaled to the
-            // strip's bound, so the window keeps room for its tabs.
-            QImage bmp = gui::ReadPicture(kopya, "BMP");
-            if (bmp.height() > kBannerEnYuksek) {
-                const int genislik = int(std::max<qint64>(1, qint64(bmp.width()) * kBannerEnYuksek / bmp.height()));
-                bmp = bmp.scaled(genislik, kBannerEnYuksek, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    SunucuCagir(klon.get(), TAcilis::Raporlu, [&](TServerMethods1Client& proxy) {
+        try {
+            qint64 boy = 0;
+            TStream* akim = proxy.BannerResimVer3(boy);
+            QByteArray kopya;
+            if (boy == 0) {
+                is.Ekrana([](TForm1& f) { f.Panel5->setFixedHeight(40); });
+            } else if (AkimKopyala(akim, boy, kopya) && kopya.size() >= 11) {
+                // Decoded here, off the main thread; a taller banner is shown scaled to the
+                // strip's bound, so the window keeps room for its tabs.
+                QImage bmp = gui::ReadPicture(kopya, "BMP");
+                if (bmp.height() > kBannerEnYuksek) {
+                    const int genislik = int(std::max<qint64>(1, qint64(bmp.width()) * kBannerEnYuksek / bmp.height()));
+                    bmp = bmp.scaled(genislik, kBannerEnYuksek, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                }
+                is.Ekrana([&](TForm1& f) {
+                    f.Image3Bitmap = bmp;
+                    f.Image3->setPixmap(QPixmap::fromImage(bmp));
+                    f.RealTimeMarquee1->Invalidate();
+                    f.RealTimeMarquee1->setVisible(true);
+                    f.RealTimeMarquee1->Start();
+                    f.RealTimeMarquee1->setFixedHeight(bmp.height());
+                    f.Panel5->setFixedHeight(bmp.height() + 40);
+                });
             }
-            is.Ekrana([&](TForm1& f) {
-                f.Image3Bitmap = bmp;
-                f.Image3->setPixmap(QPixmap::fromImage(bmp));
-                f.RealTimeMarquee1->Invalidate();
-                f.RealTimeMarquee1->setVisible(true);
-                f.RealTimeMarquee1->Start();
-                f.RealTimeMarquee1->setFixedHeight(bmp.height());
-                f.Panel5->setFixedHeight(bmp.height() + 40);
-            });
+        } catch (...) {
+            rtl::LogSwallowed("BannerREsimAlAlt");
         }
-    } catch (...) {
-        rtl::LogSwallowed("BannerREsimAlAlt");
-    }
-    klon->Close();
+    });
 }
 
 void TForm1::RealTimeMarquee1DrawItem(int, QImage& bitmap) { bitmap = Image3Bitmap.copy(); }
@@ -196,19 +194,16 @@ void TForm1::AcilisReklamAdetAl(TBaslangicIsi& is)
 {
     if (!is.Ekrana([](TForm1& f) { f._acilisadet = 0; }))
         return;
-    auto klon = is.KlonAc();
+    auto klon = is.KlonAl();
     if (!klon) return;
     try {
-        int adet = 0;
-        {
-            TServerMethods1Client px(klon->DBXConnection());
-            adet = px.AcilisReklamAdet();
-        }
-        is.Ekrana([&](TForm1& f) {
-            f._acilisadet = adet;
-            f.sTabSheetduyuru->SetCaption(QString::number(adet) + QStringLiteral("=Duyurular"));
+        SunucuCagir(klon.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+            const int adet = px.AcilisReklamAdet();
+            is.Ekrana([&](TForm1& f) {
+                f._acilisadet = adet;
+                f.sTabSheetduyuru->SetCaption(QString::number(adet) + QStringLiteral("=Duyurular"));
+            });
         });
-        klon->Close();
     } catch (...) {
         is.Ekrana([](TForm1& f) { f._acilisadet = 0; });
         rtl::LogSwallowed("AcilisReklamAdetAl");
@@ -216,14 +211,13 @@ void TForm1::AcilisReklamAdetAl(TBaslangicIsi& is)
 }
 
 void TForm1::BalonYaz(TBaslangicIsi& is) {
-    auto kopya = std::make_unique<TSonucBilgisi>();
-    if (!is.Ekrana([&](TForm1& f) { kopya->Kopyala(*f.sbilgi); }))
+    std::unique_ptr<TSonucBilgisi> kopya;
+    if (!is.Ekrana([&](TForm1& f) { kopya = SonucKopyasi(f.sbilgi.get()); }))
         return;
-    auto klon = is.KlonAc();
+    auto klon = is.KlonAl();
     if (!klon)
         return;  // the copy is freed here
-    {
-        TServerMethods1Client proxy(klon->DBXConnection());
+    SunucuCagir(klon.get(), TAcilis::Raporlu, [&](TServerMethods1Client& proxy) {
         TDBXReader* okuyucu = proxy.BalonGetir(std::move(kopya));
         while (okuyucu && okuyucu->Next()) {
             const int sepetSayi = okuyucu->GetInt32(0);
@@ -241,6 +235,5 @@ void TForm1::BalonYaz(TBaslangicIsi& is) {
                 f.sTabbakiyeler->SetCaption(QString::number(bakiyeSayi) + QStringLiteral("=Bakiyeler"));
             });
         }
-    }
-    klon->Close();
+    });
 }

@@ -30,6 +30,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/kolontablosu.h"
 
@@ -40,7 +41,6 @@
 
 namespace {
 
-const QString kDuyuruBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 const QString kKampanyaAnahtari = QStringLiteral("#KAMPANYA#");
 const QString kYeniAnahtari = QStringLiteral("#YENİ#");
 
@@ -126,19 +126,17 @@ void TForm1::DuyuruResmiCiz(QPainter& c, const QRect& hucre, const QImage& resim
 TForm1::TDuyuruSonucu TForm1::DuyurularAl(TSQLConnection* con)
 {
     TDuyuruSonucu r;
-    if (!BaglantiKur(con, 0)) {
-        r.BaglantiYok = true;
-        return r;
-    }
     std::vector<TDuyuruSunucuSatiri> satirlar;
-    {
-        TServerMethods1Client px(con->DBXConnection());
+    const bool acildi = SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
         if (TAcilisEkranlariki* liste = px.AcilisEkranlarVer2()) {
             for (const TAcilisEkran* e : liste->Ekranlar())
                 if (e) satirlar.push_back({e->Resim(), e->Baslik(), e->Arama()});
         }
+    });
+    if (!acildi) {
+        r.BaglantiYok = true;
+        return r;
     }
-    con->Close();
     r.Geldi = true;
     const QSize alan(kDuyuruResimGenisligi - 2, kDuyuruSatirYuksekligi - 2);
     r.Satirlar.reserve(satirlar.size());
@@ -219,7 +217,7 @@ void TForm1::sTabSheetduyuruShow()
             cxGridduyuru->setEnabled(true);
             gifduyuru->hide();
         }
-        if (sonuc->BaglantiYok) MesajGoster(kDuyuruBaglantiYok, mtError, mbOKOnly, mbOK);
+        if (sonuc->BaglantiYok) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
     });
 }
 

@@ -29,6 +29,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/ayrinti_faturau.h"
 #include "ui/ayrinti_tahsilatu.h"
@@ -41,13 +42,6 @@
 #include <memory>
 
 namespace {
-
-const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
-
-struct TKapat {
-    TSQLConnection* con;
-    ~TKapat() { con->Close(); }
-};
 
 // A table reader copied into the caller's dataset with its controls disabled.
 void OkuyucuKopyala(TClientDataSet* ds, TDBXReader* okuyucu)
@@ -142,7 +136,7 @@ void TForm1::EkstreYukle()
         cxGrid5->setEnabled(true);
         gifekstre->hide();
         FEkstreYukleme.calisiyor = false;
-        if (*hata) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+        if (*hata) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
         if (FEkstreYukleme.bekleyen) EkstreYukle();
         if (bakiyeHatasi) std::rethrow_exception(bakiyeHatasi);
     });
@@ -150,16 +144,15 @@ void TForm1::EkstreYukle()
 
 bool TForm1::EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
 {
-    if (!BaglantiKur(con, 0)) return true;
     try {
-        TKapat kapat{con};
-        TServerMethods1Client px(con->DBXConnection());
-        TDBXReader* okuyucu = px.CariEkstreVer(carino);
-        if (!okuyucu) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
-        dbx::TDBXTable t = okuyucu->Table();
-        BakiyeHesapla(t);  // here, so that the window does not wait for it
-        paket = dbx::TDataPacket(std::move(t));
-        return false;
+        const bool alindi = SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+            TDBXReader* okuyucu = px.CariEkstreVer(carino);
+            if (!okuyucu) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
+            dbx::TDBXTable t = okuyucu->Table();
+            BakiyeHesapla(t);  // here, so that the window does not wait for it
+            paket = dbx::TDataPacket(std::move(t));
+        });
+        return !alindi;
     } catch (...) {
         rtl::LogSwallowed("EkstreAl");
         return true;
@@ -246,18 +239,15 @@ void TForm1::FaturaIncele(int idno)
 
 void TForm1::FaturaAl(TClientDataSet* dataset, int idnosu)
 {
-    if (!BaglantiKur(bagc.get(), 1)) return;
-    TKapat kapat{bagc.get()};
-    TServerMethods1Client px(bagc->DBXConnection());
-    OkuyucuKopyala(dataset, px.FaturaGetir(sbilgi->CARINO(), idnosu));
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        OkuyucuKopyala(dataset, px.FaturaGetir(sbilgi->CARINO(), idnosu));
+    });
 }
 
 void TForm1::FaturaAltAl(TClientDataSet* dataset, int idnosu)
 {
-    if (!BaglantiKur(bagc.get(), 1)) return;
-    TKapat kapat{bagc.get()};
-    TServerMethods1Client px(bagc->DBXConnection());
-    OkuyucuKopyala(dataset, px.FaturaAltGetir(idnosu));
+    SunucuCagir(bagc.get(), TAcilis::Raporlu,
+                [&](TServerMethods1Client& px) { OkuyucuKopyala(dataset, px.FaturaAltGetir(idnosu)); });
 }
 
 void TForm1::TahsilatIncele(int idno)
@@ -274,10 +264,10 @@ void TForm1::TahsilatIncele(int idno)
 
 void TForm1::TahsilatAl(TClientDataSet* dataset, int idnosu, int& sirano)
 {
-    if (!BaglantiKur(bagc.get(), 1)) return;  // the receipt number stays as it was
-    TKapat kapat{bagc.get()};
-    TServerMethods1Client px(bagc->DBXConnection());
-    TDBXReader* okuyucu = px.Tahsilat(idnosu);
-    sirano = px.SanalposSiranoVer(idnosu);
-    OkuyucuKopyala(dataset, okuyucu);
+    // Not open: the receipt number stays as it was.
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        TDBXReader* okuyucu = px.Tahsilat(idnosu);
+        sirano = px.SanalposSiranoVer(idnosu);
+        OkuyucuKopyala(dataset, okuyucu);
+    });
 }

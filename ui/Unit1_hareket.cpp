@@ -9,6 +9,7 @@
 #include "platform/widgets/grid/datagrid.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/hareket_stoku.h"
 #include "ui/tumsiparislerU.h"
@@ -51,17 +52,13 @@ void TForm1::StokHareketleriGoster()
 {
     if (cxGrid1DBTableView1->FocusedRowIndex() < 0) return;
     const int stokno = cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    dbx::TDataPacket paket;
+    std::optional<dbx::TDataPacket> paket;
     {
         std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
-        if (!BaglantiKur(con.get(), 0)) return;
-        struct TKapat {
-            TSQLConnection* c;
-            ~TKapat() { c->Close(); }
-        } kapat{con.get()};
-        TServerMethods1Client px(con->DBXConnection());
-        paket = px.StokHareketVer(sbilgi->CARINO(), stokno);
+        paket = SunucuCagir(con.get(), TAcilis::Sessiz,
+                            [&](TServerMethods1Client& px) { return px.StokHareketVer(sbilgi->CARINO(), stokno); });
     }
-    std::unique_ptr<Thareket_stok> d(Thareket_stok::Ac(this, std::move(paket)));
+    if (!paket) return;
+    std::unique_ptr<Thareket_stok> d(Thareket_stok::Ac(this, std::move(*paket)));
     ModalGoster(d.get());
 }

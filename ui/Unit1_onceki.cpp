@@ -25,6 +25,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/ayrinti_siparisu.h"
 #include "ui/kolontablosu.h"
@@ -34,14 +35,6 @@
 #include <memory>
 
 namespace {
-
-const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
-
-// Closes a connection when the routine is left, also by an error.
-struct TKapat {
-    TSQLConnection* con;
-    ~TKapat() { con->Close(); }
-};
 
 }  // namespace
 
@@ -145,7 +138,7 @@ void TForm1::OncekileriYukle()
             if (TGridColumn* c = cxGridDBTableView2->ColumnByField(QString::fromLatin1(alan))) c->SetWidth(200);
         gifoncekiler->hide();
         FOncekiYukleme.calisiyor = false;
-        if (*hata) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+        if (*hata) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
         if (FOncekiYukleme.bekleyen) OncekileriYukle();
     });
 }
@@ -162,12 +155,10 @@ dbx::TDataPacket OkuyucuPaketi(TDBXReader* okuyucu)
 
 bool TForm1::OncekilerAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
 {
-    if (!BaglantiKur(con, 0)) return true;
     try {
-        TKapat kapat{con};
-        TServerMethods1Client px(con->DBXConnection());
-        paket = OkuyucuPaketi(px.OncekiSiparisler(carino));
-        return false;
+        const bool alindi = SunucuCagir(
+            con, TAcilis::Sessiz, [&](TServerMethods1Client& px) { paket = OkuyucuPaketi(px.OncekiSiparisler(carino)); });
+        return !alindi;
     } catch (...) {
         rtl::LogSwallowed("OncekilerAl");
         return true;
@@ -194,28 +185,28 @@ void TForm1::S1Click()
 
 void TForm1::SiparisAyrintisiAl(TClientDataSet* dataset, int idnosu)
 {
-    if (!BaglantiKur(bagc.get(), 1)) return;  // the dataset stays as it was
-    TKapat kapat{bagc.get()};
-    TServerMethods1Client px(bagc->DBXConnection());
-    TDBXReader* okuyucu = px.SiparisAyrintisi2(sbilgi->CARINO(), idnosu);
-    dataset->DisableControls();
-    try {
-        dataset->CopyFromReader(okuyucu);
-    } catch (...) {
+    // Not open: the dataset stays as it was.
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        TDBXReader* okuyucu = px.SiparisAyrintisi2(sbilgi->CARINO(), idnosu);
+        dataset->DisableControls();
+        try {
+            dataset->CopyFromReader(okuyucu);
+        } catch (...) {
+            dataset->EnableControls();
+            throw;
+        }
+        FloatAlanBicimle(dataset);
         dataset->EnableControls();
-        throw;
-    }
-    FloatAlanBicimle(dataset);
-    dataset->EnableControls();
+    });
 }
 
 void TForm1::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
 {
-    if (!BaglantiKur(bagc.get(), 1)) return;  // the footer stays as it was
-    TKapat kapat{bagc.get()};
-    TServerMethods1Client px(bagc->DBXConnection());
-    // The server knows the order by its number alone: the account number goes as 0.
-    if (TSiparisDipAyrinti* dip = px.SiparisAytintisiDip(0, siranosu)) ayrinti->Kopyala(*dip);
+    // Not open: the footer stays as it was. The server knows the order by its number
+    // alone: the account number goes as 0.
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        if (TSiparisDipAyrinti* dip = px.SiparisAytintisiDip(0, siranosu)) ayrinti->Kopyala(*dip);
+    });
 }
 
 void TForm1::SipariBakiyeleriniz1Click()

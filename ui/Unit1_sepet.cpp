@@ -34,6 +34,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/ONAYSIPU.h"
 #include "ui/kolontablosu.h"
@@ -56,12 +57,6 @@
 
 namespace {
 
-// Closes the main connection when the sending routine is left, also by an error.
-struct TKapat {
-    TSQLConnection* con;
-    ~TKapat() { con->Close(); }
-};
-
 const QString kTutarBicimi = QStringLiteral("#,###,##0.00");
 
 QString Metin(TClientDataSet* ds, const char* alan)
@@ -73,13 +68,6 @@ QString Metin(TClientDataSet* ds, const char* alan)
 TField* Alan(TClientDataSet* ds, const char* alan)
 {
     return ds->FieldByName(QString::fromLatin1(alan));
-}
-
-std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(*s);
-    return k;
 }
 
 // The quantity box's text read as a number; a text that is no number raises EConvertError.
@@ -427,75 +415,67 @@ void TForm1::SepetiDegistir(const std::function<void()>& cagri)
 void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat, double ind1, double ind2,
                             double ind3, double ind4)
 {
-    auto kopya = Kopya(sbilgi.get());
-    if (!BaglantiKur(bagc.get(), 1)) return;
-    TKapat kapat{bagc.get()};
-    int cevap = 0;
-    SepetiDegistir([&] {
-        TServerMethods1Client px(bagc->DBXConnection());
-        cevap = px.SepetEkle2(std::move(kopya), sbilgi->CARINO(), Alan(dataset, "STOK_STOKNO")->AsInteger(),
-                              Metin(dataset, "BARKOD"), Metin(dataset, "ADI"), miktar,
-                              double(Alan(dataset, "KDV")->AsInteger()), fiyat, ind1, sbilgi->Sirano(),
-                              Alan(dataset, "K")->AsInteger(), ind2, ind3, ind4);
+    auto kopya = SonucKopyasi(sbilgi.get());
+    // The basket is reloaded while the main connection is still open; it is closed after.
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        int cevap = 0;
+        SepetiDegistir([&] {
+            cevap = px.SepetEkle2(std::move(kopya), sbilgi->CARINO(), Alan(dataset, "STOK_STOKNO")->AsInteger(),
+                                  Metin(dataset, "BARKOD"), Metin(dataset, "ADI"), miktar,
+                                  double(Alan(dataset, "KDV")->AsInteger()), fiyat, ind1, sbilgi->Sirano(),
+                                  Alan(dataset, "K")->AsInteger(), ind2, ind3, ind4);
+        });
+        if (cevap == 1) SepetAl();
     });
-    if (cevap == 1) SepetAl();
-    bagc->Close();
 }
 
 void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double ind1, double ind2, double ind3,
                                 double ind4)
 {
-    auto kopya = Kopya(sbilgi.get());
-    if (!BaglantiKur(bagc.get(), 1)) return;
-    TKapat kapat{bagc.get()};
-    int cevap = 0;
-    SepetiDegistir([&] {
-        TServerMethods1Client px(bagc->DBXConnection());
-        cevap = px.SepetGuncelle2(std::move(kopya), sbilgi->CARINO(), 0, Metin(sepet, "BARKOD"),
-                                  Metin(sepet, "STOKADI"), miktar, double(Alan(sepet, "KDV")->AsInteger()), fiyat,
-                                  ind1, sbilgi->Sirano(), sirano, ind2, ind3, ind4);
+    auto kopya = SonucKopyasi(sbilgi.get());
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        int cevap = 0;
+        SepetiDegistir([&] {
+            cevap = px.SepetGuncelle2(std::move(kopya), sbilgi->CARINO(), 0, Metin(sepet, "BARKOD"),
+                                      Metin(sepet, "STOKADI"), miktar, double(Alan(sepet, "KDV")->AsInteger()),
+                                      fiyat, ind1, sbilgi->Sirano(), sirano, ind2, ind3, ind4);
+        });
+        if (cevap == 1) SepetAl();
     });
-    if (cevap == 1) SepetAl();
-    bagc->Close();
 }
 
 void TForm1::ResimAl(int stokno, TLabel* image)
 {
-    if (!BaglantiKur(bagc.get(), 1)) return;
-    TKapat kapat{bagc.get()};
-    try {
-        TServerMethods1Client px(bagc->DBXConnection());
-        qint64 boy = 0;
-        TStream* akim = px.ResimVer5(stokno, boy);
-        QByteArray kopya;
-        if (AkimKopyala(akim, boy, kopya)) {
-            QImage resim;
-            try {
-                resim = gui::ReadPicture(kopya, "JPEG");
-            } catch (const EPictureTooLarge&) {
-                throw;  // said as it is: refused before decoding
-            } catch (const EInvalidGraphic&) {
-                throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        try {
+            qint64 boy = 0;
+            TStream* akim = px.ResimVer5(stokno, boy);
+            QByteArray kopya;
+            if (AkimKopyala(akim, boy, kopya)) {
+                QImage resim;
+                try {
+                    resim = gui::ReadPicture(kopya, "JPEG");
+                } catch (const EPictureTooLarge&) {
+                    throw;  // said as it is: refused before decoding
+                } catch (const EInvalidGraphic&) {
+                    throw Exception(QStringLiteral("EJPEG"), QStringLiteral("JPEG error #53"));
+                }
+                QPixmap p = QPixmap::fromImage(resim);
+                if (p.width() > image->width() || p.height() > image->height())
+                    p = p.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                image->setPixmap(p);
             }
-            QPixmap p = QPixmap::fromImage(resim);
-            if (p.width() > image->width() || p.height() > image->height())
-                p = p.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            image->setPixmap(p);
+        } catch (const Exception& e) {
+            ShowMessage(e.ClassName() + QStringLiteral(": ") + e.Message());
         }
-    } catch (const Exception& e) {
-        ShowMessage(e.ClassName() + QStringLiteral(": ") + e.Message());
-    }
+    });
 }
 
 // ---- basket reload -----------------------------------------------------------------------------------
 
 std::optional<dbx::TDataPacket> TForm1::SepetGetir(TSQLConnection* con, int carino)
 {
-    if (!BaglantiKur(con, 1)) return std::nullopt;
-    TServerMethods1Client px(con->DBXConnection());
-    dbx::TDataPacket p = px.SepetVer2(carino);
-    con->Close();
-    return p;
+    return SunucuCagir(con, TAcilis::Raporlu, [carino](TServerMethods1Client& px) { return px.SepetVer2(carino); });
 }
 
 void TForm1::SepetAl()
@@ -557,15 +537,15 @@ std::optional<QString> TForm1::CariBakiyeUyariBak(TSQLConnection* con, int carin
 {
     QString uyari;
     try {
-        if (!BaglantiKur(con, 0)) return std::nullopt;
-        try {
-            TServerMethods1Client px(con->DBXConnection());
-            uyari = px.CariVadeGunGecmismiBul(carino);
-        } catch (...) {
-            rtl::LogSwallowed("CariBakiyeUyariBak (CariVadeGunGecmismiBul)");
-            uyari.clear();
-        }
-        con->Close();
+        const bool acildi = SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+            try {
+                uyari = px.CariVadeGunGecmismiBul(carino);
+            } catch (...) {
+                rtl::LogSwallowed("CariBakiyeUyariBak (CariVadeGunGecmismiBul)");
+                uyari.clear();
+            }
+        });
+        if (!acildi) return std::nullopt;
     } catch (...) {
         rtl::LogSwallowed("CariBakiyeUyariBak");
         return std::nullopt;
@@ -600,16 +580,13 @@ void TForm1::SepetToplamHesapla()
 bool TForm1::SepetSecimKaydet(int sirano, int secim)
 {
     std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
-    if (!BaglantiKur(con.get(), 1)) return false;
     try {
-        TServerMethods1Client px(con->DBXConnection());
-        px.SepetSecimGuncelle(sirano, secim);
+        return SunucuCagir(con.get(), TAcilis::Raporlu,
+                           [&](TServerMethods1Client& px) { px.SepetSecimGuncelle(sirano, secim); });
     } catch (...) {
         rtl::LogSwallowed("SepetSecimKaydet");
         return false;
     }
-    con->Close();
-    return true;
 }
 
 void TForm1::cxGridDBTableView1DblClick()
@@ -675,13 +652,14 @@ void TForm1::SatrSil1Click()
     sepet->Locate(QStringLiteral("SIRANO"), sirano);
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     const QString aciklama = Metin(sepet, "BARKOD") + QLatin1Char('-') + Metin(sepet, "STOKADI");
-    auto kopya = Kopya(sbilgi.get());
-    if (!BaglantiKur(bagc.get(), 1)) return;
+    auto kopya = SonucKopyasi(sbilgi.get());
+    bool acildi = false;
+    // Closed before the basket is reloaded, also when the call fails.
     SepetiDegistir([&] {
-        TKapat kapat{bagc.get()};
-        TServerMethods1Client px(bagc->DBXConnection());
-        px.SepetSatirSil(std::move(kopya), sirano, aciklama);
+        acildi = SunucuCagir(bagc.get(), TAcilis::Raporlu,
+                             [&](TServerMethods1Client& px) { px.SepetSatirSil(std::move(kopya), sirano, aciklama); });
     });
+    if (!acildi) return;
     SepetAl();
     MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK);
 }
@@ -691,16 +669,12 @@ void TForm1::HepsiniSil1Click()
     if (!sepet->Active() || sepet->RecordCount() == 0) return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
-    auto kopya = Kopya(sbilgi.get());
-    if (!BaglantiKur(bagc.get(), 1)) return;
-    {
-        TKapat kapat{bagc.get()};
-        SepetiDegistir([&] {
-            TServerMethods1Client px(bagc->DBXConnection());
-            px.SepetHepsiniSil(std::move(kopya));
-        });
+    auto kopya = SonucKopyasi(sbilgi.get());
+    const bool acildi = SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        SepetiDegistir([&] { px.SepetHepsiniSil(std::move(kopya)); });
         MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
-    }
+    });
+    if (!acildi) return;
     SepetAl();
 }
 
@@ -746,14 +720,12 @@ void TForm1::Button1Click()
 
 bool TForm1::SiparisGonder(int KN, int kt, int td, const QString& aciklama)
 {
-    auto kopya = Kopya(sbilgi.get());
-    if (!BaglantiKur(bagc.get(), 1)) return false;
-    TKapat kapat{bagc.get()};
+    auto kopya = SonucKopyasi(sbilgi.get());
     bool sonuc = false;
-    SepetiDegistir([&] {
-        TServerMethods1Client px(bagc->DBXConnection());
-        sonuc = px.SiparisKaydet(std::move(kopya), sbilgi->CARINO(), td, kt, aciklama, sbilgi->Sirano(), KN);
+    SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        SepetiDegistir([&] {
+            sonuc = px.SiparisKaydet(std::move(kopya), sbilgi->CARINO(), td, kt, aciklama, sbilgi->Sirano(), KN);
+        });
     });
-    bagc->Close();
     return sonuc;
 }

@@ -35,6 +35,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/unit1_resimler.h"
 
@@ -54,7 +55,6 @@
 namespace {
 
 const QString kStokBaslik = QStringLiteral("Stok Listesi");
-const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
 // Runs a function for chosen events of one object.
 class TOlaySuzgeci : public QObject {
@@ -475,7 +475,7 @@ void TForm1::araeditKeyPress(QChar& Key)
             gifstokara->hide();
             if (hata) {
                 if (stok->Active()) stok->EmptyDataSet();
-                MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+                MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
                 sstoklistesi->SetCaption(kStokBaslik);
             }
         });
@@ -490,16 +490,14 @@ void TForm1::araeditKeyPress(QChar& Key)
 std::optional<dbx::TDataPacket> TForm1::StokListesiAl(TSQLConnection* con, const TSonucBilgisi& bilgi,
                                                       const QString& aranan)
 {
-    if (!BaglantiKur(con, 0)) return std::nullopt;
     try {
-        TServerMethods1Client px(con->DBXConnection());
-        auto kopya = std::make_unique<TSonucBilgisi>();
-        kopya->Kopyala(bilgi);
-        dbx::TDataPacket p = px.StokAraGetir(aranan, std::move(kopya));
-        // A result without the second store's column is not a stock list.
-        if (p.IsNull() || p.Table().IndexOf(QStringLiteral("DEPO2")) < 0) return std::nullopt;
-        con->Close();
-        return p;
+        std::optional<dbx::TDataPacket> liste;
+        SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+            dbx::TDataPacket p = px.StokAraGetir(aranan, SonucKopyasi(&bilgi));
+            // A result without the second store's column is not a stock list.
+            if (!p.IsNull() && p.Table().IndexOf(QStringLiteral("DEPO2")) >= 0) liste = std::move(p);
+        });
+        return liste;
     } catch (...) {
         rtl::LogSwallowed("StokListesiAl");
         return std::nullopt;
@@ -660,7 +658,7 @@ void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientD
             gif->hide();
             y.calisiyor = false;
             if (hata) std::rethrow_exception(hata);
-            if (sonuc->BaglantiYok) MesajGoster(kBaglantiYok, mtError, mbOKOnly, mbOK);
+            if (sonuc->BaglantiYok) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
             if (y.bekleyen) SekmeYukle(y, grid, gif, ds, sekme, baslik, cagri);
         });
 }
@@ -684,13 +682,8 @@ TForm1::TKatalogSonucu TForm1::KatalogAl(TSQLConnection* con,
                                          const std::function<dbx::TDataPacket(TServerMethods1Client&)>& cagri)
 {
     TKatalogSonucu r;
-    if (!BaglantiKur(con, 0)) {
+    if (!SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) { r.Paket = cagri(px); }))
         r.BaglantiYok = true;
-        return r;
-    }
-    TServerMethods1Client px(con->DBXConnection());
-    r.Paket = cagri(px);
-    con->Close();
     return r;
 }
 

@@ -15,6 +15,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QKeyEvent>
@@ -96,30 +97,25 @@ void Tacilisreklam::Ac(QWidget* AOwner, TSQLConnection* _c, TSonucBilgisi* _b)
 Tacilisreklam::TReklamSonucu Tacilisreklam::ReklamAl(TSQLConnection* con, int i)
 {
     TReklamSonucu r;
-    if (!BaglantiKur(con, 1)) return r;
-    try {
-        TServerMethods1Client px(con->DBXConnection());
-        r.Adet = px.AcilisReklamAdet();
-        r.AdetGeldi = true;
-        // The server counts from 0, the viewer from 1. An advertisement the server no
-        // longer has comes as no record: nothing fetched.
-        if (TAcilisEkran* e = px.AcilisREklamVer(i - 1)) {
-            r.Geldi = true;
-            r.Baslik = e->Baslik();
-            r.Arama = e->Arama();
-            std::unique_ptr<TMemoryStream> akim = HexAkimaCevir(e->Resim());
-            // Checked and decoded here, on the pool thread; a picture out of reason is
-            // refused before it is decoded and leaves the previous one.
-            r.Resim = gui::ReadPictureOrNull(akim->Bytes(), "JPEG");
+    SunucuCagir(con, TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        try {
+            r.Adet = px.AcilisReklamAdet();
+            r.AdetGeldi = true;
+            // The server counts from 0, the viewer from 1. An advertisement the server no
+            // longer has comes as no record: nothing fetched.
+            if (TAcilisEkran* e = px.AcilisREklamVer(i - 1)) {
+                r.Geldi = true;
+                r.Baslik = e->Baslik();
+                r.Arama = e->Arama();
+                std::unique_ptr<TMemoryStream> akim = HexAkimaCevir(e->Resim());
+                // Checked and decoded here, on the pool thread; a picture out of reason is
+                // refused before it is decoded and leaves the previous one.
+                r.Resim = gui::ReadPictureOrNull(akim->Bytes(), "JPEG");
+            }
+        } catch (...) {
+            rtl::LogSwallowed("Tacilisreklam::ReklamAl");
         }
-    } catch (...) {
-        rtl::LogSwallowed("Tacilisreklam::ReklamAl");
-    }
-    try {
-        con->Close();
-    } catch (...) {
-        rtl::LogSwallowed("Tacilisreklam::ReklamAl (kapatma)");
-    }
+    });
     return r;
 }
 

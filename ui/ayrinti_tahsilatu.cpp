@@ -19,6 +19,7 @@
 #include "platform/rtl/log.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 #include "ui/kolontablosu.h"
@@ -99,14 +100,9 @@ void Tayrinti_tahsilat::belgeyazClick()
 {
     const QString yol = BelgeYolu(BelgelerKlasoruAl(), sirano);
     if (QFileInfo::exists(yol)) QFile::remove(yol);
-    con->Open();  // one attempt; a failure reaches the default error display
     QString yazilamadi;
-    {
-        struct TKapat {
-            TSQLConnection* c;
-            ~TKapat() { c->Close(); }
-        } kapat{con};
-        TServerMethods1Client px(con->DBXConnection());
+    // One attempt; a failure reaches the default error display.
+    SunucuCagir(con, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         try {
             qint64 boy = 0;
             TStream* akim = px.SAnalPosPdfVer(sirano, boy);
@@ -121,7 +117,7 @@ void Tayrinti_tahsilat::belgeyazClick()
         } catch (...) {
             rtl::LogSwallowed("belgeyazClick");
         }
-    }
+    });
     if (!yazilamadi.isEmpty()) {
         MesajGoster(yazilamadi, mtError, mbOKOnly, mbOK);
         return;

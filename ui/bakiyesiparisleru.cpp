@@ -40,6 +40,7 @@
 #include "ui/kolontablosu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QAction>
@@ -61,31 +62,12 @@ const QString kTutar = QStringLiteral("#,###,##0.00");
 const QString kGenelToplam = QStringLiteral("#,###,##00.00");
 const QString kOnEk = QStringLiteral("cxGridDBTableView1");
 
-// Closes the connection when the operation is left, also by an error.
-struct TKapat {
-    TSQLConnection* con;
-    ~TKapat()
-    {
-        try {
-            con->Close();
-        } catch (...) {
-            rtl::LogSwallowed("TKapat (Close)");
-        }
-    }
-};
-
 // The dataset's views follow it again when the load is left, also by an error.
 struct TKontrolAc {
     TClientDataSet* ds;
     ~TKontrolAc() { ds->EnableControls(); }
 };
 
-std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(*s);
-    return k;
-}
 
 // The balances' columns in the grid's order: name, field, caption, shown, offered in the
 // column chooser, width (none: the grid's), Tag (width weight), kind. The second IDNO
@@ -279,16 +261,13 @@ QVariant Tbakiyesiparisler::Odakta(const char* alan) const
 
 void Tbakiyesiparisler::BakiyeAlalim()
 {
-    bagim->Open();
-    {
-        TKapat kapat{bagim};
-        TServerMethods1Client px(bagim->DBXConnection());
+    SunucuCagir(bagim, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         TDBXReader* okuyucu = px.BakiyelerVer2(bilgi->CARINO());
         bakiyesepet->DisableControls();
         TKontrolAc ac{bakiyesepet};
         zui::OkuyucuKopyala(bakiyesepet, okuyucu);
         FloatAlanBicimle(bakiyesepet);
-    }
+    });
     ToplamHesapla();
 }
 
@@ -338,11 +317,9 @@ void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
 
 void Tbakiyesiparisler::SiparisDipAl(TSiparisDipAyrinti* ayrinti, int siranosu)
 {
-    bagim->Open();
-    TKapat kapat{bagim};
-    TServerMethods1Client px(bagim->DBXConnection());
-    TSiparisDipAyrinti* d = px.SiparisAytintisiDip(0, siranosu);
-    if (d) ayrinti->Kopyala(*d);
+    SunucuCagir(bagim, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
+        if (TSiparisDipAyrinti* d = px.SiparisAytintisiDip(0, siranosu)) ayrinti->Kopyala(*d);
+    });
 }
 
 // ---- layout -----------------------------------------------------------------------------------
@@ -505,18 +482,16 @@ void Tbakiyesiparisler::FiyatGuncelle(int stokno, int sepetsirano, int siparissi
 void Tbakiyesiparisler::Degistir(const std::function<int(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri,
                                  const std::function<void()>& yapildi, const QString& yapilmadi)
 {
-    bagim->Open();  // not open: nothing was sent, the list stays as it is
     int cevap = 0;
     std::exception_ptr cagriHatasi;
-    {
-        TKapat kapat{bagim};
+    // Not open: the error leaves here, nothing was sent and the list stays as it is.
+    SunucuCagir(bagim, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         try {
-            TServerMethods1Client px(bagim->DBXConnection());
-            cevap = cagri(px, Kopya(bilgi));
+            cevap = cagri(px, SonucKopyasi(bilgi));
         } catch (...) {
             cagriHatasi = std::current_exception();
         }
-    }
+    });
     // Loaded again whatever came of the call: an answer lost on its way back may belong to
     // a change the server made, and only the server's list tells. The call is not repeated.
     std::exception_ptr yuklemeHatasi;

@@ -19,6 +19,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "zelvo_hosts.h"
 
@@ -238,25 +239,16 @@ void Tgirisform::Devamet(const QString& address) {
 }
 
 std::unique_ptr<TSonucBilgisi> Tgirisform::Baglan(TSQLConnection* klon, const QString& idsi) {
-    if (!BaglantiKur(klon, 0))
-        return nullptr;
     std::unique_ptr<TSonucBilgisi> bilgi;
-    try {
-        auto proxy = std::make_unique<TServerMethods1Client>(klon->DBXConnection());
-        if (TSonucBilgisi* kayit = proxy->BuyukGetir(idsi)) {
-            bilgi = std::make_unique<TSonucBilgisi>();
-            bilgi->Kopyala(*kayit);
+    SunucuCagir(klon, TAcilis::Sessiz, [&](TServerMethods1Client& proxy) {
+        try {
+            bilgi = SonucKopyasi(proxy.BuyukGetir(idsi));
+        } catch (...) {
+            // The form's checks tell the user what is missing; the cause goes to the log.
+            rtl::LogSwallowed("Tgirisform::Baglan (BuyukGetir)");
+            bilgi.reset();
         }
-    } catch (...) {
-        // The form's checks tell the user what is missing; the cause goes to the log.
-        rtl::LogSwallowed("Tgirisform::Baglan (BuyukGetir)");
-        bilgi.reset();
-    }
-    try {
-        klon->Close();
-    } catch (...) {
-        rtl::LogSwallowed("Tgirisform::Baglan (Close)");
-    }
+    });
     if (!bilgi)
         return nullptr;
     bilgi->SetBilgiSayarAdi(BilgisayarAdiAl());

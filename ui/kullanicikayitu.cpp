@@ -7,32 +7,16 @@
 
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
-#include "platform/rtl/log.h"
 #include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// Closes the dialog's connection when a call ends, however it ends.
-struct TKapatici {
-    TSQLConnection* Con;
-    ~TKapatici()
-    {
-        try {
-            Con->Close();
-        } catch (...) {
-            rtl::LogSwallowed("Tkullanicikayit (bağlantı kapatma)");
-        }
-    }
-};
-
-}  // namespace
 
 Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, TSQLConnection* _c, TSonucBilgisi* _b)
     : QDialog(AOwner), ui(new Ui::Tkullanicikayit)
@@ -82,19 +66,18 @@ Tkullanicikayit::~Tkullanicikayit() = default;
 
 void Tkullanicikayit::FirmaBilgileriAl()
 {
-    if (!BaglantiKur(con.get(), 1)) return;
-    TKapatici kapat{con.get()};
-    TServerMethods1Client px(con->DBXConnection());
-    const TMobilCariBilgisi* kart = px.MobilCariBilgisiGetir(0, BilgisayarIdAl());
-    if (!kart) return;
-    adres1->setText(kart->ADRES1());
-    adres2->setText(kart->ADRES2());
-    ilce->setText(kart->ILCE());
-    sehir->setText(kart->SEHIR());
-    telefon->setText(kart->TEL1());
-    fax->setText(kart->FAX1());
-    vd->setText(kart->VERGIDAIRESI());
-    vn->setText(kart->VERGINO());
+    SunucuCagir(con.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        const TMobilCariBilgisi* kart = px.MobilCariBilgisiGetir(0, BilgisayarIdAl());
+        if (!kart) return;
+        adres1->setText(kart->ADRES1());
+        adres2->setText(kart->ADRES2());
+        ilce->setText(kart->ILCE());
+        sehir->setText(kart->SEHIR());
+        telefon->setText(kart->TEL1());
+        fax->setText(kart->FAX1());
+        vd->setText(kart->VERGIDAIRESI());
+        vn->setText(kart->VERGINO());
+    });
 }
 
 bool Tkullanicikayit::IstekAlanlariTamamMi()
@@ -121,16 +104,14 @@ bool Tkullanicikayit::IstekAlanlariTamamMi()
 
 void Tkullanicikayit::SifreIstegiGonder()
 {
-    if (!BaglantiKur(con.get(), 1)) return;
-    {
-        TKapatici kapat{con.get()};
-        TServerMethods1Client px(con->DBXConnection());
+    const bool gitti = SunucuCagir(con.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
         // Each value exactly as typed.
         px.MailGonserCari(BilgisayarIdAl(), QStringLiteral("Şifre Değiştirme İsteği"), firmaadi->text(), adres1->text(),
                           adres2->text(), ilce->text(), sehir->text(), telefon->text(), fax->text(), vd->text(),
                           vn->text(), yetkili->text(), kullaniciadi->text(), sifre->text(), mail->text(),
                           kargoambar->text());
-    }
+    });
+    if (!gitti) return;
     MesajGoster(QStringLiteral("İsteğiniz Gönderildi!"), mtInformation, mbOKOnly, mbOK);
 }
 

@@ -12,6 +12,7 @@
 #include "server/beklesinu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QLineEdit>
@@ -99,27 +100,23 @@ bool Tmailform::MailAlanlariTamamMi()
 
 bool Tmailform::MailGonder(TSQLConnection* con, const QString& baslik, const QString& konu)
 {
-    if (!BaglantiKur(con, 1)) return true;
     bool hata = true;
-    try {
-        const QString id = BilgisayarIdAl();
-        TServerMethods1Client kartPx(con->DBXConnection());
-        const TMobilCariBilgisi* kart = kartPx.MobilCariBilgisiGetir(0, id);
-        if (kart) {
-            TServerMethods1Client px(con->DBXConnection());
-            px.MailGonserCariNormal(id, baslik, kart->CARIADI(), kart->ADRES1(), kart->ADRES2(), kart->ILCE(),
-                                    kart->SEHIR(), kart->TEL1(), kart->FAX1(), kart->VERGIDAIRESI(), kart->VERGINO(),
-                                    kart->YETKILI(), kart->KULLANICIADI(), kart->SIFRE(), kart->MAIL(), QString(), konu);
-            hata = false;
+    SunucuCagir(con, TAcilis::Raporlu, [&](TServerMethods1Client& px) {
+        try {
+            const QString id = BilgisayarIdAl();
+            // The card stays the proxy's until MobilCariBilgisiGetir is called again.
+            const TMobilCariBilgisi* kart = px.MobilCariBilgisiGetir(0, id);
+            if (kart) {
+                px.MailGonserCariNormal(id, baslik, kart->CARIADI(), kart->ADRES1(), kart->ADRES2(), kart->ILCE(),
+                                        kart->SEHIR(), kart->TEL1(), kart->FAX1(), kart->VERGIDAIRESI(),
+                                        kart->VERGINO(), kart->YETKILI(), kart->KULLANICIADI(), kart->SIFRE(),
+                                        kart->MAIL(), QString(), konu);
+                hata = false;
+            }
+        } catch (...) {
+            rtl::LogSwallowed("Tmailform::MailGonder");
         }
-    } catch (...) {
-        rtl::LogSwallowed("Tmailform::MailGonder");
-    }
-    try {
-        con->Close();
-    } catch (...) {
-        rtl::LogSwallowed("Tmailform::MailGonder (kapatma)");
-    }
+    });
     return hata;
 }
 

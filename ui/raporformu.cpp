@@ -17,10 +17,10 @@
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/tabcontrol.h"
-#include "platform/rtl/log.h"
 #include "ui/kolontablosu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QDate>
@@ -61,18 +61,6 @@ const std::vector<TGridColumnDef> kStokKolonlari{
     D{.Name = "cxGridDBTableView1NETTUTAR", .Field = "NETTUTAR", .Width = 120},
     D{.Name = "cxGridDBTableView1TLVERGI", .Field = "TLVERGI", .Width = 113},
     D{.Name = "cxGridDBTableView1TUTAR", .Field = "TUTAR", .Width = 150},
-};
-
-struct TKapat {
-    TSQLConnection* con;
-    ~TKapat()
-    {
-        try {
-            con->Close();
-        } catch (...) {
-            rtl::LogSwallowed("TKapat (Close)");
-        }
-    }
 };
 
 struct TKontrolAc {
@@ -197,37 +185,25 @@ void Traporform::Button1Click()
 
 void Traporform::AlinanSiparislerAl()
 {
-    bag->Close();
-    if (!BaglantiKur(bag.get(), 0)) return;
-    TKapat kapat{bag.get()};
-    auto kopya = std::make_unique<TSonucBilgisi>();
-    kopya->Kopyala(*sbilgi);
-    TServerMethods1Client px(bag->DBXConnection());
-    TDBXReader* r = px.RaporAlinanSiparisler(std::move(kopya), tarih1->Date(), tarih2->Date());
-    {
+    const bool alindi = SunucuCagir(bag.get(), TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+        TDBXReader* r = px.RaporAlinanSiparisler(SonucKopyasi(sbilgi), tarih1->Date(), tarih2->Date());
         siparis->DisableControls();
         TKontrolAc ac{siparis};
         siparis->CopyFromReader(r);
         FloatAlanBicimle(siparis);
-    }
-    cxGrid1DBTableView1->FullCollapse();
+    });
+    if (alindi) cxGrid1DBTableView1->FullCollapse();
 }
 
 void Traporform::SatilanStoklarAl()
 {
-    bag->Close();
-    if (!BaglantiKur(bag.get(), 0)) return;
-    TKapat kapat{bag.get()};
-    auto kopya = std::make_unique<TSonucBilgisi>();
-    kopya->Kopyala(*sbilgi);
-    TServerMethods1Client px(bag->DBXConnection());
-    TDBXReader* r = px.RaporEnCokSatilanStoklar(std::move(kopya), tarih1->Date(), tarih2->Date());
-    {
+    const bool alindi = SunucuCagir(bag.get(), TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+        TDBXReader* r = px.RaporEnCokSatilanStoklar(SonucKopyasi(sbilgi), tarih1->Date(), tarih2->Date());
         stok->DisableControls();
         TKontrolAc ac{stok};
         stok->CopyFromReader(r);
         FloatAlanBicimle(stok);
         stok->First();
-    }
-    cxGridDBTableView1->FullCollapse();
+    });
+    if (alindi) cxGridDBTableView1->FullCollapse();
 }

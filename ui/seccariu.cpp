@@ -37,6 +37,7 @@
 #include "platform/widgets/label.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 
 #include <QAction>
@@ -58,29 +59,10 @@ namespace {
 
 const QString kOnEk = QStringLiteral("cxGrid1DBTableView1");
 
-struct TKapat {
-    TSQLConnection* con;
-    ~TKapat()
-    {
-        try {
-            con->Close();
-        } catch (...) {
-            rtl::LogSwallowed("TKapat (Close)");
-        }
-    }
-};
-
 struct TKontrolAc {
     TClientDataSet* ds;
     ~TKontrolAc() { ds->EnableControls(); }
 };
-
-std::unique_ptr<TSonucBilgisi> Kopya(const TSonucBilgisi* s)
-{
-    auto k = std::make_unique<TSonucBilgisi>();
-    k->Kopyala(*s);
-    return k;
-}
 
 // Keeps the search text in upper case, typed or pasted.
 class TBuyukHarf : public QValidator {
@@ -391,24 +373,19 @@ void Tseccari::FormShow()
 
 void Tseccari::SepetSayisiYaz()
 {
-    auto kopya = Kopya(bilgim);
-    bag->Open();
-    TKapat kapat{bag};
-    TServerMethods1Client px(bag->DBXConnection());
-    const int n = px.SepetSayisi(std::move(kopya));
+    auto kopya = SonucKopyasi(bilgim);
+    const int n = *SunucuCagir(bag, TAcilis::TekDeneme,
+                               [&](TServerMethods1Client& px) { return px.SepetSayisi(std::move(kopya)); });
     sepettus->setText(n < 1 ? QString() : QString::number(n));
 }
 
 void Tseccari::TusSonuclari()
 {
-    auto kopya = Kopya(bilgim);
+    auto kopya = SonucKopyasi(bilgim);
     TTusSonuclari t;
-    {
-        bag->Open();
-        TKapat kapat{bag};
-        TServerMethods1Client px(bag->DBXConnection());
+    SunucuCagir(bag, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         if (TTusSonuclari* r = px.TusSonuclariVer(std::move(kopya))) t.Kopyala(*r);
-    }
+    });
     alinditus->setText(QString::number(t.Alindi()));
     onaylanditus->setText(QString::number(t.Onaylandi()));
     goruldutus->setText(QString::number(t.Goruldu()));
@@ -421,16 +398,13 @@ void Tseccari::TusSonuclari()
 
 void Tseccari::ListeYukle(const std::function<TDBXReader*(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri)
 {
-    {
-        TKapat kapat{bag};
-        auto kopya = Kopya(bilgim);
-        TServerMethods1Client px(bag->DBXConnection());
-        TDBXReader* r = cagri(px, std::move(kopya));
+    SunucuCagir(bag, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
+        TDBXReader* r = cagri(px, SonucKopyasi(bilgim));
         CARILER->DisableControls();
         TKontrolAc ac{CARILER};
         zui::OkuyucuKopyala(CARILER, r);
         FloatAlanBicimle(CARILER);
-    }
+    });
     cxGrid1DBTableView1->BestFit();
     if (cxGrid1DBTableView1->ViewRowCount() > 0) cxGrid1DBTableView1->SetFocusedRowIndex(0);
     // The card follows the list also when the focus stayed on row 0 or there is no row.
@@ -439,14 +413,12 @@ void Tseccari::ListeYukle(const std::function<TDBXReader*(TServerMethods1Client&
 
 void Tseccari::CariAraListele()
 {
-    bag->Open();
     const QString aranan = zui::Kirp(HarfDuzelt(NEdit1->text()));
     ListeYukle([&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> k) { return px.CariAra(std::move(k), aranan); });
 }
 
 void Tseccari::SiparisListele(int n)
 {
-    bag->Open();
     ListeYukle([n](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> k) { return px.CariSepetVer(std::move(k), n); });
 }
 
@@ -555,7 +527,7 @@ void Tseccari::B1Click()
     if (v->FocusedRecord() < 0) return;
     const int carino = zui::HucreTamSayi(v->FocusedValue(QStringLiteral("CARINO")), QStringLiteral("CARINO"));
     std::unique_ptr<Tbakiyesiparisler> f(new Tbakiyesiparisler(this));
-    std::unique_ptr<TSonucBilgisi> kopya = Kopya(bilgim);
+    std::unique_ptr<TSonucBilgisi> kopya = SonucKopyasi(bilgim);
     kopya->SetCARINO(carino);
     f->bagim = bag;
     f->bilgi = kopya.get();
@@ -582,10 +554,7 @@ void Tseccari::RaporAc(int raporno, int carino, double tarih1, double tarih2, co
     if (QFile::exists(yol)) QFile::remove(yol);
     QByteArray kopya;
     bool geldi = false;
-    bag->Open();
-    {
-        TKapat kapat{bag};
-        TServerMethods1Client px(bag->DBXConnection());
+    SunucuCagir(bag, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         try {
             qint64 boy = 0;
             TStream* akim = px.RaporGetir(raporno, raporno, bilgim->Sirano(), carino, saticiadi, tarih1, tarih2, boy);
@@ -593,7 +562,7 @@ void Tseccari::RaporAc(int raporno, int carino, double tarih1, double tarih2, co
         } catch (...) {
             rtl::LogSwallowed("Tseccari::RaporAc");
         }
-    }
+    });
     if (!geldi) return;
     // A fresh profile may have no documents folder yet; a report that arrived but cannot
     // be written is said so, never dropped in silence.

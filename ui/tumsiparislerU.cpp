@@ -11,6 +11,7 @@
 #include "platform/widgets/imagelist.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 #include "ui/kolontablosu.h"
@@ -127,22 +128,19 @@ void Ttumsiparisler::KolonlariOlustur()
 
 void Ttumsiparisler::Getir()
 {
-    bagim->Open();  // one attempt; a failure reaches the default error display
-    struct TKapat {
-        TSQLConnection* c;
-        ~TKapat() { c->Close(); }
-    } kapat{bagim.get()};
-    TServerMethods1Client px(bagim->DBXConnection());
-    TDBXReader* okuyucu = px.TumSiparislerVer(bilgi->CARINO(), stokno);
-    bakiyesepet->DisableControls();
-    try {
-        bakiyesepet->CopyFromReader(okuyucu);
-        FloatAlanBicimle(bakiyesepet);
-    } catch (...) {
+    // One attempt; a failure reaches the default error display.
+    SunucuCagir(bagim.get(), TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
+        TDBXReader* okuyucu = px.TumSiparislerVer(bilgi->CARINO(), stokno);
+        bakiyesepet->DisableControls();
+        try {
+            bakiyesepet->CopyFromReader(okuyucu);
+            FloatAlanBicimle(bakiyesepet);
+        } catch (...) {
+            bakiyesepet->EnableControls();
+            throw;
+        }
         bakiyesepet->EnableControls();
-        throw;
-    }
-    bakiyesepet->EnableControls();
+    });
 }
 
 void Ttumsiparisler::Goster()
