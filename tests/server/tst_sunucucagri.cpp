@@ -3,7 +3,7 @@
 #include "server/sunucucagri.h"
 
 #include "platform/dbx/sqlconnection.h"
-#include "platform/gui/recordingpresenter.h"
+#include "tests/platform/gui/recordingpresenter.h"
 #include "standin/core/standinserver.h"
 
 #include <QTest>
@@ -28,6 +28,9 @@ void PointAt(TSQLConnection& con, int port)
 class TstSunucuCagri : public QObject {
     Q_OBJECT
 private slots:
+    // The pause between attempts is not the subject here: tries and messages are.
+    void initTestCase() { BaglantiBeklemesiAyarla(0); }
+    void cleanupTestCase() { BaglantiBeklemesiAyarla(kBaglantiBeklemeMs); }
     void theCallRunsOnAFreshConnectionAndItIsClosedAfter_data();
     void theCallRunsOnAFreshConnectionAndItIsClosedAfter();
     void noServerMeansEveryAttemptAndNoCall_data();
