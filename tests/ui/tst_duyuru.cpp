@@ -628,23 +628,26 @@ void TstDuyuru::baglantiYokSatirlarKalir()
 
 void TstDuyuru::ustUsteYuklemeler()
 {
-    // The tab shown again while a load runs: the busy picture stays until both have
-    // completed, and the rows of the load that completes last remain.
+    // The tab shown again while a load runs: no second load beside it; one more starts when
+    // the running one has completed, the busy picture stays until then, and the rows of the
+    // later showing's load remain.
     FUstUsteSira = 0;
     FUstUste = true;
     SekmeyiGoster();
     SekmeyiGoster();
-    // The quick load has completed; the late one still runs.
-    QTRY_VERIFY_WITH_TIMEOUT(FUstUsteSira == 2 && BekleyenGorevSayisi() == 1, 10000);
+    // The late load runs, and nothing beside it.
+    QTRY_VERIFY_WITH_TIMEOUT(FUstUsteSira == 1, 10000);
+    QCOMPARE(BekleyenGorevSayisi(), 1);
     QVERIFY(F->gifduyuru->isVisible());
     QVERIFY(F->cxGridduyuruBandedDuyuru->Updating());
     QVERIFY(!F->cxGridduyuru->isEnabled());
     DuyuruBekle();
     FUstUste = false;
+    QCOMPARE(FUstUsteSira.load(), 2);
     QVERIFY(F->gifduyuru->isHidden());
     QVERIFY(F->cxGridduyuru->isEnabled());
     QVERIFY(!F->cxGridduyuruBandedDuyuru->Updating());
-    QCOMPARE(F->cxGridduyuruBandedDuyuru->RecordCountInView(), 1);  // the late load completed last
+    QCOMPARE(F->cxGridduyuruBandedDuyuru->RecordCountInView(), 2);  // the later showing's rows
     QCOMPARE(FSrv.CallCount("AcilisEkranlarVer2"), 2);
 }
 
