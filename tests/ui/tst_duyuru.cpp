@@ -183,6 +183,7 @@ private Q_SLOTS:
     void resimTiklama_data();
     void resimTiklama();
     void yuklemeSirasindaKapatma();
+    void herYuklemeKendiBaglantisi();
     void jpegOlmayanVeOlmayanReklam();
     void olcusuzReklamResmi();
     void baglantiKopar();
@@ -1019,6 +1020,21 @@ void TstDuyuru::yuklemeSirasindaKapatma()
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
     QVERIFY(klon.expired());
     QVERIFY(Kutular->Texts().isEmpty());
+}
+
+void TstDuyuru::herYuklemeKendiBaglantisi()
+{
+    // Each load of the viewer works on a clone of its own: the first load's clone is gone
+    // once the next load has ended, and the next one's is closed.
+    auto v = Gosterici();
+    std::weak_ptr<TSQLConnection> ilk = v->con;
+    QVERIFY(!ilk.expired());
+    QTest::keyClick(v.get(), Qt::Key_Right);
+    YuklemeBitti(v.get());
+    QCOMPARE(v->Label1->text(), QStringLiteral("İkinci Reklam"));
+    QVERIFY(ilk.expired());
+    QVERIFY(v->con);
+    QVERIFY(!v->con->Connected());
 }
 
 void TstDuyuru::jpegOlmayanVeOlmayanReklam()
