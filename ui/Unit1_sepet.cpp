@@ -10,7 +10,7 @@
 //   the server holds and a second "Gönder" cannot offer lines that were already ordered.
 // - The basket tab loads through the one list-load routine (ui/listeyukleme.h): one load at
 //   a time, a showing while it runs makes one more load afterwards; the overdue-payment
-//   warning is asked again with every load.
+//   warning is asked afresh on every showing.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -511,27 +511,27 @@ void TForm1::SepetAl()
 void TForm1::ssepetShow()
 {
     using TSonuc = zui::TYuklemeSonucu<dbx::TDataPacket>;
+    lbluyarbakiye->clear();
+    // The overdue-payment warning, asked afresh on every showing in a task of its own beside
+    // the basket's load; its completion belongs to the warning label.
+    std::shared_ptr<TSQLConnection> uyariCon(bagc->CloneConnection());
+    const int uyariCarino = sbilgi->CARINO();
+    auto uyari = std::make_shared<std::optional<QString>>();
+    AsyncGorev([uyariCon, uyariCarino, uyari] { *uyari = CariBakiyeUyariBak(uyariCon.get(), uyariCarino); })
+        .Await(lbluyarbakiye, [this, uyari] {
+            if (*uyari) lbluyarbakiye->setText(**uyari);
+        });
+
     FSepetYukleme.Goster<dbx::TDataPacket>(
         [this]() -> std::function<TSonuc()> {
-            lbluyarbakiye->clear();
             gifsepet->show();
             cxGrid2->setEnabled(false);
             sepet->DisableControls();
             cxGridDBTableView1->SetDataSet(nullptr);
             cxGridDBTableView1->BeginUpdate();
-
-            // The overdue-payment warning, a task of its own beside the basket's load; its
-            // completion belongs to the warning label.
-            std::shared_ptr<TSQLConnection> uyariCon(bagc->CloneConnection());
-            const int carino = sbilgi->CARINO();
-            auto uyari = std::make_shared<std::optional<QString>>();
-            AsyncGorev([uyariCon, carino, uyari] { *uyari = CariBakiyeUyariBak(uyariCon.get(), carino); })
-                .Await(lbluyarbakiye, [this, uyari] {
-                    if (*uyari) lbluyarbakiye->setText(**uyari);
-                });
-
             // A connection that cannot be made has had its message from the fetch itself.
             std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+            const int carino = sbilgi->CARINO();
             return [con, carino] { return TSonuc{.Veri = SepetGetir(con.get(), carino)}; };
         },
         [this](TSonuc& sonuc) {
