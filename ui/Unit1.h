@@ -20,6 +20,7 @@
 
 #include "platform/dbx/dbxtable.h"  // dbx::TDataPacket (stock and basket section)
 #include "platform/widgets/label.h"
+#include "ui/listeyukleme.h"
 
 class QAction;
 class QFileDialog;
@@ -271,26 +272,18 @@ public:
     void KampanyaliKolonAyarla();
 
 private:
-    struct TSekmeYukleme {
-        bool calisiyor = false;
-        bool bekleyen = false;
-    };
     void StokKolonlariOlustur();
     void BaglaStok();
     // The search's work part: its own connection and login record; the packet, or none
     // when the connection or the call failed or the answer is not a stock list.
     static std::optional<dbx::TDataPacket> StokListesiAl(TSQLConnection* con, const TSonucBilgisi& bilgi,
                                                          const QString& aranan);
-    struct TKatalogSonucu {
-        std::optional<dbx::TDataPacket> Paket;
-        bool BaglantiYok = false;
-    };
-    static TKatalogSonucu KatalogAl(TSQLConnection* con,
-                                    const std::function<dbx::TDataPacket(class TServerMethods1Client&)>& cagri);
-    void SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, TTabSheet* sekme,
+    static zui::TYuklemeSonucu<dbx::TDataPacket>
+    KatalogAl(TSQLConnection* con, const std::function<dbx::TDataPacket(class TServerMethods1Client&)>& cagri);
+    void SekmeYukle(zui::TListeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, TTabSheet* sekme,
                     const QString& baslik, std::function<dbx::TDataPacket(class TServerMethods1Client&)> cagri);
-    TSekmeYukleme FYenilerYukleme;
-    TSekmeYukleme FKampanyaliYukleme;
+    zui::TListeYukleme FYenilerYukleme{this};
+    zui::TListeYukleme FKampanyaliYukleme{this};
 
     // ---- add to basket, basket tab, order sending (Unit1_sepet.cpp) ---------------------------
 public:
@@ -349,7 +342,7 @@ private:
     // The overdue-payment warning's work part: opens `con` (no messages) and asks for the
     // text (empty after a server error); none when the connection cannot be made.
     static std::optional<QString> CariBakiyeUyariBak(TSQLConnection* con, int carino);
-    int FSepetYukleniyor = 0;  // basket loads running
+    zui::TListeYukleme FSepetYukleme{this};
 
     // ---- order balances, reports and customer selection (Unit1_bakiye.cpp, Unit1_cari.cpp) -----
 public:
@@ -400,10 +393,10 @@ public:
     void StokHareketleri1Click();       // "Stok Hareketleri"
     void StokHareketleriGoster();
 
-    // The work parts of the two loads: their own connection and account number; true means
-    // failure (no connection, or the call or the copy failed), else `paket` holds the rows.
-    static bool OncekilerAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket);
-    static bool EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket);
+    // The work parts of the two loads: their own connection and account number; the rows, or
+    // none with BaglantiYok when the connection, the call or the copy failed.
+    static zui::TYuklemeSonucu<dbx::TDataPacket> OncekilerAl(TSQLConnection* con, int carino);
+    static zui::TYuklemeSonucu<dbx::TDataPacket> EkstreAl(TSQLConnection* con, int carino);
     // The running balance and mark over a statement's table (what EkstreBakiyeHesapla does
     // to EKSTRE); nothing when the table lacks BORC, ALACAK, BAKIYE or D.
     static void BakiyeHesapla(dbx::TDBXTable& t);
@@ -415,8 +408,8 @@ private:
     void BaglaOncekiEkstre();
     void OncekileriYukle();
     void EkstreYukle();
-    TSekmeYukleme FOncekiYukleme;
-    TSekmeYukleme FEkstreYukleme;
+    zui::TListeYukleme FOncekiYukleme{this};
+    zui::TListeYukleme FEkstreYukleme{this};
 
     // ---- announcements and opening advertisements (Unit1_duyuru.cpp) -----------------------
 public:
@@ -463,7 +456,7 @@ private:
     void DuyuruKolonlariOlustur();
     void BaglaDuyuru();
     std::vector<QImage> FDuyuruResimleri;  // by row of the announcement view
-    int FDuyuruYukleniyor = 0;             // announcement loads running
+    zui::TListeYukleme FDuyuruYukleme{this};
 
     // ---- requests, mail and web pages (Unit1_iletisim.cpp) ------------------------------------
 public:

@@ -9,8 +9,8 @@
 //   other announcements are still listed; its conversion error is shown after the load,
 //   by the background-task rule. A server error keeps the rows of the previous load.
 // - No announcement object at all from the server is an empty list.
-// - Overlapping loads: the busy picture and the disabled grid stay until the last running
-//   load has completed; the rows of the load that completes last remain.
+// - The list loads through the one list-load routine (ui/listeyukleme.h): one load at a
+//   time, a showing while it runs makes one more load afterwards.
 // - A search key naming a tab the user cannot see (the campaign tab of customer type 4)
 //   does nothing: a hidden tab is never brought up by a key.
 // - A count of opening advertisements below 1 shows no viewer.
@@ -193,35 +193,38 @@ void SatiriYerineKoy(DataGrid* g, int odak, int ust)
 
 void TForm1::sTabSheetduyuruShow()
 {
-    ++FDuyuruYukleniyor;
-    gifduyuru->show();
-    cxGridduyuru->setEnabled(false);
-    cxGridduyuruBandedDuyuru->BeginUpdate();
-    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
-    auto sonuc = std::make_shared<TDuyuruSonucu>();
-    AsyncGorev([con, sonuc] {
-        *sonuc = DuyurularAl(con.get());
-        if (sonuc->Hata) std::rethrow_exception(sonuc->Hata);
-    }).Await(this, [this, sonuc] {
-        DataGrid* g = cxGridduyuruBandedDuyuru;
-        // Where the focused row stood, so that the new rows show as the user left them:
-        // a double-click acts on the focused row, which must be the one under the mouse.
-        const int odak = g->FocusedRowIndex();
-        const int odakUst = odak >= 0 ? g->View()->visualRect(g->View()->model()->index(odak, 0)).top() : 0;
-        if (sonuc->Geldi) DuyuruSatirlariniYaz(*sonuc);
-        sonuc->Satirlar.clear();
-        g->EndUpdate();
-        if (sonuc->Geldi && !g->Updating()) SatiriYerineKoy(g, odak, odakUst);
-        if (--FDuyuruYukleniyor <= 0) {
-            FDuyuruYukleniyor = 0;
+    using TSonuc = zui::TYuklemeSonucu<TDuyuruSonucu>;
+    FDuyuruYukleme.Goster<TDuyuruSonucu>(
+        [this]() -> std::function<TSonuc()> {
+            gifduyuru->show();
+            cxGridduyuru->setEnabled(false);
+            cxGridduyuruBandedDuyuru->BeginUpdate();
+            std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+            return [con] {
+                TDuyuruSonucu d = DuyurularAl(con.get());
+                TSonuc r;
+                r.BaglantiYok = d.BaglantiYok;
+                r.Hata = d.Hata;
+                if (d.Geldi) r.Veri = std::move(d);
+                return r;
+            };
+        },
+        [this](TSonuc& sonuc) {
+            DataGrid* g = cxGridduyuruBandedDuyuru;
+            // Where the focused row stood, so that the new rows show as the user left them:
+            // a double-click acts on the focused row, which must be the one under the mouse.
+            const int odak = g->FocusedRowIndex();
+            const int odakUst = odak >= 0 ? g->View()->visualRect(g->View()->model()->index(odak, 0)).top() : 0;
+            if (sonuc.Veri) DuyuruSatirlariniYaz(*sonuc.Veri);
+            g->EndUpdate();
+            if (sonuc.Veri && !g->Updating()) SatiriYerineKoy(g, odak, odakUst);
+            sonuc.Veri.reset();
             cxGridduyuru->setEnabled(true);
             gifduyuru->hide();
-        }
-        if (sonuc->BaglantiYok) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
-    });
+        });
 }
 
-bool TForm1::DuyuruYukleniyor() const { return FDuyuruYukleniyor > 0; }
+bool TForm1::DuyuruYukleniyor() const { return FDuyuruYukleme.Calisiyor(); }
 
 // ---- search keys --------------------------------------------------------------------------
 

@@ -2,9 +2,9 @@
 // statement row into the invoice and collection dialogs.
 //
 // Decisions taken here:
-// - The statement loads on every showing; a showing while the load runs waits for it and
-//   makes one more load afterwards, as in the previous orders: one load at a time writes
-//   EKSTRE.
+// - The statement loads on every showing through the one list-load routine
+//   (ui/listeyukleme.h): one load at a time writes EKSTRE, a showing while it runs makes one
+//   more load afterwards.
 // - The work part reads the server's rows into a packet of its own and works out the
 //   running balance and mark on it; the completion puts the packet into EKSTRE. So a
 //   statement of tens of thousands of rows never holds the window up for its balances.
@@ -103,60 +103,54 @@ void TForm1::sccariekstreShow()
 
 void TForm1::EkstreYukle()
 {
-    TSekmeYukleme& y = FEkstreYukleme;
-    if (y.calisiyor) {
-        y.bekleyen = true;
-        return;
-    }
-    y.calisiyor = true;
-    y.bekleyen = false;
-    gifekstre->show();
-    cxGrid5->setEnabled(false);
-    cxGridDBTableView4->SetDataSet(nullptr);
-    cxGridDBTableView4->BeginUpdate();
-
-    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
-    const int carino = sbilgi->CARINO();
-    auto hata = std::make_shared<bool>(true);
-    auto paket = std::make_shared<dbx::TDataPacket>();
-    AsyncGorev([con, carino, hata, paket] { *hata = EkstreAl(con.get(), carino, *paket); }).Await(this, [this, hata, paket] {
-        std::exception_ptr bakiyeHatasi;
-        try {
-            // A packet that arrives carries its balances already (worked out by the work
-            // part); after a failure the balances are computed over what EKSTRE holds.
-            const bool hesapli = !*hata && BakiyeHesaplanabilir(paket->Table());
-            if (!*hata) EKSTRE->SetData(std::move(*paket));
-            if (!hesapli) EkstreBakiyeHesapla();
-            FloatAlanBicimle(EKSTRE);
-        } catch (...) {
-            bakiyeHatasi = std::current_exception();
-        }
-        cxGridDBTableView4->SetDataSet(EKSTRE);
-        cxGridDBTableView4->EndUpdate();
-        cxGrid5->setEnabled(true);
-        gifekstre->hide();
-        FEkstreYukleme.calisiyor = false;
-        if (*hata) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
-        if (FEkstreYukleme.bekleyen) EkstreYukle();
-        if (bakiyeHatasi) std::rethrow_exception(bakiyeHatasi);
-    });
+    using TSonuc = zui::TYuklemeSonucu<dbx::TDataPacket>;
+    FEkstreYukleme.Goster<dbx::TDataPacket>(
+        [this]() -> std::function<TSonuc()> {
+            gifekstre->show();
+            cxGrid5->setEnabled(false);
+            cxGridDBTableView4->SetDataSet(nullptr);
+            cxGridDBTableView4->BeginUpdate();
+            std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+            const int carino = sbilgi->CARINO();
+            return [con, carino] { return EkstreAl(con.get(), carino); };
+        },
+        [this](TSonuc& sonuc) {
+            std::exception_ptr bakiyeHatasi;
+            try {
+                // A packet that arrives carries its balances already (worked out by the work
+                // part); after a failure the balances are computed over what EKSTRE holds.
+                const bool hesapli = sonuc.Veri && BakiyeHesaplanabilir(sonuc.Veri->Table());
+                if (sonuc.Veri) EKSTRE->SetData(std::move(*sonuc.Veri));
+                if (!hesapli) EkstreBakiyeHesapla();
+                FloatAlanBicimle(EKSTRE);
+            } catch (...) {
+                bakiyeHatasi = std::current_exception();
+            }
+            cxGridDBTableView4->SetDataSet(EKSTRE);
+            cxGridDBTableView4->EndUpdate();
+            cxGrid5->setEnabled(true);
+            gifekstre->hide();
+            if (bakiyeHatasi) std::rethrow_exception(bakiyeHatasi);
+        });
 }
 
-bool TForm1::EkstreAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
+zui::TYuklemeSonucu<dbx::TDataPacket> TForm1::EkstreAl(TSQLConnection* con, int carino)
 {
+    zui::TYuklemeSonucu<dbx::TDataPacket> r;
+    r.BaglantiYok = true;  // until the rows are in
     try {
-        const bool alindi = SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+        SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
             TDBXReader* okuyucu = px.CariEkstreVer(carino);
             if (!okuyucu) throw EDatabaseError(QStringLiteral("Missing data provider or data packet"));
             dbx::TDBXTable t = okuyucu->Table();
             BakiyeHesapla(t);  // here, so that the window does not wait for it
-            paket = dbx::TDataPacket(std::move(t));
+            r.Veri = dbx::TDataPacket(std::move(t));
+            r.BaglantiYok = false;
         });
-        return !alindi;
     } catch (...) {
         rtl::LogSwallowed("EkstreAl");
-        return true;
     }
+    return r;
 }
 
 bool TForm1::BakiyeHesaplanabilir(const dbx::TDBXTable& t)

@@ -3,10 +3,9 @@
 // are built from here too (OncekiEkstreOlustur).
 //
 // Decisions taken here:
-// - The list loads on every showing. When the tab is shown again while its load still
-//   runs, the new load waits and starts when the running one has completed (several
-//   showings meanwhile make one more load): one load at a time writes ONCEKILER, and
-//   every load detaches and re-attaches its view exactly once.
+// - The list loads on every showing, through the one list-load routine
+//   (ui/listeyukleme.h): one load at a time writes ONCEKILER, a showing while it runs makes
+//   one more load afterwards, and every load detaches and re-attaches its view exactly once.
 // - The work part reads the server's rows into a packet of its own; the completion puts
 //   the packet into ONCEKILER on the main thread. A failure before the copy leaves
 //   ONCEKILER as it was.
@@ -107,40 +106,32 @@ void TForm1::soncekiShow()
 
 void TForm1::OncekileriYukle()
 {
-    TSekmeYukleme& y = FOncekiYukleme;
-    if (y.calisiyor) {
-        y.bekleyen = true;  // starts when the running load has completed
-        return;
-    }
-    y.calisiyor = true;
-    y.bekleyen = false;
-    gifoncekiler->show();
-    cxGrid3->setEnabled(false);
-    cxGridDBTableView2->SetDataSet(nullptr);
-    cxGridDBTableView2->BeginUpdate();
-
-    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
-    const int carino = sbilgi->CARINO();
-    auto hata = std::make_shared<bool>(true);
-    auto paket = std::make_shared<dbx::TDataPacket>();
-    AsyncGorev([con, carino, hata, paket] { *hata = OncekilerAl(con.get(), carino, *paket); }).Await(this, [this, hata, paket] {
-        if (!*hata) {
-            ONCEKILER->DisableControls();
-            ONCEKILER->SetData(std::move(*paket));
-            FloatAlanBicimle(ONCEKILER);
-            ONCEKILER->EnableControls();
-        }
-        cxGridDBTableView2->SetDataSet(ONCEKILER);
-        cxGridDBTableView2->EndUpdate();
-        cxGrid3->setEnabled(true);
-        cxGridDBTableView2->BestFit();
-        for (const char* alan : {"VERENINNOTU", "ALANNOTU"})
-            if (TGridColumn* c = cxGridDBTableView2->ColumnByField(QString::fromLatin1(alan))) c->SetWidth(200);
-        gifoncekiler->hide();
-        FOncekiYukleme.calisiyor = false;
-        if (*hata) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
-        if (FOncekiYukleme.bekleyen) OncekileriYukle();
-    });
+    using TSonuc = zui::TYuklemeSonucu<dbx::TDataPacket>;
+    FOncekiYukleme.Goster<dbx::TDataPacket>(
+        [this]() -> std::function<TSonuc()> {
+            gifoncekiler->show();
+            cxGrid3->setEnabled(false);
+            cxGridDBTableView2->SetDataSet(nullptr);
+            cxGridDBTableView2->BeginUpdate();
+            std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+            const int carino = sbilgi->CARINO();
+            return [con, carino] { return OncekilerAl(con.get(), carino); };
+        },
+        [this](TSonuc& sonuc) {
+            if (sonuc.Veri) {
+                ONCEKILER->DisableControls();
+                ONCEKILER->SetData(std::move(*sonuc.Veri));
+                FloatAlanBicimle(ONCEKILER);
+                ONCEKILER->EnableControls();
+            }
+            cxGridDBTableView2->SetDataSet(ONCEKILER);
+            cxGridDBTableView2->EndUpdate();
+            cxGrid3->setEnabled(true);
+            cxGridDBTableView2->BestFit();
+            for (const char* alan : {"VERENINNOTU", "ALANNOTU"})
+                if (TGridColumn* c = cxGridDBTableView2->ColumnByField(QString::fromLatin1(alan))) c->SetWidth(200);
+            gifoncekiler->hide();
+        });
 }
 
 namespace {
@@ -153,16 +144,19 @@ dbx::TDataPacket OkuyucuPaketi(TDBXReader* okuyucu)
 }
 }  // namespace
 
-bool TForm1::OncekilerAl(TSQLConnection* con, int carino, dbx::TDataPacket& paket)
+zui::TYuklemeSonucu<dbx::TDataPacket> TForm1::OncekilerAl(TSQLConnection* con, int carino)
 {
+    zui::TYuklemeSonucu<dbx::TDataPacket> r;
+    r.BaglantiYok = true;  // until the rows are in
     try {
-        const bool alindi = SunucuCagir(
-            con, TAcilis::Sessiz, [&](TServerMethods1Client& px) { paket = OkuyucuPaketi(px.OncekiSiparisler(carino)); });
-        return !alindi;
+        SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
+            r.Veri = OkuyucuPaketi(px.OncekiSiparisler(carino));
+            r.BaglantiYok = false;
+        });
     } catch (...) {
         rtl::LogSwallowed("OncekilerAl");
-        return true;
     }
+    return r;
 }
 
 // ---- order detail ---------------------------------------------------------------------------

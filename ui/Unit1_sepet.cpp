@@ -8,10 +8,9 @@
 //   answer lost or broken): the client cannot know the outcome and never sends it again by
 //   itself, but reloads the basket before the error is shown, so that the screen holds what
 //   the server holds and a second "Gönder" cannot offer lines that were already ordered.
-// - Two loads of the basket may run at once (the tab shown again before the first one
-//   ended): each detaches the view and begins an update, each completion attaches it and
-//   ends its update; the grid is enabled and the busy picture hidden when the last one
-//   has completed.
+// - The basket tab loads through the one list-load routine (ui/listeyukleme.h): one load at
+//   a time, a showing while it runs makes one more load afterwards; the overdue-payment
+//   warning is asked afresh on every showing.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -491,46 +490,50 @@ void TForm1::SepetAl()
 
 void TForm1::ssepetShow()
 {
+    using TSonuc = zui::TYuklemeSonucu<dbx::TDataPacket>;
     lbluyarbakiye->clear();
-    gifsepet->show();
-    ++FSepetYukleniyor;
-    cxGrid2->setEnabled(false);
-    sepet->DisableControls();
-    cxGridDBTableView1->SetDataSet(nullptr);
-    cxGridDBTableView1->BeginUpdate();
-
-    // The overdue-payment warning, a task of its own beside the basket's load; its
-    // completion belongs to the warning label.
+    // The overdue-payment warning, asked afresh on every showing in a task of its own beside
+    // the basket's load; its completion belongs to the warning label.
     std::shared_ptr<TSQLConnection> uyariCon(bagc->CloneConnection());
-    const int carino = sbilgi->CARINO();
+    const int uyariCarino = sbilgi->CARINO();
     auto uyari = std::make_shared<std::optional<QString>>();
-    AsyncGorev([uyariCon, carino, uyari] { *uyari = CariBakiyeUyariBak(uyariCon.get(), carino); })
+    AsyncGorev([uyariCon, uyariCarino, uyari] { *uyari = CariBakiyeUyariBak(uyariCon.get(), uyariCarino); })
         .Await(lbluyarbakiye, [this, uyari] {
             if (*uyari) lbluyarbakiye->setText(**uyari);
         });
 
-    auto paket = std::make_shared<std::optional<dbx::TDataPacket>>();
-    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
-    AsyncGorev([paket, con, carino] { *paket = SepetGetir(con.get(), carino); }).Await(this, [this, paket] {
-        // The tab comes back also when the packet cannot be applied (its error is shown after).
-        std::exception_ptr hata;
-        try {
-            if (*paket) {
-                sepet->SetData(std::move(**paket));
-                FloatAlanBicimle(sepet);
+    FSepetYukleme.Goster<dbx::TDataPacket>(
+        [this]() -> std::function<TSonuc()> {
+            gifsepet->show();
+            cxGrid2->setEnabled(false);
+            sepet->DisableControls();
+            cxGridDBTableView1->SetDataSet(nullptr);
+            cxGridDBTableView1->BeginUpdate();
+            // A connection that cannot be made has had its message from the fetch itself.
+            std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+            const int carino = sbilgi->CARINO();
+            return [con, carino] { return TSonuc{.Veri = SepetGetir(con.get(), carino)}; };
+        },
+        [this](TSonuc& sonuc) {
+            // The tab comes back also when the packet cannot be applied (its error is shown after).
+            std::exception_ptr hata;
+            try {
+                if (sonuc.Veri) {
+                    sepet->SetData(std::move(*sonuc.Veri));
+                    FloatAlanBicimle(sepet);
+                }
+                if (sepet->Active()) ssepet->SetCaption(QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
+                SepetToplamHesapla();
+            } catch (...) {
+                hata = std::current_exception();
             }
-            if (sepet->Active()) ssepet->SetCaption(QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
-            SepetToplamHesapla();
-        } catch (...) {
-            hata = std::current_exception();
-        }
-        sepet->EnableControls();
-        if (--FSepetYukleniyor == 0) cxGrid2->setEnabled(true);
-        cxGridDBTableView1->SetDataSet(sepet);
-        cxGridDBTableView1->EndUpdate();
-        if (FSepetYukleniyor == 0) gifsepet->hide();
-        if (hata) std::rethrow_exception(hata);
-    });
+            sepet->EnableControls();
+            cxGrid2->setEnabled(true);
+            cxGridDBTableView1->SetDataSet(sepet);
+            cxGridDBTableView1->EndUpdate();
+            gifsepet->hide();
+            if (hata) std::rethrow_exception(hata);
+        });
 }
 
 std::optional<QString> TForm1::CariBakiyeUyariBak(TSQLConnection* con, int carino)

@@ -12,11 +12,9 @@
 //   fails.
 // - The column sizing does nothing when the visible columns' weights sum to 0 (the user
 //   has hidden every weighted column): the widths stay as they are.
-// - The new-items and campaign tabs load on every showing. When the tab is shown again
-//   while its previous load still runs, the new load waits: it starts as soon as the
-//   running one has completed (several showings meanwhile make one more load). So two
-//   loads never write one dataset at the same time, and every load detaches and
-//   re-attaches its view exactly once.
+// - The new-items and campaign tabs load on every showing, through the one list-load
+//   routine (ui/listeyukleme.h): a showing while the load runs makes one more load when it
+//   has completed, and that load starts before a failure of the completed one is shown.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -621,31 +619,28 @@ bool TForm1::cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter& ACanvas, co
 
 // ---- new items and campaign tabs ----------------------------------------------------------------
 
-void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, TTabSheet* sekme,
+void TForm1::SekmeYukle(zui::TListeYukleme& y, DataGrid* grid, QWidget* gif, TClientDataSet* ds, TTabSheet* sekme,
                         const QString& baslik, std::function<dbx::TDataPacket(TServerMethods1Client&)> cagri)
 {
-    if (y.calisiyor) {
-        y.bekleyen = true;  // starts when the running load has completed
-        return;
-    }
-    y.calisiyor = true;
-    y.bekleyen = false;
-    gif->show();
-    grid->setEnabled(false);
-    grid->SetDataSet(nullptr);
-    grid->BeginUpdate();
-    std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
-    auto sonuc = std::make_shared<TKatalogSonucu>();
-    // A server error leaves the work part and reaches the default error display after the
-    // completion; a connection that cannot be made is the completion's message.
-    AsyncGorev([con, cagri, sonuc] { *sonuc = KatalogAl(con.get(), cagri); })
-        .Await(this, [this, sonuc, &y, grid, gif, ds, sekme, baslik, cagri] {
+    using TSonuc = zui::TYuklemeSonucu<dbx::TDataPacket>;
+    y.Goster<dbx::TDataPacket>(
+        [this, grid, gif, cagri]() -> std::function<TSonuc()> {
+            gif->show();
+            grid->setEnabled(false);
+            grid->SetDataSet(nullptr);
+            grid->BeginUpdate();
+            std::shared_ptr<TSQLConnection> con(bagc->CloneConnection());
+            // A server error leaves the work part and reaches the default error display after
+            // the completion; a connection that cannot be made is the completion's message.
+            return [con, cagri] { return KatalogAl(con.get(), cagri); };
+        },
+        [grid, gif, ds, sekme, baslik](TSonuc& sonuc) {
             // The tab comes back also when the packet cannot be applied (its error is shown after).
             std::exception_ptr hata;
             try {
-                if (sonuc->Paket) {
-                    ds->SetData(std::move(*sonuc->Paket));
-                    sonuc->Paket.reset();
+                if (sonuc.Veri) {
+                    ds->SetData(std::move(*sonuc.Veri));
+                    sonuc.Veri.reset();
                     sekme->SetCaption(QString::number(ds->RecordCount()) + QLatin1Char('=') + baslik);
                     FloatAlanBicimle(ds);
                 }
@@ -656,10 +651,7 @@ void TForm1::SekmeYukle(TSekmeYukleme& y, DataGrid* grid, QWidget* gif, TClientD
             grid->EndUpdate();
             grid->setEnabled(true);
             gif->hide();
-            y.calisiyor = false;
             if (hata) std::rethrow_exception(hata);
-            if (sonuc->BaglantiYok) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
-            if (y.bekleyen) SekmeYukle(y, grid, gif, ds, sekme, baslik, cagri);
         });
 }
 
@@ -678,11 +670,11 @@ void TForm1::skampanyaliShow()
                [carino, tip](TServerMethods1Client& px) { return px.KampanyaliVer2(carino, tip); });
 }
 
-TForm1::TKatalogSonucu TForm1::KatalogAl(TSQLConnection* con,
-                                         const std::function<dbx::TDataPacket(TServerMethods1Client&)>& cagri)
+zui::TYuklemeSonucu<dbx::TDataPacket>
+TForm1::KatalogAl(TSQLConnection* con, const std::function<dbx::TDataPacket(TServerMethods1Client&)>& cagri)
 {
-    TKatalogSonucu r;
-    if (!SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) { r.Paket = cagri(px); }))
+    zui::TYuklemeSonucu<dbx::TDataPacket> r;
+    if (!SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) { r.Veri = cagri(px); }))
         r.BaglantiYok = true;
     return r;
 }

@@ -87,7 +87,7 @@ QPixmap Tacilisreklam::DugmeResmi(int index)
 void Tacilisreklam::Ac(QWidget* AOwner, TSQLConnection* _c, TSonucBilgisi* _b)
 {
     Q_UNUSED(AOwner);
-    con = std::shared_ptr<TSQLConnection>(_c->CloneConnection());
+    FKaynak = _c;
     Bilgim = std::make_unique<TSonucBilgisi>();
     Bilgim->Kopyala(*_b);
     sirasi = 1;
@@ -125,6 +125,7 @@ void Tacilisreklam::REsimGoster(int i)
     Button2->setEnabled(false);
     gifstokara->show();
     FYukleniyor = true;
+    con = std::shared_ptr<TSQLConnection>(FKaynak->CloneConnection());
     std::shared_ptr<TSQLConnection> baglanti = con;
     auto sonuc = std::make_shared<TReklamSonucu>();
     AsyncGorev([baglanti, sonuc, i] { *sonuc = ReklamAl(baglanti.get(), i); }).Await(this, [this, sonuc, i] {

@@ -4,9 +4,10 @@
 // "n / count"; a click on a picture that carries a search key chooses it.
 //
 // Decisions taken here:
-// - A load works on the viewer's own clone `con`, held by a shared pointer that the load
-//   keeps as well: a viewer closed during a load frees its share at once, and the clone
-//   goes when the load has ended. The load hands back what it fetched; its completion
+// - Every load works on a clone of its own, made from the connection the viewer was opened
+//   with on the main thread when the load starts; `con` is the latest load's clone, held by
+//   a shared pointer that the load keeps as well: a viewer closed during a load frees its
+//   share at once, and the clone goes when the load has ended. The load hands back what it fetched; its completion
 //   belongs to the viewer and is dropped when the viewer is gone, so a late load never
 //   touches a closed viewer.
 // - The arrows move only within 1 .. the last count the server reported: when the
@@ -51,7 +52,7 @@ public:
     BusyPicture* gifstokara;
 
     int adet = 0;        // count the last load reported
-    std::shared_ptr<TSQLConnection> con;
+    std::shared_ptr<TSQLConnection> con;  // the latest load's own clone
     std::unique_ptr<TSonucBilgisi> Bilgim;
     int sirasi = 1;      // number shown, from 1
     QString arama;       // search key of the last advertisement fetched
@@ -90,4 +91,5 @@ protected:
 private:
     void Konum();
     bool FYukleniyor = false;
+    TSQLConnection* FKaynak = nullptr;  // the window's connection, each load's clone is made from
 };

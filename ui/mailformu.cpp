@@ -38,6 +38,7 @@ Tmailform::Tmailform(QWidget* AOwner, TSQLConnection* _c, TSonucBilgisi* _b)
         const QRect r = AOwner->window()->geometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
+    FKaynak = _c;
     con = std::shared_ptr<TSQLConnection>(_c->CloneConnection());
     Bilgim = std::make_unique<TSonucBilgisi>();
     Bilgim->Kopyala(*_b);
@@ -127,6 +128,7 @@ void Tmailform::Button2Click()
     Button2->setEnabled(false);
     const QString b = baslik->text();
     const QString k = VirgulluMetin(MemoSatirlari(konu->toPlainText()));
+    con = std::shared_ptr<TSQLConnection>(FKaynak->CloneConnection());
     std::shared_ptr<TSQLConnection> c = con;
     auto hata = std::make_shared<bool>(true);
     AsyncGorev([c, b, k, hata] { *hata = MailGonder(c.get(), b, k); }).Await(this, [this, hata] {

@@ -8,6 +8,8 @@
 //   Escape): every close waits for the send's completion, so the completion always finds
 //   its dialog and one click sends one mail.
 // - No account card for the workstation makes the send fail ("Mail Göndermede Hata").
+// - Every send works on a clone of its own, made on the main thread from the connection the
+//   dialog was opened with, when the send starts.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ public:
     QPushButton* Button2;   // "Gönder"
     QPushButton* Button1;   // "Kapat"
 
-    std::shared_ptr<TSQLConnection> con;
+    std::shared_ptr<TSQLConnection> con;  // the latest send's own clone
     std::unique_ptr<TSonucBilgisi> Bilgim;
 
     void Button2Click();
@@ -60,4 +62,5 @@ public:
 
 private:
     bool FGonderiliyor = false;
+    TSQLConnection* FKaynak = nullptr;  // the window's connection, each send's clone is made from
 };

@@ -176,6 +176,7 @@ private Q_SLOTS:
     void resimTiklama_data();
     void resimTiklama();
     void yuklemeSirasindaKapatma();
+    void herYuklemeKendiBaglantisi();
     void jpegOlmayanVeOlmayanReklam();
     void olcusuzReklamResmi();
     void baglantiKopar();
@@ -208,9 +209,9 @@ void TstDuyuru::initTestCase()
     contract::Install();
     FSrv.Handle("AcilisEkranlarVer2", [this](TCall& c) {
         if (FUstUste) {
-            // The test holds one request: the other answers first, with two rows; the
-            // held one, released later, with one.
-            const bool gec = FUstUsteSira.fetch_add(1) == 1;
+            // The test holds the first request; released, it answers with one row, the
+            // later showing's request with two.
+            const bool gec = FUstUsteSira.fetch_add(1) == 0;
             TAcilisEkranlariki h;
             QList<TAcilisEkran*> liste;
             for (int i = 0; i < (gec ? 1 : 2); ++i) {
@@ -615,26 +616,30 @@ void TstDuyuru::baglantiYokSatirlarKalir()
 
 void TstDuyuru::ustUsteYuklemeler()
 {
-    // The tab shown again while a load runs: the busy picture stays until both have
-    // completed, and the rows of the load that completes last remain.
+    // The tab shown again while a load runs: no second load beside it; one more starts when
+    // the running one has completed, the busy picture stays until then, and the rows of the
+    // later showing's load remain.
     FUstUsteSira = 0;
     FUstUste = true;
     FSrv.SetFault("AcilisEkranlarVer2", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     SekmeyiGoster();
     SekmeyiGoster();
-    // The quick load has completed; the late one still runs.
-    QTRY_VERIFY_WITH_TIMEOUT(FSrv.CallCount("AcilisEkranlarVer2") == 2 && FUstUsteSira == 1 && BekleyenGorevSayisi() == 1,
-                             10000);
+    // The first load is held, and nothing runs beside it: the second showing waits.
+    QTRY_VERIFY_WITH_TIMEOUT(FSrv.CallCount("AcilisEkranlarVer2") == 1 && BekleyenGorevSayisi() == 1, 10000);
+    QTest::qWait(200);
+    QCOMPARE(FSrv.CallCount("AcilisEkranlarVer2"), 1);
+    QCOMPARE(BekleyenGorevSayisi(), 1);
     QVERIFY(F->gifduyuru->isVisible());
     QVERIFY(F->cxGridduyuruBandedDuyuru->Updating());
     QVERIFY(!F->cxGridduyuru->isEnabled());
     FSrv.ReleaseHeld();
     DuyuruBekle();
     FUstUste = false;
+    QCOMPARE(FUstUsteSira.load(), 2);
     QVERIFY(F->gifduyuru->isHidden());
     QVERIFY(F->cxGridduyuru->isEnabled());
     QVERIFY(!F->cxGridduyuruBandedDuyuru->Updating());
-    QCOMPARE(F->cxGridduyuruBandedDuyuru->RecordCountInView(), 1);  // the late load completed last
+    QCOMPARE(F->cxGridduyuruBandedDuyuru->RecordCountInView(), 2);  // the later showing's rows
     QCOMPARE(FSrv.CallCount("AcilisEkranlarVer2"), 2);
 }
 
@@ -1010,6 +1015,21 @@ void TstDuyuru::yuklemeSirasindaKapatma()
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
     QVERIFY(klon.expired());
     QVERIFY(Kutular->Texts().isEmpty());
+}
+
+void TstDuyuru::herYuklemeKendiBaglantisi()
+{
+    // Each load of the viewer works on a clone of its own: the first load's clone is gone
+    // once the next load has ended, and the next one's is closed.
+    auto v = Gosterici();
+    std::weak_ptr<TSQLConnection> ilk = v->con;
+    QVERIFY(!ilk.expired());
+    QTest::keyClick(v.get(), Qt::Key_Right);
+    YuklemeBitti(v.get());
+    QCOMPARE(v->Label1->text(), QStringLiteral("İkinci Reklam"));
+    QVERIFY(ilk.expired());
+    QVERIFY(v->con);
+    QVERIFY(!v->con->Connected());
 }
 
 void TstDuyuru::jpegOlmayanVeOlmayanReklam()

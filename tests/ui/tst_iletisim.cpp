@@ -420,11 +420,14 @@ void TstIletisim::mailGonderilir()
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Mail Gönderildi !")});
     QCOMPARE(Kutular->Entries()[0].Box.Type, mtInformation);
     QVERIFY(d->isVisible());
-    // A second mail from the same dialog.
+    // A second mail from the same dialog, on a connection of its own.
+    std::weak_ptr<TSQLConnection> ilk = d->con;
     d->baslik->setText(QStringLiteral("İkinci"));
     d->konu->setPlainText(QStringLiteral("Tek"));
     d->Button2->click();
     QTRY_VERIFY_WITH_TIMEOUT(d->Button2->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
+    QVERIFY(ilk.expired());
     const auto m = Mailler(QStringLiteral("MailGonserCariNormal"));
     QCOMPARE(m.size(), 2);
     const QJsonObject& o = m[0];

@@ -188,6 +188,8 @@ private Q_SLOTS:
     // new items and campaign
     void yenilerYuklenir();
     void yenilerYuklenirkenTekrarGosterim();
+    void basarisizYuklemedeGosterimKaybolmaz_data();
+    void basarisizYuklemedeGosterimKaybolmaz();
     void kampanyaliTipIleYuklenir();
     void yeniKampanyaKolonGenislikleri();
     void ekranDarsaEnIyiSigdirma();
@@ -835,6 +837,62 @@ void TstStokSepet::yenilerYuklenirkenTekrarGosterim()
     QCOMPARE(F->cxGrid6->DataSet(), F->YENILER);
     QVERIFY(F->cxGrid6->isEnabled());
     QVERIFY(!F->gifyeniler->isVisible());
+}
+
+namespace {
+// Every list of the main window that loads in the background: its server call, its tab,
+// its busy picture and how many rows it shows.
+struct TListe {
+    const char* Yontem;
+    TTabSheet* TForm1::*Sekme;
+    BusyPicture* TForm1::*Gif;
+    std::function<int(TForm1*)> Satirlar;
+};
+const std::vector<TListe>& Listeler()
+{
+    static const std::vector<TListe> l{
+        {"YenilerVer2", &TForm1::syeniler, &TForm1::gifyeniler, [](TForm1* f) { return f->YENILER->RecordCount(); }},
+        {"KampanyaliVer2", &TForm1::skampanyali, &TForm1::gifkampanyali, [](TForm1* f) { return f->kampstok->RecordCount(); }},
+        {"SepetVer2", &TForm1::ssepet, &TForm1::gifsepet, [](TForm1* f) { return f->sepet->RecordCount(); }},
+        {"OncekiSiparisler", &TForm1::sonceki, &TForm1::gifoncekiler, [](TForm1* f) { return f->ONCEKILER->RecordCount(); }},
+        {"CariEkstreVer", &TForm1::sccariekstre, &TForm1::gifekstre, [](TForm1* f) { return f->EKSTRE->RecordCount(); }},
+        {"AcilisEkranlarVer2", &TForm1::sTabSheetduyuru, &TForm1::gifduyuru,
+         [](TForm1* f) { return f->cxGridduyuruBandedDuyuru->ViewRowCount(); }},
+    };
+    return l;
+}
+}  // namespace
+
+void TstStokSepet::basarisizYuklemedeGosterimKaybolmaz_data()
+{
+    QTest::addColumn<int>("liste");
+    for (int i = 0; i < int(Listeler().size()); ++i) QTest::newRow(Listeler()[size_t(i)].Yontem) << i;
+}
+
+void TstStokSepet::basarisizYuklemedeGosterimKaybolmaz()
+{
+    // The first load fails; the tab is shown again while it runs. The showing's load starts
+    // before the failure is reported, and it fills the list.
+    QFETCH(int, liste);
+    const TListe& l = Listeler()[size_t(liste)];
+    S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}, {2, 11, 0, 5, 0, 1}})); });
+    S().SetFault(l.Yontem, {.kind = standin::TFault::Kind::Error, .Times = 1});
+    BusyPicture* gif = F->*l.Gif;
+    int kutudaYukleniyor = -1;
+    Kutular->OnPresent = [&](const TMessageBox&, int) {
+        if (kutudaYukleniyor < 0) kutudaYukleniyor = gif->isHidden() ? 0 : 1;
+        return -1;
+    };
+    F->sPageControl1->SetActivePage(F->*l.Sekme);
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    F->sPageControl1->SetActivePage(F->*l.Sekme);  // during the failing load
+    QTRY_COMPARE_WITH_TIMEOUT(S().CallCount(l.Yontem), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && gif->isHidden(), 20000);
+    QCOMPARE(S().CallCount(l.Yontem), 2);
+    QCOMPARE(Kutular->Count(), 1);       // the failure, reported once
+    QCOMPARE(kutudaYukleniyor, 1);       // with the next load already running
+    QVERIFY(l.Satirlar(F) > 0);
+    Kutular->OnPresent = nullptr;
 }
 
 void TstStokSepet::kampanyaliTipIleYuklenir()
