@@ -2,7 +2,7 @@
 // made meanwhile, and that load started before a failure of the finished one is reported.
 #include "ui/listeyukleme.h"
 
-#include "platform/gui/recordingpresenter.h"
+#include "tests/platform/gui/recordingpresenter.h"
 #include "server/beklesinu.h"
 
 #include <QTest>
