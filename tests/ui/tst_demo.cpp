@@ -17,14 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QElapsedTimer>
 
 class TstDemo : public QObject {
     Q_OBJECT
@@ -63,27 +60,7 @@ void TstDemo::demoKullanicisi() {
 
     TForm1 w;
     Form1 = &w;
-    QTimer izci;
-    QElapsedTimer sure;
-    sure.start();
-    bool yapildi = false;
-    connect(&izci, &QTimer::timeout, [&] {
-        for (QWidget* t : QApplication::topLevelWidgets()) {
-            auto* g = qobject_cast<Tgirisform*>(t);
-            if (!g || !g->isVisible())
-                continue;
-            if (yapildi && sure.elapsed() > 60000) {
-                // A login that has not gone through within a minute is cancelled, so that
-                // FormCreate returns and the test reports it.
-                g->done(QDialog::Rejected);
-            } else if (!yapildi) {
-                yapildi = true;
-                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("adi")), kullanici.toLower());
-                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
-                g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-            }
-        }
-    });
+    GirisSurucusu giris(kullanici);
     // The opening advertisements come after the start-up job: looked at, then closed.
     int reklamGosterimi = 0;
     QTimer reklamIzci;
@@ -96,9 +73,8 @@ void TstDemo::demoKullanicisi() {
         QTest::keyClick(v, Qt::Key_Escape);
     });
     reklamIzci.start(30);
-    izci.start(20);
     w.FormCreate();
-    izci.stop();
+    giris.Durdur();
     QVERIFY2(gozlem.Sonlar.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
     QCOMPARE(w.sbilgi->MusteriTipi(), tip);
     w.resize(1350, 700);

@@ -10,6 +10,8 @@
 
 #include "yardim_test.h"
 
+#include "tests/fixtures/hostile.h"
+
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/beklesinu.h"
@@ -17,13 +19,8 @@
 #include "standin/standin.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,31 +33,13 @@
 
 namespace {
 
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), 0 when it cannot be read.
-qint64 DurumKiB(const char* alan) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char satir[256];
-    qint64 deger = 0;
-    const size_t n = std::strlen(alan);
-    while (std::fgets(satir, sizeof satir, f)) {
-        if (std::strncmp(satir, alan, n) == 0 && satir[n] == ':') {
-            deger = std::atoll(satir + n + 1);
-            break;
-        }
-    }
-    std::fclose(f);
-    return deger;
-}
-
 // Ends the program when it holds more than 1.5 GiB: a picture or answer that runs away
 // would otherwise take the machine down before the test could report it.
 class BellekBekcisi {
 public:
     BellekBekcisi() : FIs([this] {
         while (!FDur.load()) {
-            if (DurumKiB("VmRSS") > 1536 * 1024) {
+            if (hostile::StatusKiB("VmRSS") > 1536 * 1024) {
                 std::fprintf(stderr, "memory watchdog: more than 1.5 GiB resident, ending\n");
                 std::_Exit(3);
             }
@@ -76,65 +55,6 @@ private:
     std::atomic<bool> FDur{false};
     std::thread FIs;
 };
-
-void Le16(QByteArray& b, int v) {
-    b.append(char(v & 0xff));
-    b.append(char((v >> 8) & 0xff));
-}
-void Le32(QByteArray& b, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xff));
-}
-
-// About 10 KB: a 4000 x 4000 canvas and 500 frames of one pixel each.
-QByteArray GifBombasi() {
-    QByteArray b("GIF89a");
-    Le16(b, 4000);
-    Le16(b, 4000);
-    b.append(char(0x80)).append(char(0)).append(char(0));  // two-colour global table
-    b.append("\x00\x00\x00\xff\xff\xff", 6);
-    b.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
-    for (int i = 0; i < 500; ++i) {
-        b.append("\x21\xf9\x04\x00\x02\x00\x00\x00", 8);  // 20 ms a frame
-        b.append(char(0x2c));
-        Le16(b, i % 4000);
-        Le16(b, i / 4000);
-        Le16(b, 1);
-        Le16(b, 1);
-        b.append(char(0));
-        b.append("\x02\x02\x44\x01\x00", 5);  // clear, pixel 0, end
-    }
-    b.append(char(0x3b));
-    return b;
-}
-
-QByteArray PngOlarak(const QImage& i) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "PNG");
-    return b;
-}
-
-// A bitmap whose header claims 16000 x 16000 pixels (about 1 GB) and holds none.
-QByteArray DevBmp() {
-    QByteArray b("BM");
-    Le32(b, 54);
-    Le32(b, 0);
-    Le32(b, 54);
-    Le32(b, 40);
-    Le32(b, 16000);
-    Le32(b, 16000);
-    Le16(b, 1);
-    Le16(b, 24);
-    Le32(b, 0);
-    Le32(b, 16000u * 16000u * 3u);
-    Le32(b, 2835);
-    Le32(b, 2835);
-    Le32(b, 0);
-    Le32(b, 0);
-    return b;
-}
 
 const QString KotuHtml = QStringLiteral("<span style=\"font-size:40px\">BUYUK</span><img src=\"/dev/zero\">");
 
@@ -157,12 +77,8 @@ void TstKotuSunucu::initTestCase() {
     QString hata;
     QVERIFY2(SabitPortaBaslat([&] { FStandin->Start(); }, &hata), qPrintable(hata));
 
-    const QByteArray bomba = GifBombasi();
-    const QByteArray uzun = PngOlarak([] {
-        QImage i(2, 30000, QImage::Format_RGB32);
-        i.fill(Qt::darkBlue);
-        return i;
-    }());
+    const QByteArray bomba = hostile::GifBomb(4000, 4000, 500);  // about 10 KB
+    const QByteArray uzun = hostile::PlainGif(2, 30000);
     FStandin->Db().Write([&](standin::Session& s) {
         s.Run(QStringLiteral("UPDATE CARI SET CARIADI = ?, ADRES1 = ?, ILCE = ?"), {KotuHtml, KotuHtml, KotuHtml});
         s.Run(QStringLiteral("UPDATE SATICI SET ADI = ?"), {KotuHtml});
@@ -170,7 +86,7 @@ void TstKotuSunucu::initTestCase() {
               {QStringLiteral("<b>Haber</b>") + KotuHtml});
         s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER1'"), {bomba});
         s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER2'"), {uzun});
-        s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER3'"), {DevBmp()});
+        s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER3'"), {hostile::Claiming("BMP", 16000, 16000)});
         s.Run(QStringLiteral("UPDATE DUYURU SET BASLIK = ? WHERE REKLAM = 1"), {KotuHtml});
     });
     const std::string iki = "{\"columns\":[],\"rowCount\":2147483647,\"data\":[]}";
@@ -193,25 +109,7 @@ void TstKotuSunucu::hepsiBirden() {
 
     TForm1 w;
     Form1 = &w;
-    bool yapildi = false;
-    QElapsedTimer sure;
-    sure.start();
-    QTimer izci;
-    connect(&izci, &QTimer::timeout, [&] {
-        for (QWidget* t : QApplication::topLevelWidgets()) {
-            auto* g = qobject_cast<Tgirisform*>(t);
-            if (!g || !g->isVisible())
-                continue;
-            if (yapildi && sure.elapsed() > 60000) {
-                g->done(QDialog::Rejected);
-            } else if (!yapildi) {
-                yapildi = true;
-                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("adi")), QStringLiteral("bayi"));
-                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("sifre")), QStringLiteral("1234"));
-                g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-            }
-        }
-    });
+    GirisSurucusu giris(QStringLiteral("BAYI"));
     // The opening advertisements: their titles are looked at, then the viewer is closed.
     int reklam = 0;
     QStringList reklamBasliklari;
@@ -227,9 +125,8 @@ void TstKotuSunucu::hepsiBirden() {
         QTest::keyClick(v, Qt::Key_Escape);
     });
     reklamIzci.start(30);
-    izci.start(20);
     w.FormCreate();
-    izci.stop();
+    giris.Durdur();
     QVERIFY2(gozlem.Sonlar.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|')).left(2000)));
     w.resize(1350, 700);
     w.show();
@@ -262,7 +159,7 @@ void TstKotuSunucu::hepsiBirden() {
     QVERIFY(!w.grab().isNull());
     QVERIFY(gozlem.Sonlar.empty());
 
-    const qint64 tepe = DurumKiB("VmHWM");
+    const qint64 tepe = hostile::PeakKiB();
     qInfo("peak resident memory: %lld KiB", tepe);
     QVERIFY2(tepe > 0 && tepe < 1024 * 1024, qPrintable(QString::number(tepe)));
     Form1 = nullptr;

@@ -10,11 +10,15 @@
 #include "platform/os/shell.h"
 #include "server/baglantiu.h"
 #include "ui/Unit1.h"
+#include "ui/girisformu.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -169,3 +173,39 @@ inline TForm1* BayiPenceresi(int port) {
     f->EkranGenisligi = [] { return 1920; };
     return f;
 }
+
+// Logs in through the login form when it shows, as a user types: the name in lower case,
+// the password, then Giriş. A login that has not gone through within a minute is
+// cancelled, so that FormCreate returns and the test reports it.
+class GirisSurucusu {
+public:
+    explicit GirisSurucusu(QString kullanici, QString sifre = QStringLiteral("1234"))
+        : FKullanici(std::move(kullanici)), FSifre(std::move(sifre)) {
+        FSure.start();
+        QObject::connect(&FIzci, &QTimer::timeout, [this] { Bak(); });
+        FIzci.start(20);
+    }
+    void Durdur() { FIzci.stop(); }
+
+private:
+    void Bak() {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* g = qobject_cast<Tgirisform*>(t);
+            if (!g || !g->isVisible())
+                continue;
+            if (FYapildi && FSure.elapsed() > 60000) {
+                g->done(QDialog::Rejected);
+            } else if (!FYapildi) {
+                FYapildi = true;
+                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("adi")), FKullanici.toLower());
+                QTest::keyClicks(g->findChild<QLineEdit*>(QStringLiteral("sifre")), FSifre);
+                g->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            }
+        }
+    }
+
+    QString FKullanici, FSifre;
+    QTimer FIzci;
+    QElapsedTimer FSure;
+    bool FYapildi = false;
+};
