@@ -38,7 +38,19 @@ quint32 InputClockNow() noexcept
 #endif
 }
 
+TInputClock InputClockFor(const QString& platformName, bool x11Built) noexcept
+{
+    if (platformName == QLatin1String("xcb")) return x11Built ? TInputClock::WindowSystem : TInputClock::None;
+    return TInputClock::Direct;
+}
+
 namespace {
+
+#if ZELVO_XCB
+constexpr bool kX11Built = true;
+#else
+constexpr bool kX11Built = false;
+#endif
 
 // Input stamped this long before a call began still counts as given during it: the
 // handler that made the call held the window before its call went out.
@@ -59,8 +71,15 @@ public:
 
     void CallEnded(qint64 heldMs)
     {
+        if (FClock == TInputClock::None) {
+            if (!FToldNone) qCWarning(lcZelvo) << "THeldInput: the window system's input clock cannot be read; held input is not dropped";
+            FToldNone = true;
+            return;
+        }
         FSpan = quint32(std::clamp<qint64>(heldMs, 0, 0x40000000)) + kBefore;
-        if (SendMark()) {
+        if (FClock == TInputClock::WindowSystem) {
+            // Without the X server's answer there is no end to compare its input with.
+            if (!SendMark()) return;
             ++FMarksOut;
             FMarkSent.start();
         } else {
@@ -199,6 +218,8 @@ private:
 #endif
     }
 
+    const TInputClock FClock = InputClockFor(QGuiApplication::platformName(), kX11Built);
+    bool FToldNone = false;
     bool FArmed = false;
     quint32 FEnd = 0;
     quint32 FSpan = 0;

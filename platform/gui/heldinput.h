@@ -17,11 +17,15 @@
 // - Elsewhere the input clock is read directly: Windows' tick count (the time of its
 //   window messages), else the monotonic clock in milliseconds (Wayland compositors
 //   stamp input with it; tests stamp theirs with InputClockNow).
+// - On X11 no other clock will do: the X server's times start at its own start. A program
+//   built without the X11 part (the configure refuses that on Linux) that finds itself on
+//   X11 drops nothing: the filter stands aside rather than compare unrelated clocks.
 // - Only input stamped within the call's duration (and a second before it) counts as
 //   given during the call, so input from another clock is never dropped by mistake.
 // - A release, a move with the button held and a double click belong to the press they
 //   follow: when the press was dropped they are dropped too, and the second press of a
 //   double click whose first press was dropped is only a press.
+#include <QString>
 #include <QtGlobal>
 
 namespace gui {
@@ -33,5 +37,15 @@ void ForegroundCallEnded(qint64 heldMs) noexcept;
 // The input clock where the program reads it directly (not on X11), in milliseconds;
 // comparisons use it modulo 2^32, as the window systems' own stamps wrap.
 quint32 InputClockNow() noexcept;
+
+// The clock that input on the window system `platformName` (QGuiApplication's platform
+// name) is stamped with, as far as this build can read it.
+enum class TInputClock {
+    WindowSystem,  // asked of the X server
+    Direct,        // read directly (InputClockNow)
+    None,          // not readable here: held input is not dropped
+};
+TInputClock InputClockFor(const QString& platformName, bool x11Built) noexcept;
+
 
 }  // namespace gui

@@ -2,6 +2,7 @@
 // a second client sends clicks and keys stamped with the X server's time, as the server
 // itself would deliver them, while the main thread waits inside a wait scope as it does in
 // a server call, and after the scope has closed.
+#include "platform/gui/heldinput.h"
 #include "platform/gui/waitcursor.h"
 #include "platform/rtl/waitscope.h"
 
@@ -122,6 +123,28 @@ private Q_SLOTS:
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) QSKIP("needs an X server");
         gui::InstallWaitCursor();
+    }
+
+    // Input is compared only with the clock it was stamped with: on X11 that is the X
+    // server's, which a build without the X11 part cannot read (it then drops nothing).
+    void girdiSaati_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("x11");
+        QTest::addColumn<int>("saat");
+        using gui::TInputClock;
+        QTest::newRow("X11") << "xcb" << true << int(TInputClock::WindowSystem);
+        QTest::newRow("X11, kendi parcasi derlenmemis") << "xcb" << false << int(TInputClock::None);
+        QTest::newRow("Wayland") << "wayland" << false << int(TInputClock::Direct);
+        QTest::newRow("Windows") << "windows" << false << int(TInputClock::Direct);
+        QTest::newRow("ekransiz (testler)") << "offscreen" << true << int(TInputClock::Direct);
+    }
+
+    void girdiSaati()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, x11);
+        QTEST(int(gui::InputClockFor(platform, x11)), "saat");
     }
 
     void cagriSirasindakiGirdiDusurulur_data()
