@@ -155,8 +155,9 @@ void TForm1::Olustur() {
     RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
     RxGIFAnimator2->SetCenter(true);
     RxGIFAnimator2->SetAutoSize(TAutoSizeMode::Height);
-    // However tall the server's picture, the tabs and the grid keep the window's height.
-    RxGIFAnimator2->SetAutoSizeLimit(QSize(QWIDGETSIZE_MAX, kBannerEnYuksek));
+    // However tall the server's picture, the tabs and the grid keep the window's height
+    // (the bound follows the screen when a picture arrives).
+    RxGIFAnimator2->SetAutoSizeLimit(QSize(QWIDGETSIZE_MAX, BannerEnYuksek()));
     ui->anaLayout->insertWidget(2, RxGIFAnimator2);
 
     SekmeleriOlustur();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/dbx/dbxtable.h"  // dbx::TDataPacket (stock and basket section)
+#include "platform/widgets/animatedpicture.h"  // AnimatedPicture::TDecoded (banners)
 #include "platform/widgets/label.h"
 #include "ui/listeyukleme.h"
 
@@ -205,11 +206,19 @@ private:
     // ---- start-up loads (Unit1_baslangic.cpp) ----------------------------------------------------
 public:
     void RealTimeMarquee1DrawItem(int index, QImage& bitmap);
-    // The banners from the server keep the window usable on the smallest screen: the
-    // upper banner and the lower banner's strip grow with their picture up to this height,
-    // the header's banner up to this width (a larger picture is fitted in).
-    static constexpr int kBannerEnYuksek = 150;
+    // The banners take their pictures' size, but a picture from the server cannot push the
+    // window off its screen: the upper banner and the lower banner's strip grow up to a
+    // share of the height of the work area of the window's screen (a taller picture is
+    // fitted in), the header's banner up to this width.
+    static constexpr int kBannerPayi = 5;  // each of the two: at most a fifth of the height
     static constexpr int kAnaBannerEnGenis = 600;
+    // The height the upper banner and the lower banner's picture may take on the window's
+    // screen now.
+    int BannerEnYuksek() const;
+    // The upper banner shows `resim` (at its height, within the bound).
+    void UstBannerGoster(const AnimatedPicture::TDecoded& resim);
+    // The lower strip scrolls `bmp` above the news line (fitted into the bound).
+    void AltBannerGoster(QImage bmp);
 private:
     // The start-up job's hold on the window (Unit1_baslangic.cpp). The steps run on a pool
     // thread and never read the window's members there: each clone of the main connection,

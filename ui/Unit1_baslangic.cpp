@@ -25,12 +25,24 @@
 #include <QBuffer>
 #include <QFrame>
 #include <QPointer>
+#include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+
+namespace {
+// A picture taller than `enYuksek`, scaled down to it with its proportions (a picture that
+// fits is kept as it is).
+QImage BannereSigdir(QImage bmp, int enYuksek)
+{
+    if (bmp.height() <= enYuksek) return bmp;
+    const int genislik = int(std::max<qint64>(1, qint64(bmp.width()) * enYuksek / bmp.height()));
+    return bmp.scaled(genislik, enYuksek, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+}  // namespace
 
 struct TForm1::TBaslangicIsi {
     QPointer<TForm1> Pencere;  // read on the main thread only
@@ -140,10 +152,8 @@ void TForm1::BannerREsimAlUst(TBaslangicIsi& is) {
                     f.RxGIFAnimator2->setFixedHeight(0);
                 });
             } else if (AkimKopyala(akim, boy, kopya)) {
-                // The banner takes the picture's height (auto-size, within its bound), the
-                // window's width.
                 const AnimatedPicture::TDecoded resim = AnimatedPicture::Decode(kopya);
-                is.Ekrana([&](TForm1& f) { f.RxGIFAnimator2->SetPicture(resim); });
+                is.Ekrana([&](TForm1& f) { f.UstBannerGoster(resim); });
             }
         } catch (...) {
             rtl::LogSwallowed("BannerREsimAlUst");
@@ -163,27 +173,43 @@ void TForm1::BannerREsimAlAlt(TBaslangicIsi& is) {
             if (boy == 0) {
                 is.Ekrana([](TForm1& f) { f.Panel5->setFixedHeight(40); });
             } else if (AkimKopyala(akim, boy, kopya) && kopya.size() >= 11) {
-                // Decoded here, off the main thread; a taller banner is shown scaled to the
-                // strip's bound, so the window keeps room for its tabs.
-                QImage bmp = gui::ReadPicture(kopya, "BMP");
-                if (bmp.height() > kBannerEnYuksek) {
-                    const int genislik = int(std::max<qint64>(1, qint64(bmp.width()) * kBannerEnYuksek / bmp.height()));
-                    bmp = bmp.scaled(genislik, kBannerEnYuksek, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                }
-                is.Ekrana([&](TForm1& f) {
-                    f.Image3Bitmap = bmp;
-                    f.Image3->setPixmap(QPixmap::fromImage(bmp));
-                    f.RealTimeMarquee1->Invalidate();
-                    f.RealTimeMarquee1->setVisible(true);
-                    f.RealTimeMarquee1->Start();
-                    f.RealTimeMarquee1->setFixedHeight(bmp.height());
-                    f.Panel5->setFixedHeight(bmp.height() + 40);
-                });
+                // Decoded and fitted here, off the main thread, into the bound of the
+                // window's screen.
+                int sinir = 0;
+                if (!is.Ekrana([&](TForm1& f) { sinir = f.BannerEnYuksek(); })) return;
+                const QImage bmp = BannereSigdir(gui::ReadPicture(kopya, "BMP"), sinir);
+                is.Ekrana([&](TForm1& f) { f.AltBannerGoster(bmp); });
             }
         } catch (...) {
             rtl::LogSwallowed("BannerREsimAlAlt");
         }
     });
+}
+
+int TForm1::BannerEnYuksek() const
+{
+    const QScreen* ekran = screen();
+    const int yukseklik = ekran ? ekran->availableGeometry().height() : 768;
+    return std::max(1, yukseklik / kBannerPayi);
+}
+
+void TForm1::UstBannerGoster(const AnimatedPicture::TDecoded& resim)
+{
+    // The banner takes the picture's height (auto-size, within the bound), the window's width.
+    RxGIFAnimator2->SetAutoSizeLimit(QSize(QWIDGETSIZE_MAX, BannerEnYuksek()));
+    RxGIFAnimator2->SetPicture(resim);
+}
+
+void TForm1::AltBannerGoster(QImage bmp)
+{
+    bmp = BannereSigdir(std::move(bmp), BannerEnYuksek());
+    Image3Bitmap = bmp;
+    Image3->setPixmap(QPixmap::fromImage(bmp));
+    RealTimeMarquee1->Invalidate();
+    RealTimeMarquee1->setVisible(true);
+    RealTimeMarquee1->Start();
+    RealTimeMarquee1->setFixedHeight(bmp.height());
+    Panel5->setFixedHeight(bmp.height() + 40);
 }
 
 void TForm1::RealTimeMarquee1DrawItem(int, QImage& bitmap) { bitmap = Image3Bitmap.copy(); }

@@ -32,11 +32,15 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/marquee.h"
 #include "platform/widgets/stylemanager.h"
+#include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "tests/fixtures/hostile.h"
 #include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -110,6 +114,8 @@ private Q_SLOTS:
     void sigdirmaKurali_data();
     void sigdirmaKurali();
     void anaPencereBasligi();
+    void bannerlarEkranaGore_data();
+    void bannerlarEkranaGore();
     void yaziTipleriStilAltinda_data();
     void yaziTipleriStilAltinda();
 
@@ -307,6 +313,42 @@ void TstPencereler::anaPencereBasligi()
         QVERIFY2(!yer(l).intersects(yer(dugme)), ad);
         QVERIFY2(GorunenKisim(l) == yer(l), ad);
     }
+}
+
+void TstPencereler::bannerlarEkranaGore_data()
+{
+    QTest::addColumn<int>("resim");    // the pictures' height
+    QTest::addColumn<bool>("butun");   // shown at that height on this screen
+    // A banner of an ordinary height shows whole on a large screen; on the smallest one the
+    // tabs keep their room.
+    QTest::newRow("200 piksel") << 200 << !KucukEkran();
+    QTest::newRow("100 piksel") << 100 << true;
+    QTest::newRow("30000 piksel") << 30000 << false;
+}
+
+void TstPencereler::bannerlarEkranaGore()
+{
+    QFETCH(int, resim);
+    QFETCH(bool, butun);
+    Ana->UstBannerGoster(AnimatedPicture::Decode(hostile::PlainGif(2, resim)));
+    QImage bmp(2, resim, QImage::Format_RGB32);
+    bmp.fill(Qt::blue);
+    Ana->AltBannerGoster(bmp);
+    QTRY_VERIFY(Ana->RxGIFAnimator2->height() > 0);
+    const QRect alan = Ana->screen()->availableGeometry();
+    const int ust = Ana->RxGIFAnimator2->height();
+    const int alt = Ana->RealTimeMarquee1->height();
+    if (butun) {
+        QCOMPARE(ust, resim);
+        QCOMPARE(alt, resim);
+    } else {
+        QVERIFY2(ust < resim && ust <= alan.height() / 4, qPrintable(QString::number(ust)));
+        QVERIFY2(alt < resim && alt <= alan.height() / 4, qPrintable(QString::number(alt)));
+    }
+    QCOMPARE(Ana->Panel5->height(), alt + 40);
+    // The window stays on its screen, its tabs with room for a list.
+    QVERIFY(alan.contains(Ana->frameGeometry()));
+    QVERIFY2(Ana->sPageControl1->height() >= 150, qPrintable(QString::number(Ana->sPageControl1->height())));
 }
 
 void TstPencereler::yaziTipleriStilAltinda_data()

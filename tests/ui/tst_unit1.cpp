@@ -498,9 +498,9 @@ void TstUnit1::dusmancaBannerlar() {
     QVERIFY(w->RxGIFAnimator1->width() <= anaKutu.width());
     QCOMPARE(w->RxGIFAnimator1->height(), anaKutu.height());
     QCOMPARE(w->RxGIFAnimator2->PictureSize(), QSize(2, 30000));
-    QCOMPARE(w->RxGIFAnimator2->height(), TForm1::kBannerEnYuksek);
-    QCOMPARE(w->RealTimeMarquee1->height(), TForm1::kBannerEnYuksek);
-    QCOMPARE(w->Panel5->height(), TForm1::kBannerEnYuksek + 40);
+    QCOMPARE(w->RxGIFAnimator2->height(), w->BannerEnYuksek());
+    QCOMPARE(w->RealTimeMarquee1->height(), w->BannerEnYuksek());
+    QCOMPARE(w->Panel5->height(), w->BannerEnYuksek() + 40);
     // The window fits the smallest screen (1024 x 768) and its tabs keep their room.
     QVERIFY2(w->minimumSizeHint().height() <= 700, qPrintable(QString::number(w->minimumSizeHint().height())));
     // 700 high where the screen holds it, else fitted into the screen's work area.
