@@ -302,7 +302,7 @@ void TForm1::SekmeleriOlustur() {
     auto* secL = new QHBoxLayout(panelsec);
     HepsiniSecBtn = Dugme(panelsec, QStringLiteral("HepsiniSecBtn"), QStringLiteral("Hepsini Seç"));
     SecimleriKaldirBtn = Dugme(panelsec, QStringLiteral("SecimleriKaldirBtn"), QStringLiteral("Seçimleri Kaldır"));
-    lbluyarbakiye = new TLabel(panelsec);
+    lbluyarbakiye = new TUyariEtiketi(panelsec);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
     lbluyarbakiye->setStyleSheet(QStringLiteral("color: #E20A17;"));
     secL->addWidget(HepsiniSecBtn);

@@ -22,6 +22,7 @@
 #include "platform/widgets/animatedpicture.h"  // AnimatedPicture::TDecoded (banners)
 #include "platform/widgets/label.h"
 #include "ui/listeyukleme.h"
+#include "ui/uyarietiketi.h"
 
 class QAction;
 class QFileDialog;
@@ -136,7 +137,7 @@ public:
     QFrame* panelsec = nullptr;
     QPushButton* HepsiniSecBtn = nullptr;       // "Hepsini Seç"
     QPushButton* SecimleriKaldirBtn = nullptr;  // "Seçimleri Kaldır"
-    TLabel* lbluyarbakiye = nullptr;
+    TUyariEtiketi* lbluyarbakiye = nullptr;
     QFrame* Panel4 = nullptr;
     QPushButton* GonderBtn = nullptr;           // "Gönder"
     QPushButton* ExcelKaydetBtn = nullptr;      // "Excel Kaydet"

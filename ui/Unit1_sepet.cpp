@@ -216,7 +216,8 @@ void TForm1::BaglaSepet()
         pal.setColor(r, pal.color(r));  // set explicitly, so that it overrides the inherited one
     panelsec->setPalette(pal);
     Panel4->setPalette(pal);
-    panelsec->setFixedHeight(41);
+    // The bar is 41 high; an overdue warning that needs more lines makes it taller.
+    panelsec->setMinimumHeight(41);
     if (auto* vl = qobject_cast<QVBoxLayout*>(ssepet->layout())) {  // the selection panel lies below the grid
         vl->removeWidget(panelsec);
         vl->insertWidget(vl->indexOf(cxGrid2) + 1, panelsec);
@@ -491,7 +492,7 @@ void TForm1::SepetAl()
 void TForm1::ssepetShow()
 {
     using TSonuc = zui::TYuklemeSonucu<dbx::TDataPacket>;
-    lbluyarbakiye->clear();
+    lbluyarbakiye->Temizle();
     // The overdue-payment warning, asked afresh on every showing in a task of its own beside
     // the basket's load; its completion belongs to the warning label.
     std::shared_ptr<TSQLConnection> uyariCon(bagc->CloneConnection());
@@ -499,7 +500,7 @@ void TForm1::ssepetShow()
     auto uyari = std::make_shared<std::optional<QString>>();
     AsyncGorev([uyariCon, uyariCarino, uyari] { *uyari = CariBakiyeUyariBak(uyariCon.get(), uyariCarino); })
         .Await(lbluyarbakiye, [this, uyari] {
-            if (*uyari) lbluyarbakiye->setText(**uyari);
+            if (*uyari) lbluyarbakiye->Yaz(**uyari);
         });
 
     FSepetYukleme.Goster<dbx::TDataPacket>(

@@ -208,6 +208,8 @@ private Q_SLOTS:
     // basket
     void sepetToplamlari();
     void sepetIkiYuklemeDengeli();
+    void odemeUyarisiSigar_data();
+    void odemeUyarisiSigar();
     void secCiftTiklama();
     void hepsiniSecHerSatiraBirCagri();
     void hepsiniSilBosSepet();
@@ -1335,6 +1337,59 @@ void TstStokSepet::sepetIkiYuklemeDengeli()
     QCOMPARE(F->aratoplaml->text(), QStringLiteral("100,00"));
 }
 
+
+void TstStokSepet::odemeUyarisiSigar_data()
+{
+    QTest::addColumn<int>("pencere");
+    QTest::addColumn<QString>("uyari");
+    QTest::addColumn<bool>("butun");  // the whole text is shown
+    const QString cumle = QStringLiteral("Sayın ÖZKAN OTO PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ, vadesi 45 gün geçmiş "
+                                         "12.345,67 TL ödemeniz bulunmaktadır. Lütfen ödemenizi yapınız.");
+    QTest::newRow("1024, iki satir") << 1024 << cumle << true;
+    QTest::newRow("1920, bir satir") << 1920 << cumle << true;
+    QTest::newRow("1024, cok uzun") << 1024 << QString(cumle + QLatin1Char(' ')).repeated(40) << false;
+    QTest::newRow("1024, bosluksuz") << 1024 << QString(5000, QLatin1Char('X')) << false;
+    QTest::newRow("1024, megabaytlar") << 1024 << QStringLiteral("12.345,67 TL ").repeated(400000) << false;
+}
+
+void TstStokSepet::odemeUyarisiSigar()
+{
+    // The overdue warning on the basket's bar: never cut inside a word, so that its amount
+    // shows whole; what does not fit ends with "…" and is the tool tip.
+    QFETCH(int, pencere);
+    QFETCH(QString, uyari);
+    QFETCH(bool, butun);
+    S().SetCanned("CariVadeGunGecmismiBul", [uyari](TCall& c) { c.ResultText(uyari); });
+    F->resize(pencere, 700);
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    TUyariEtiketi* l = F->lbluyarbakiye;
+    QTRY_VERIFY_WITH_TIMEOUT(!l->text().isEmpty(), 20000);
+    QTRY_VERIFY(l->height() >= l->heightForWidth(l->width()));  // the bar has grown to its lines
+    S().ClearCanned("CariVadeGunGecmismiBul");
+    const QFontMetrics fm(l->font());
+    const QStringList satirlar = l->text().split(QLatin1Char('\n'));
+    QVERIFY(satirlar.size() <= TUyariEtiketi::kEnCokSatir);
+    for (const QString& satir : satirlar)
+        QVERIFY2(fm.horizontalAdvance(satir) <= l->contentsRect().width(), qPrintable(satir));
+    QVERIFY(l->contentsRect().height() >= int(satirlar.size()) * fm.lineSpacing());
+    QVERIFY(l->geometry().bottom() < F->panelsec->height());
+    QCOMPARE(l->Kesik(), !butun);
+    if (butun) {
+        QCOMPARE(satirlar.join(QLatin1Char(' ')), uyari);
+        QVERIFY(l->toolTip().isEmpty());
+    } else {
+        QVERIFY(l->text().endsWith(QStringLiteral("…")));
+        // Every amount shown is whole.
+        for (const QString& satir : satirlar)
+            for (const QString& kelime : satir.split(QLatin1Char(' ')))
+                if (!kelime.isEmpty() && kelime[0].isDigit() && kelime != QStringLiteral("45")) QCOMPARE(kelime, QStringLiteral("12.345,67"));
+        QVERIFY(l->toolTip().size() <= 2 * TUyariEtiketi::kEnUzun);
+        QVERIFY(!l->toolTip().contains(QStringLiteral("<b>")));
+    }
+    QVERIFY(F->cxGrid2->height() > 100);
+    if (pencere == 1024 && butun) QVERIFY(F->grab().save(ArtifactDir() + QStringLiteral("/sepet_uyari_1024.png")));
+}
 
 void TstStokSepet::sepetToplamlari()
 {
