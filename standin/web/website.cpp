@@ -121,9 +121,10 @@ void WebSite::Routes()
     });
     h.Get("/iletisim.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(Sayfa(QStringLiteral("İletişim"),
+                              // The address and telephone that the client's login form gives.
                               QStringLiteral("<h1>İletişim</h1><p><b>Zelvo Group Otomotiv San. ve Tic. A.Ş.</b><br>"
-                                             "İkitelli OSB Mah. Yedek Parçacılar Sitesi 4. Blok No: 12<br>Başakşehir / İstanbul</p>"
-                                             "<p>Telefon: 0212 555 40 40<br>Faks: 0212 555 40 41<br>"
+                                             "Organize Sanayi Bölgesi 12. Cadde No: 4<br>Nilüfer / BURSA</p>"
+                                             "<p>Tel: 0 (224) 000 00 00<br>"
                                              "E-posta: <a href=\"mailto:siparis@zelvogroup.com.tr\">siparis@zelvogroup.com.tr</a></p>"
                                              "<p>Çalışma saatleri: Hafta içi 08:30 - 18:00, Cumartesi 09:00 - 14:00</p>")),
                         "text/html; charset=utf-8");

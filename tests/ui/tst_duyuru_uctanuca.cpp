@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 class TstDuyuruUctanUca : public QObject {
     Q_OBJECT
@@ -197,6 +199,15 @@ void TstDuyuruUctanUca::bayiYolu()
     QCOMPARE(yuklendi.first().first().toBool(), true);
     QCOMPARE(f->WebBrowser1->LocationURL(), QStringLiteral("http://127.0.0.1:8080/iletisim.html"));
     QCOMPARE(f->WebBrowser1->Title(), QStringLiteral("İletişim"));
+    // The page gives the address and telephone of the login form's contact block.
+    QString sayfa;
+    f->WebBrowser1->View()->page()->toPlainText([&](const QString& t) { sayfa = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(!sayfa.isEmpty(), 20000);
+    Tgirisform giris(nullptr);
+    auto* blok = giris.findChild<QLabel*>(QStringLiteral("RxLabel1"));
+    QVERIFY(blok);
+    for (const QString& satir : blok->text().split(QLatin1Char('\n')))
+        QVERIFY2(sayfa.contains(satir.trimmed()), qPrintable(satir));
     QTest::qWait(500);  // for the screenshot only: the page reaches the screen
     QVERIFY(f->grab().save(Artifakt(QStringLiteral("uctanuca_iletisim.png"))));
     f->sPageControl1->SetActivePage(f->sstoklistesi);
