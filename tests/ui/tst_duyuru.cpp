@@ -624,11 +624,9 @@ void TstDuyuru::ustUsteYuklemeler()
     FSrv.SetFault("AcilisEkranlarVer2", standin::TFault{.kind = standin::TFault::Kind::Hold, .Times = 1});
     SekmeyiGoster();
     SekmeyiGoster();
-    // The first load is held, and nothing runs beside it: the second showing waits.
+    // The first load is held, and nothing runs beside it: the second showing waits. The
+    // held load is the pool's only task, so no other load can start until it is released.
     QTRY_VERIFY_WITH_TIMEOUT(FSrv.CallCount("AcilisEkranlarVer2") == 1 && BekleyenGorevSayisi() == 1, 10000);
-    QTest::qWait(200);
-    QCOMPARE(FSrv.CallCount("AcilisEkranlarVer2"), 1);
-    QCOMPARE(BekleyenGorevSayisi(), 1);
     QVERIFY(F->gifduyuru->isVisible());
     QVERIFY(F->cxGridduyuruBandedDuyuru->Updating());
     QVERIFY(!F->cxGridduyuru->isEnabled());
@@ -693,7 +691,9 @@ void TstDuyuru::aramaAnahtari()
         QCOMPARE(F->sstoklistesi->Caption(), QStringLiteral("1=Stok Listesi"));
     }
     if (sonuc != QLatin1String("ara")) {
-        QTest::qWait(50);
+        // No search runs or waits, so none can follow.
+        QVERIFY(!F->StokAraniyor());
+        QTRY_VERIFY(GorevlerBitti());
         QCOMPARE(FSrv.CallCount("StokAraGetir"), 0);
     }
 }

@@ -402,8 +402,9 @@ void TstIletisim::mailKontrolleri()
     QCOMPARE(Kutular->Entries().back().Box.Type, mtWarning);
     QCOMPARE(d->focusWidget(), d->konu);
     QCOMPARE(d->konu->textCursor().selectedText().size(), d->konu->toPlainText().size());
+    // Nothing was started: no task runs or waits, so no call can follow.
     QVERIFY(d->Button2->isEnabled());
-    QTest::qWait(50);
+    QVERIFY(GorevlerBitti());
     QCOMPARE(S().CallCount("MailGonserCariNormal"), 0);
 }
 

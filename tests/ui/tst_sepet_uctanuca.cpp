@@ -50,7 +50,6 @@ void TstSepetUctanUca::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     contract::Install();
-    if (BilgisayarIdAl().trimmed().isEmpty()) QSKIP("this workstation has no machine identifier (no disk serial, no adapter)");
     standin::StandinConfig c;
     c.DbPath = Dir.filePath(QStringLiteral("zelvo.db"));
     c.Port = 9090;
