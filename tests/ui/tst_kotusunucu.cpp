@@ -12,6 +12,9 @@
 
 #include "tests/fixtures/hostile.h"
 
+#include "platform/data/clientdataset.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/beklesinu.h"
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +58,19 @@ public:
 private:
     std::atomic<bool> FDur{false};
     std::thread FIs;
+};
+
+// Counts the paint events a widget receives.
+class BoyamaSayaci : public QObject {
+public:
+    explicit BoyamaSayaci(QWidget* w) { w->installEventFilter(this); }
+    int Sayi = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++Sayi;
+        return false;
+    }
 };
 
 const QString KotuHtml = QStringLiteral("<span style=\"font-size:40px\">BUYUK</span><img src=\"/dev/zero\">");
@@ -139,6 +156,9 @@ void TstKotuSunucu::hepsiBirden() {
     for (QLabel* l : w.findChildren<QLabel*>())
         if (l->text().contains(QStringLiteral("dev/zero")))
             QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+    // The viewer was shown with the hostile titles, each as plain text.
+    QVERIFY(reklam > 0);
+    QVERIFY(!reklamBasliklari.isEmpty());
     for (const QString& bicim : reklamBasliklari)
         QCOMPARE(bicim, QString::number(int(Qt::PlainText)));
 
@@ -150,13 +170,18 @@ void TstKotuSunucu::hepsiBirden() {
     const size_t onceki = kutular.Kutular.size();
     w.sPageControl1->SetActivePage(w.sonceki);
     QTRY_VERIFY_WITH_TIMEOUT(kutular.Kutular.size() > onceki, 20000);
+    QCOMPARE(kutular.Kutular.back().Text, kBaglantiKurulamiyor);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 60000);
-    QTest::qWait(500);
+    QVERIFY(w.cxGrid3->isEnabled());
+    QVERIFY(w.gifoncekiler->isHidden());
 
-    // Still usable: another tab shows and paints.
+    // Still usable: another tab loads its rows and paints them.
     w.sPageControl1->SetActivePage(w.ssepet);
-    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 60000);
-    QVERIFY(!w.grab().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && w.cxGrid2->isEnabled(), 60000);
+    QVERIFY(w.sepet->Active() && w.sepet->RecordCount() > 0);
+    BoyamaSayaci boyama(w.cxGrid2->View()->viewport());
+    w.grab();
+    QVERIFY(boyama.Sayi > 0);
     QVERIFY(gozlem.Sonlar.empty());
 
     const qint64 tepe = hostile::PeakKiB();
