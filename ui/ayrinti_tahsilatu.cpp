@@ -6,8 +6,12 @@
 //   failing on the way is never saved, and no half-written file is ever opened.
 // - The receipt's path is built with the platform's path joining from the documents
 //   folder and a name made of the decimal receipt number only.
-// - A failure to open the connection is not caught (the default error display shows it);
-//   every failure of the download itself is swallowed (logged) and shows nothing.
+// - A failure to open the connection is not caught (the default error display shows it).
+//   A receipt that does not come whole (an error of the call, a size of 0, a copy of
+//   another size) is said so ("Belge alınamadı !", with the error's text), and nothing is
+//   opened, not even an older file of the same name that could not be deleted; one that
+//   cannot be written, or was written but cannot be opened, gets a message giving the
+//   file's full path.
 #include "ui/ayrinti_tahsilatu.h"
 
 #include "ui_ayrinti_tahsilatu.h"
@@ -15,8 +19,6 @@
 #include "platform/data/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
-#include "platform/os/shell.h"
-#include "platform/rtl/log.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "server/proxim.h"
 #include "server/sunucucagri.h"
@@ -28,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -100,29 +101,24 @@ void Tayrinti_tahsilat::belgeyazClick()
 {
     const QString yol = BelgeYolu(BelgelerKlasoruAl(), sirano);
     if (QFileInfo::exists(yol)) QFile::remove(yol);
-    QString yazilamadi;
-    // One attempt; a failure reaches the default error display.
+    QByteArray kopya;
+    bool geldi = false;
+    std::exception_ptr hata;
+    // One attempt; a connection that cannot be opened reaches the default error display.
     SunucuCagir(con, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         try {
             qint64 boy = 0;
             TStream* akim = px.SAnalPosPdfVer(sirano, boy);
-            QByteArray kopya;
-            if (boy != 0 && AkimKopyala(akim, boy, kopya)) {
-                QDir().mkpath(QFileInfo(yol).absolutePath());  // a desktop without its documents folder yet
-                QSaveFile dosya(yol);
-                // A receipt that arrived but cannot be written is said so, never dropped in silence.
-                if (!dosya.open(QIODevice::WriteOnly) || dosya.write(kopya) != kopya.size() || !dosya.commit())
-                    yazilamadi = QStringLiteral("Belge kaydedilemedi: %1 (%2)").arg(QDir::toNativeSeparators(yol), dosya.errorString());
-            }
+            geldi = boy != 0 && AkimKopyala(akim, boy, kopya);
         } catch (...) {
-            rtl::LogSwallowed("belgeyazClick");
+            hata = std::current_exception();
         }
     });
-    if (!yazilamadi.isEmpty()) {
-        MesajGoster(yazilamadi, mtError, mbOKOnly, mbOK);
+    if (!geldi) {
+        zui::BelgeAlinamadi(QStringLiteral("Belge"), hata);
         return;
     }
-    if (QFileInfo(yol).isFile()) os::ShellOpen(yol);
+    zui::BelgeKaydetVeAc(QStringLiteral("Belge"), yol, kopya);
 }
 
 void Tayrinti_tahsilat::KapatClick()

@@ -9,10 +9,13 @@
 //   the line the view then focuses is fetched on a closed connection, never inside the load.
 // - Whatever fails inside a server operation, the proxy is released and the connection
 //   closed before the error reaches the default error display.
-// - A change is reported as made only when the server answers that it made it; a refused
-//   change gets a warning of its own. After every change that was sent, answered or not,
-//   the list is loaded again, so that it shows what the server holds; a change whose call
-//   failed is never sent again by itself (the user sees the list and decides).
+// - The integer answers of the three changes carry no meaning the client could read: once
+//   the call has returned, the list is loaded again and the success text follows (none after
+//   a delete). A reload that fails leaves with its error before the success text.
+// - A change whose call failed or whose answer was lost on its way back is still followed by
+//   a reload, before its error is shown: the server may have made it, and only the server's
+//   list tells. Such a change is never sent again by itself (the user sees the list and
+//   decides).
 #include "ui/bakiyesiparisleru.h"
 #include "ui/diyalogyardimci.h"
 
@@ -394,9 +397,9 @@ void Tbakiyesiparisler::BakiyeSil(int stokno, int sepetsirano, int siparissirano
 {
     Degistir(
         [&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> kopya) {
-            return px.BakiyeDuzenle(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+            px.BakiyeDuzenle(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
         },
-        nullptr, QStringLiteral("Bakiye Silinemedi !"));
+        nullptr);
 }
 
 void Tbakiyesiparisler::B2Click()
@@ -438,10 +441,9 @@ void Tbakiyesiparisler::BakiyeGuncelle(int stokno, int sepetsirano, int sipariss
 {
     Degistir(
         [&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> kopya) {
-            return px.BakiyeDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
+            px.BakiyeDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod);
         },
-        [] { MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, mbOKOnly, mbOK); },
-        QStringLiteral("Bakiye Değiştirilemedi !"));
+        [] { MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, mbOKOnly, mbOK); });
 }
 
 void Tbakiyesiparisler::F1Click()
@@ -467,48 +469,39 @@ void Tbakiyesiparisler::FiyatGuncelle(int stokno, int sepetsirano, int siparissi
 {
     Degistir(
         [&](TServerMethods1Client& px, std::unique_ptr<TSonucBilgisi> kopya) {
-            return px.BakiyeFiyatDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod,
-                                          fiyat, indirim);
+            px.BakiyeFiyatDegistir(std::move(kopya), stokno, sepetsirano, siparissirano, miktar, bakiye, barkod, fiyat,
+                                   indirim);
         },
         [] {
             TMessageBox kutu = CreatePlainMessage(QStringLiteral("Fiyat Değiştirildi !"));
             kutu.Title = QStringLiteral("Bilgi");
             kutu.Type = mtInformation;
             ShowMessageBox(kutu);
-        },
-        QStringLiteral("Fiyat Değiştirilemedi !"));
+        });
 }
 
-void Tbakiyesiparisler::Degistir(const std::function<int(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri,
-                                 const std::function<void()>& yapildi, const QString& yapilmadi)
+void Tbakiyesiparisler::Degistir(const std::function<void(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri,
+                                 const std::function<void()>& yapildi)
 {
-    int cevap = 0;
     std::exception_ptr cagriHatasi;
     // Not open: the error leaves here, nothing was sent and the list stays as it is.
     SunucuCagir(bagim, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         try {
-            cevap = cagri(px, SonucKopyasi(bilgi));
+            cagri(px, SonucKopyasi(bilgi));
         } catch (...) {
             cagriHatasi = std::current_exception();
         }
     });
-    // Loaded again whatever came of the call: an answer lost on its way back may belong to
-    // a change the server made, and only the server's list tells. The call is not repeated.
-    std::exception_ptr yuklemeHatasi;
-    try {
-        BakiyeAlalim();
-    } catch (...) {
-        yuklemeHatasi = std::current_exception();
-    }
     if (cagriHatasi) {
-        if (yuklemeHatasi) rtl::LogSwallowed("Tbakiyesiparisler::Degistir (yeniden yükleme)");
+        // An answer lost on its way back may belong to a change the server made: the list is
+        // loaded again before the error is shown. The call is not repeated.
+        try {
+            BakiyeAlalim();
+        } catch (...) {
+            rtl::LogSwallowed("Tbakiyesiparisler::Degistir (yeniden yükleme)");
+        }
         std::rethrow_exception(cagriHatasi);
     }
-    // The server answers 1 when it made the change; anything else: it refused it.
-    if (cevap == 1) {
-        if (yapildi) yapildi();
-    } else {
-        MesajGoster(yapilmadi, mtWarning, mbOKOnly, mbOK);
-    }
-    if (yuklemeHatasi) std::rethrow_exception(yuklemeHatasi);
+    BakiyeAlalim();
+    if (yapildi) yapildi();
 }

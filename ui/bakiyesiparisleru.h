@@ -103,11 +103,11 @@ private:
                         double bakiye);
     void FiyatGuncelle(int stokno, int sepetsirano, int siparissirano, int carino, const QString& barkod, double miktar,
                        double bakiye, double fiyat, double indirim);
-    // Sends one change with a copy of bilgi, loads the list again and then tells the
-    // outcome: `yapildi` runs when the server made the change, `yapilmadi` is the warning
-    // when it refused it. The error of a failed call is raised after the reload.
-    void Degistir(const std::function<int(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri,
-                  const std::function<void()>& yapildi, const QString& yapilmadi);
+    // Sends one change with a copy of bilgi, loads the list again and then runs `yapildi`
+    // (the success text; none for a delete). The error of a failed call is raised after
+    // the reload; an error of the reload leaves before `yapildi`.
+    void Degistir(const std::function<void(TServerMethods1Client&, std::unique_ptr<TSonucBilgisi>)>& cagri,
+                  const std::function<void()>& yapildi);
     QVariant Odakta(const char* alan) const;
 
 protected:

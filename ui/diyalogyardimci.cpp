@@ -1,13 +1,17 @@
 #include "ui/diyalogyardimci.h"
 
 #include "platform/gui/guard.h"
+#include "platform/os/shell.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridexport.h"
+#include "server/utils.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
 
@@ -150,6 +154,41 @@ void FormuHazirla(QWidget* w, std::function<QRect()> alan)
 void BoyutDegisince(QWidget* w, std::function<void()> fn)
 {
     w->installEventFilter(new TBoyutSuzgeci(w, std::move(fn)));
+}
+
+namespace {
+const QString kSatir = QStringLiteral("\r\n");
+
+QString DosyaSatiri(const QString& yol)
+{
+    return QStringLiteral("Dosya: ") + QDir::toNativeSeparators(QFileInfo(yol).absoluteFilePath());
+}
+}  // namespace
+
+void BelgeAlinamadi(const QString& ad, std::exception_ptr hata)
+{
+    QString metin = ad + QStringLiteral(" alınamadı !");
+    const QString neden = hata ? gui::ExceptionText(hata) : QString();
+    if (!neden.isEmpty()) metin += kSatir + neden;
+    MesajGoster(metin, mtError, mbOKOnly, mbOK);
+}
+
+bool BelgeKaydetVeAc(const QString& ad, const QString& yol, const QByteArray& icerik)
+{
+    QDir().mkpath(QFileInfo(yol).absolutePath());  // a fresh profile may have no documents folder yet
+    QSaveFile dosya(yol);
+    if (!dosya.open(QIODevice::WriteOnly) || dosya.write(icerik) != icerik.size() || !dosya.commit()) {
+        MesajGoster(ad + QStringLiteral(" kaydedilemedi !") + kSatir + DosyaSatiri(yol) + kSatir + dosya.errorString(),
+                    mtError, mbOKOnly, mbOK);
+        return false;
+    }
+    if (!os::ShellOpen(yol)) {
+        // Written, but no program took it (none is associated with PDF files): the user can
+        // still open it from where it lies.
+        MesajGoster(QStringLiteral("Dosya açılamadı !") + kSatir + DosyaSatiri(yol), mtError, mbOKOnly, mbOK);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zui

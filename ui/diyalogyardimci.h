@@ -1,11 +1,20 @@
 #pragma once
 // What the list dialogs of the previous orders, the statement and the movements share:
 // the "Excel Kaydet" road, the screen size they take their size from, their placement
-// and a resize hook for their grids; and what every window shares: fitting into the
-// screen's work area.
+// and a resize hook for their grids; what the dialogs that fetch a PDF document for the
+// user share (the customer selection's reports, the collection's receipt): its writing,
+// its opening and their messages; and what every window shares: fitting into the screen's
+// work area.
+//
+// Decisions taken here:
+// - A PDF document that did not come whole, could not be written or could not be opened
+//   is always said so in an error box; never nothing at all. Where a file is concerned the
+//   box gives its full path with the platform's separators, so the user can find it.
+#include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class DataGrid;
@@ -18,6 +27,14 @@ QString ExcelDosyaAdiSor(QWidget* parent);
 // Writes the grid to `ad` as a legacy Excel workbook: the name gets the extension "xls".
 // Nothing for an empty name.
 void ExcelKaydet(const DataGrid& grid, const QString& ad);
+// A PDF document fetched for the user; `ad` names it in the messages ("Rapor", "Belge").
+// The fetch did not bring it whole: "<ad> alınamadı !", with the error's text below it
+// when there is one.
+void BelgeAlinamadi(const QString& ad, std::exception_ptr hata = nullptr);
+// Writes the document to `yol` whole or not at all (its folder is made when missing) and
+// opens it with its associated program. A document that cannot be written or opened is
+// said so, with the file's full path. True when it was opened.
+bool BelgeKaydetVeAc(const QString& ad, const QString& yol, const QByteArray& icerik);
 // The size of the screen the dialogs size themselves by (the primary screen).
 QSize EkranBoyutu();
 // The dialog centred on its owner (on the screen without one), then its left edge at

@@ -1,5 +1,6 @@
 #include "ui/listeyukleme.h"
 
+#include "platform/gui/guard.h"
 #include "platform/rtl/log.h"
 #include "server/utils.h"
 
@@ -35,20 +36,39 @@ void TListeYukleme::Baslat()
         } catch (...) {
             bitti.Hata = std::current_exception();  // the view came back before the error left it
         }
-        FCalisiyor = false;
-        if (FBekleyen) {
-            try {
-                Baslat();
-            } catch (...) {
-                if (!bitti.Hata)
-                    bitti.Hata = std::current_exception();
-                else
-                    rtl::LogSwallowed("TListeYukleme (bekleyen yükleme)");
-            }
-        }
-        if (bitti.BaglantiYok) MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK);
-        if (bitti.Hata) std::rethrow_exception(bitti.Hata);
+        Bitir(std::move(bitti));
     });
+}
+
+void TListeYukleme::Bitir(TBitti bitti)
+{
+    // The boxes below are modal: the window's events run while they are open, so a showing
+    // of the list may come meanwhile (it waits, as the load still counts as running) and the
+    // window may even go (then nothing of this routine is touched again).
+    const std::shared_ptr<bool> var = FVar;
+    for (;;) {
+        if (bitti.BaglantiYok)
+            gui::Guard([] { MesajGoster(kBaglantiKurulamiyor, mtError, mbOKOnly, mbOK); });
+        if (bitti.Hata) {
+            if (!*var) {
+                rtl::LogSwallowed("TListeYukleme (kapanmış pencerenin yüklemesi)", bitti.Hata);
+                return;
+            }
+            gui::ShowException(bitti.Hata);
+        }
+        if (!*var) return;
+        FCalisiyor = false;
+        if (!FBekleyen) return;
+        try {
+            Baslat();
+            return;
+        } catch (...) {
+            // The waiting load could not start: its error is reported like a failed load's,
+            // with the routine busy while the box is open.
+            bitti = TBitti{false, std::current_exception()};
+            FCalisiyor = true;
+        }
+    }
 }
 
 }  // namespace zui

@@ -9,8 +9,10 @@
 // - A report is written to a temporary file beside its name and renamed into place only
 //   when the whole document has arrived; only a report written by this very call is
 //   opened, never an older file that could not be deleted.
-// - The documents folder is made when it is missing (a fresh profile); a report that
-//   arrived but cannot be written there gets a message naming the file.
+// - A report that does not come whole (an error of the call, a size of 0, a copy of
+//   another size) is said so ("Rapor alınamadı !", with the error's text); one that
+//   arrived but cannot be written, or was written but cannot be opened, gets a message
+//   giving the file's full path. The documents folder is made when it is missing.
 #include "ui/seccariu.h"
 #include "ui/diyalogyardimci.h"
 
@@ -28,9 +30,7 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/guard.h"
 #include "platform/gui/processend.h"
-#include "platform/os/shell.h"
 #include "platform/rtl/formatfloat.h"
-#include "platform/rtl/log.h"
 #include "ui/kolontablosu.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -43,14 +43,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
@@ -554,26 +552,22 @@ void Tseccari::RaporAc(int raporno, int carino, double tarih1, double tarih2, co
     if (QFile::exists(yol)) QFile::remove(yol);
     QByteArray kopya;
     bool geldi = false;
+    std::exception_ptr hata;
+    // A connection that cannot be opened leaves here for the default error display.
     SunucuCagir(bag, TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
         try {
             qint64 boy = 0;
             TStream* akim = px.RaporGetir(raporno, raporno, bilgim->Sirano(), carino, saticiadi, tarih1, tarih2, boy);
             geldi = AkimKopyala(akim, boy, kopya);
         } catch (...) {
-            rtl::LogSwallowed("Tseccari::RaporAc");
+            hata = std::current_exception();
         }
     });
-    if (!geldi) return;
-    // A fresh profile may have no documents folder yet; a report that arrived but cannot
-    // be written is said so, never dropped in silence.
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QSaveFile dosya(yol);
-    if (!dosya.open(QIODevice::WriteOnly) || dosya.write(kopya) != kopya.size() || !dosya.commit()) {
-        MesajGoster(QStringLiteral("Rapor kaydedilemedi: %1 (%2)").arg(QDir::toNativeSeparators(yol), dosya.errorString()),
-                    mtError, mbOKOnly, mbOK);
+    if (!geldi) {
+        zui::BelgeAlinamadi(QStringLiteral("Rapor"), hata);
         return;
     }
-    if (QFile::exists(yol)) os::ShellOpen(yol);
+    zui::BelgeKaydetVeAc(QStringLiteral("Rapor"), yol, kopya);
 }
 
 namespace {

@@ -669,46 +669,52 @@ void TstBakiyeSiparisler::fiyatEksiOlmaz()
 
 void TstBakiyeSiparisler::degisiklikSonucu_data()
 {
-    // Each of the three changes against each outcome on the server. "yapti": made and
-    // answered 1; "reddetti": refused, answered 0; "kesik": made, but the answer is cut
-    // off; "hata": an error answer, nothing made; "yapti, liste gelmez": made and answered,
+    // Each of the three changes against each outcome on the server. "sonuç N": made and
+    // answered N (the answer means nothing to the client); "kesik": made, but the answer is
+    // cut off; "hata": an error answer, nothing made; "liste gelmez": made and answered 1,
     // but the list that follows cannot be loaded.
     QTest::addColumn<QString>("komut");
     QTest::addColumn<QString>("cevap");
+    QTest::addColumn<int>("sonucInt");
+    QTest::addColumn<bool>("yapar");
     QTest::addColumn<QString>("soru");
     QTest::addColumn<QString>("sonuc");     // the message after the change ("" none)
     QTest::addColumn<int>("sonucTuru");
+    QTest::addColumn<int>("sonucYolu");     // TMessageBox::TOrigin of that message
     QTest::addColumn<bool>("hataGosterilir");
-    struct Komut { const char* ad; const char* soru; const char* yapildi; const char* yapilmadi; int tur; };
+    struct Komut { const char* ad; const char* soru; const char* yapildi; int yol; };
     const Komut komutlar[] = {
-        {"B1", "Sipariş Bakiyesini Silmek İstiyor musunuz ?", "", "Bakiye Silinemedi !", -1},
-        {"B2", "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?", "Bakiye Değiştirildi !", "Bakiye Değiştirilemedi !", int(mtInformation)},
-        {"F1", "", "Fiyat Değiştirildi !", "Fiyat Değiştirilemedi !", int(mtInformation)},
+        {"B1", "Sipariş Bakiyesini Silmek İstiyor musunuz ?", "", -1},
+        {"B2", "Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?", "Bakiye Değiştirildi !", int(TMessageBox::TOrigin::MessageDialog)},
+        {"F1", "", "Fiyat Değiştirildi !", int(TMessageBox::TOrigin::PlainMessage)},
     };
     for (const Komut& k : komutlar) {
-        const auto satir = [&](const char* cevap, const char* sonuc, int tur, bool hata) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(k.ad), QLatin1String(cevap))))
-                << QString::fromLatin1(k.ad) << QString::fromLatin1(cevap) << QString::fromUtf8(k.soru)
-                << QString::fromUtf8(sonuc) << tur << hata;
+        const auto satir = [&](const QString& cevap, int sonucInt, bool yapar, bool basarili, bool hata) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(k.ad), cevap)))
+                << QString::fromLatin1(k.ad) << cevap << sonucInt << yapar << QString::fromUtf8(k.soru)
+                << (basarili ? QString::fromUtf8(k.yapildi) : QString()) << int(mtInformation) << k.yol << hata;
         };
-        satir("yapti", k.yapildi, k.tur, false);
-        satir("reddetti", k.yapilmadi, int(mtWarning), false);
-        satir("kesik", "", -1, true);
-        satir("hata", "", -1, true);
-        satir("yapti, liste gelmez", k.yapildi, k.tur, true);
+        for (const int n : {0, 1, 2, -1}) satir(QStringLiteral("sonuç %1").arg(n), n, true, true, false);
+        satir(QStringLiteral("kesik"), 1, true, false, true);
+        satir(QStringLiteral("hata"), 0, false, false, true);
+        satir(QStringLiteral("liste gelmez"), 1, true, false, true);
     }
 }
 
 void TstBakiyeSiparisler::degisiklikSonucu()
 {
-    // The success text only when the server made the change; after every change that was
-    // sent, the list is loaded again and shows what the server holds, also when the call
-    // failed; the change is never sent twice.
+    // Once the call has returned, whatever its integer answer, the list is loaded again and
+    // then the success text follows. A failed call: the list is loaded again and shows what
+    // the server holds, then its error, no success text. A reload that fails: its error, no
+    // success text. The change is never sent twice.
     QFETCH(QString, komut);
     QFETCH(QString, cevap);
+    QFETCH(int, sonucInt);
+    QFETCH(bool, yapar);
     QFETCH(QString, soru);
     QFETCH(QString, sonuc);
     QFETCH(int, sonucTuru);
+    QFETCH(int, sonucYolu);
     QFETCH(bool, hataGosterilir);
     const char* metot = komut == QLatin1String("B1") ? "BakiyeDuzenle" : komut == QLatin1String("B2") ? "BakiyeDegistir"
                                                                                                        : "BakiyeFiyatDegistir";
@@ -724,14 +730,13 @@ void TstBakiyeSiparisler::degisiklikSonucu()
         s.fiyat = durum->fiyat.load();
         c.ResultTable(Bakiyeler(durum->silindi ? std::vector<Satir>{} : std::vector<Satir>{s}));
     });
-    const bool yapar = cevap != QLatin1String("reddetti") && cevap != QLatin1String("hata");
-    S().SetCanned(metot, [durum, yapar, komut](TCall& c) {
+    S().SetCanned(metot, [durum, yapar, komut, sonucInt](TCall& c) {
         if (yapar) {
             if (komut == QLatin1String("B1")) durum->silindi = true;
             if (komut == QLatin1String("B2")) durum->kalan = c.Real("Bakiye");
             if (komut == QLatin1String("F1")) durum->fiyat = c.Real("fiyat");
         }
-        c.ResultInt(yapar ? 1 : 0);
+        c.ResultInt(sonucInt);
     });
     auto f = Form(2);
     f->show();
@@ -744,11 +749,17 @@ void TstBakiyeSiparisler::degisiklikSonucu()
     };
     if (cevap == QLatin1String("kesik")) S().SetFault(metot, {.kind = standin::TFault::Kind::DropBody});
     if (cevap == QLatin1String("hata")) S().SetFault(metot, {.kind = standin::TFault::Kind::Error});
-    if (cevap == QLatin1String("yapti, liste gelmez"))
+    if (cevap == QLatin1String("liste gelmez"))
         S().SetFault("BakiyelerVer2", {.kind = standin::TFault::Kind::Error, .ErrorText = QStringLiteral("Liste yok"), .Times = 1});
     S().ClearCalls();
+    std::vector<int> kutudaYukleme;  // reloads asked for when each box came
+    Kutular->OnPresent = [&](const TMessageBox&, int) {
+        kutudaYukleme.push_back(S().CallCount("BakiyelerVer2"));
+        return -1;
+    };
     Kutular->Answer({mrYes});
     f->findChild<QAction*>(komut)->trigger();  // through its guard, as a click runs it
+    Kutular->OnPresent = nullptr;
 
     QCOMPARE(S().CallCount(metot), 1);  // never sent again
     QCOMPARE(S().CallCount("BakiyelerVer2"), 1);
@@ -756,23 +767,30 @@ void TstBakiyeSiparisler::degisiklikSonucu()
     if (!soru.isEmpty()) {
         QVERIFY(!kutular.empty());
         QCOMPARE(kutular.front().Box.Text, soru);
+        QCOMPARE(kutudaYukleme.front(), 0);
         kutular.erase(kutular.begin());
+        kutudaYukleme.erase(kutudaYukleme.begin());
     }
     if (!sonuc.isEmpty()) {
         QVERIFY(!kutular.empty());
         QCOMPARE(kutular.front().Box.Text, sonuc);
         QCOMPARE(int(kutular.front().Box.Type), sonucTuru);
+        QCOMPARE(int(kutular.front().Box.Origin), sonucYolu);
+        QCOMPARE(kutudaYukleme.front(), 1);  // after the reload
         kutular.erase(kutular.begin());
+        kutudaYukleme.erase(kutudaYukleme.begin());
     }
     QCOMPARE(int(kutular.size()), hataGosterilir ? 1 : 0);
-    if (hataGosterilir) QCOMPARE(int(kutular.front().Box.Origin), int(TMessageBox::TOrigin::ErrorDisplay));
-    for (const auto& k : Kutular->Entries()) {
-        QVERIFY(!k.Box.Text.contains(QStringLiteral("Değiştirildi")) || yapar);
+    if (hataGosterilir) {
+        QCOMPARE(int(kutular.front().Box.Origin), int(TMessageBox::TOrigin::ErrorDisplay));
+        QCOMPARE(kutudaYukleme.front(), 1);  // the list was loaded again before the error
+        if (cevap == QLatin1String("liste gelmez")) QCOMPARE(kutular.front().Box.Text, QStringLiteral("Liste yok"));
     }
+    for (const auto& k : Kutular->Entries()) QVERIFY(!k.Box.Text.contains(QStringLiteral("emedi")));
     QVERIFY(!f->bagim->Connected());
 
     // The list shows what the server holds (a list that could not be loaded keeps the old).
-    if (cevap == QLatin1String("yapti, liste gelmez")) return;
+    if (cevap == QLatin1String("liste gelmez")) return;
     if (komut == QLatin1String("B1")) {
         QCOMPARE(f->bakiyesepet->RecordCount(), yapar ? 0 : 1);
     } else {
@@ -924,21 +942,32 @@ void TstBakiyeSiparisler::sunucudaKayitliDegisiklik()
         if (f->cxGrid2->CellValue(i, QStringLiteral("STOKHAR_NO")).toInt() == stokharno) bulunan = i;
     QCOMPARE(f->cxGrid2->CellValue(bulunan, QStringLiteral("KALAN")).toDouble(), 1.0);
 
-    // A price change by a salesperson (type 1) is refused by the server: nothing changes.
+    // A price change by a salesperson (type 1): the stand-in changes nothing and answers 0,
+    // which the client does not read. The call returned, so the list is loaded again (it
+    // shows the old price) and the success text follows.
+    const double eskiFiyat = f->cxGrid2->CellValue(bulunan, QStringLiteral("BIRIMFIYAT")).toDouble();
     f->cxGridDBTableView1->SetFocusedRowIndex(bulunan);
     f->ModalGoster = [](QDialog* d) {
         if (auto* p = qobject_cast<Tfiyatdegistir*>(d)) p->_fiyat->SetValue(1.0);
         return int(QDialog::Accepted);
     };
     Kutular->Clear();
+    S().ClearCalls();
     f->F1Click();
-    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Fiyat Değiştirilemedi !")});
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Fiyat Değiştirildi !")});
+    QCOMPARE(S().CallCount("BakiyeFiyatDegistir"), 1);
+    QCOMPARE(S().CallCount("BakiyelerVer2"), 1);
     const auto kayitlar = [&] {
         return db.Read([&](standin::Session& s) {
             return int(s.Int(QStringLiteral("SELECT count(*) FROM BAKIYEHAREKET WHERE STOKHAR_NO = ?"), {stokharno}));
         });
     };
     QCOMPARE(kayitlar(), 1);
+    bulunan = -1;
+    for (int i = 0; i < f->cxGrid2->ViewRowCount(); ++i)
+        if (f->cxGrid2->CellValue(i, QStringLiteral("STOKHAR_NO")).toInt() == stokharno) bulunan = i;
+    QVERIFY(bulunan >= 0);
+    QCOMPARE(f->cxGrid2->CellValue(bulunan, QStringLiteral("BIRIMFIYAT")).toDouble(), eskiFiyat);
 
     // The server makes a change whose answer is cut off: the error is shown, the change is
     // not sent again, and the list shows the new balance at once.

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void pdfAlOlmaz_data();
     void pdfAlOlmaz();
     void pdfYazilamaz();
+    void pdfAcilamaz();
 
     // movements
     void siparisHareketleriTipler_data();
@@ -1022,15 +1023,19 @@ void TstOncekiEkstre::pdfAl()
 void TstOncekiEkstre::pdfAlOlmaz_data()
 {
     QTest::addColumn<QString>("ariza");
-    QTest::newRow("boyu sıfır") << QStringLiteral("bos");
-    QTest::newRow("eksik gelen") << QStringLiteral("boy");
-    QTest::newRow("yarıda kesilen") << QStringLiteral("kes");
-    QTest::newRow("sunucu hatası") << QStringLiteral("hata");
+    QTest::addColumn<bool>("hataMetni");  // the box gives the error's text below its first line
+    QTest::newRow("boyu sıfır") << QStringLiteral("bos") << false;
+    QTest::newRow("eksik gelen") << QStringLiteral("boy") << false;
+    QTest::newRow("yarıda kesilen") << QStringLiteral("kes") << true;
+    QTest::newRow("sunucu hatası") << QStringLiteral("hata") << true;
 }
 
+// A receipt that does not come whole: the old file is gone, nothing is written or opened,
+// and an error box says that it could not be fetched (and why, when an error tells).
 void TstOncekiEkstre::pdfAlOlmaz()
 {
     QFETCH(QString, ariza);
+    QFETCH(bool, hataMetni);
     if (ariza == QLatin1String("bos")) S().SetCanned("SAnalPosPdfVer", [](TCall& c) { c.ResultStream(QByteArray()); });
     if (ariza == QLatin1String("boy"))
         S().SetFault("SAnalPosPdfVer", {.kind = standin::TFault::Kind::StreamSizeMismatch, .SizeDelta = 100});
@@ -1050,7 +1055,15 @@ void TstOncekiEkstre::pdfAlOlmaz()
     d.belgeyazClick();
     QVERIFY(!QFileInfo::exists(yol));
     QCOMPARE(int(Surec->Acilan.size()), 0);
-    QCOMPARE(Kutular->Count(), 0);
+    QCOMPARE(Kutular->Count(), 1);
+    const TMessageBox kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Type, mtError);
+    QCOMPARE(kutu.Title, QStringLiteral("Hata"));
+    const QStringList satirlar = kutu.Text.split(QStringLiteral("\r\n"));
+    QCOMPARE(satirlar[0], QStringLiteral("Belge alınamadı !"));
+    QCOMPARE(satirlar.size(), hataMetni ? 2 : 1);
+    if (ariza == QLatin1String("hata")) QCOMPARE(satirlar[1], QStringLiteral("Stand-in server error"));
+    if (hataMetni) QVERIFY(!satirlar[1].trimmed().isEmpty());
     QVERIFY(!F->bagc->Connected());
     // Nothing else in the folder either (no half-written file beside it).
     const QStringList kalan = QDir(QFileInfo(yol).absolutePath()).entryList({QStringLiteral("sanalposodeme1*")}, QDir::Files);
@@ -1074,9 +1087,36 @@ void TstOncekiEkstre::pdfYazilamaz()
     d.belgeyazClick();
     QDir(yol).removeRecursively();
     QCOMPARE(Kutular->Count(), 1);
-    QVERIFY2(Kutular->Texts()[0].startsWith(QStringLiteral("Belge kaydedilemedi: ")), qPrintable(Kutular->Texts()[0]));
-    QVERIFY(Kutular->Texts()[0].contains(QDir::toNativeSeparators(yol)));
+    QVERIFY2(Kutular->Texts()[0].startsWith(QStringLiteral("Belge kaydedilemedi !\r\nDosya: ") + QDir::toNativeSeparators(yol)
+                                            + QStringLiteral("\r\n")),
+             qPrintable(Kutular->Texts()[0]));
+    QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
     QCOMPARE(int(Surec->Acilan.size()), 0);
+    QVERIFY(!F->bagc->Connected());
+}
+
+// A receipt that was written but that no program opens: a box says so and gives the
+// file's full path; the file stays for the user to open.
+void TstOncekiEkstre::pdfAcilamaz()
+{
+    const auto tahsilat = Srv->S->Db().Read([](standin::Session& s) {
+        return s.Rows(QStringLiteral("SELECT IDNO, SANALPOSNO FROM TAHSILAT WHERE CARINO = 3 AND SANALPOSNO > 0 LIMIT 1")).at(0);
+    });
+    const int sirano = tahsilat[1].toInt();
+    const QString yol = Tayrinti_tahsilat::BelgeYolu(BelgelerKlasoruAl(), sirano);
+    QFile::remove(yol);
+    Surec->Acilir = false;
+    Tayrinti_tahsilat d(F);
+    d.con = F->bagc.get();
+    d.sirano = sirano;
+    d.belgeyazClick();
+    QFile f(yol);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QCOMPARE(int(Surec->Acilan.size()), 1);
+    QCOMPARE(Surec->Acilan[0].toLocalFile(), yol);
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Dosya açılamadı !\r\nDosya: ") + QDir::toNativeSeparators(yol)});
+    QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
     QVERIFY(!F->bagc->Connected());
 }
 

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void raporlar();
     void raporGelmezse_data();
     void raporGelmezse();
+    void raporAcilamaz();
     void raporTarihIptal();
     void raporBelgelerKlasoru_data();
     void raporBelgelerKlasoru();
@@ -800,15 +801,20 @@ void TstSecCari::raporlar()
 void TstSecCari::raporGelmezse_data()
 {
     QTest::addColumn<int>("tur");  // 0: size 0, 1: size differs, 2: cut-off answer, 3: server error
-    QTest::newRow("boyut sifir") << 0;
-    QTest::newRow("boyut farkli") << 1;
-    QTest::newRow("yarim cevap") << 2;
-    QTest::newRow("sunucu hatasi") << 3;
+    QTest::addColumn<bool>("hataMetni");  // the box gives the error's text below its first line
+    QTest::newRow("boyut sifir") << 0 << false;
+    QTest::newRow("boyut farkli") << 1 << false;
+    QTest::newRow("yarim cevap") << 2 << true;
+    QTest::newRow("sunucu hatasi") << 3 << true;
 }
 
 void TstSecCari::raporGelmezse()
 {
+    // A report that does not come whole: the old file is gone, nothing is written or
+    // opened, and an error box says that the report could not be fetched (and why, when
+    // an error tells).
     QFETCH(int, tur);
+    QFETCH(bool, hataMetni);
     auto d = Form(2);
     const QString yol = Tseccari::RaporDosyasi(6, 0);
     QCOMPARE(QFileInfo(yol).fileName(), QStringLiteral("rapor6.pdf"));
@@ -828,7 +834,35 @@ void TstSecCari::raporGelmezse()
     QVERIFY(!QFile::exists(yol));  // the old file is gone, no new one was written
     QVERIFY(QDir(BelgelerKlasoruAl()).entryList({QStringLiteral("rapor6*")}, QDir::Files).isEmpty());
     QVERIFY(Gozlem->Acilan.empty());
-    QCOMPARE(Kutular->Count(), 0);
+    QCOMPARE(Kutular->Count(), 1);
+    const TMessageBox kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Type, mtError);
+    QCOMPARE(kutu.Title, QStringLiteral("Hata"));
+    const QStringList satirlar = kutu.Text.split(QStringLiteral("\r\n"));
+    QCOMPARE(satirlar[0], QStringLiteral("Rapor alınamadı !"));
+    QCOMPARE(satirlar.size(), hataMetni ? 2 : 1);
+    if (tur == 3) QCOMPARE(satirlar[1], QStringLiteral("Stand-in server error"));
+    if (hataMetni) QVERIFY(!satirlar[1].trimmed().isEmpty());
+    QVERIFY(!Con->Connected());
+}
+
+void TstSecCari::raporAcilamaz()
+{
+    // The report arrived and was written, but no program opens it: a box says so and gives
+    // the file's full path; the file stays for the user to open.
+    auto d = Form(2);
+    S().SetCanned("RaporGetir", [](TCall& c) { c.ResultStream(QByteArray("%PDF-1.4\n% rapor\n").repeated(300)); });
+    d->ModalGoster = [](QDialog*) { return int(QDialog::Accepted); };
+    Gozlem->Acilir = false;
+    d->CariTopluAlacakVadeleri1->trigger();
+    const QString yol = Tseccari::RaporDosyasi(6, 0);
+    QFile f(yol);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("%PDF"));
+    QCOMPARE(Gozlem->Acilan.size(), size_t(1));
+    QCOMPARE(Gozlem->Acilan[0].toLocalFile(), yol);
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Dosya açılamadı !\r\nDosya: ") + QDir::toNativeSeparators(yol)});
+    QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
     QVERIFY(!Con->Connected());
 }
 
@@ -868,8 +902,8 @@ void TstSecCari::raporBelgelerKlasoru()
         // Nothing can be written: a clear message names the file, nothing is opened.
         QVERIFY(Gozlem->Acilan.empty());
         QCOMPARE(Kutular->Count(), 1);
-        QVERIFY(Kutular->Texts()[0].startsWith(QStringLiteral("Rapor kaydedilemedi: ")));
-        QVERIFY(Kutular->Texts()[0].contains(QDir::toNativeSeparators(yol)));
+        QVERIFY(Kutular->Texts()[0].startsWith(QStringLiteral("Rapor kaydedilemedi !\r\nDosya: ") + QDir::toNativeSeparators(yol)
+                                               + QStringLiteral("\r\n")));
         QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
     }
     QVERIFY(!Con->Connected());

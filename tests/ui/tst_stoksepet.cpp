@@ -868,31 +868,48 @@ const std::vector<TListe>& Listeler()
 void TstStokSepet::basarisizYuklemedeGosterimKaybolmaz_data()
 {
     QTest::addColumn<int>("liste");
-    for (int i = 0; i < int(Listeler().size()); ++i) QTest::newRow(Listeler()[size_t(i)].Yontem) << i;
+    QTest::addColumn<bool>("kutudaGosterilir");  // shown again while the failure's box is open
+    for (int i = 0; i < int(Listeler().size()); ++i) {
+        const char* y = Listeler()[size_t(i)].Yontem;
+        QTest::newRow(qPrintable(QStringLiteral("%1, yüklenirken").arg(QLatin1String(y)))) << i << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, kutu açıkken").arg(QLatin1String(y)))) << i << true;
+    }
 }
 
 void TstStokSepet::basarisizYuklemedeGosterimKaybolmaz()
 {
-    // The first load fails; the tab is shown again while it runs. The showing's load starts
-    // before the failure is reported, and it fills the list.
+    // The first load fails; the tab is shown again while it runs, or while the failure's
+    // box is open. The failure is reported first; the showing's load starts when the box
+    // is closed, and it fills the list.
     QFETCH(int, liste);
+    QFETCH(bool, kutudaGosterilir);
     const TListe& l = Listeler()[size_t(liste)];
     S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}, {2, 11, 0, 5, 0, 1}})); });
     S().SetFault(l.Yontem, {.kind = standin::TFault::Kind::Error, .Times = 1});
     BusyPicture* gif = F->*l.Gif;
-    int kutudaYukleniyor = -1;
+    int kutudaYukleniyor = -1, kutudaCagri = -1;
     Kutular->OnPresent = [&](const TMessageBox&, int) {
-        if (kutudaYukleniyor < 0) kutudaYukleniyor = gif->isHidden() ? 0 : 1;
+        if (kutudaYukleniyor < 0) {
+            if (kutudaGosterilir) {
+                F->sPageControl1->SetActivePage(F->sstoklistesi);
+                F->sPageControl1->SetActivePage(F->*l.Sekme);
+            }
+            kutudaYukleniyor = gif->isHidden() ? 0 : 1;
+            kutudaCagri = S().CallCount(l.Yontem);
+        }
         return -1;
     };
     F->sPageControl1->SetActivePage(F->*l.Sekme);
-    F->sPageControl1->SetActivePage(F->sstoklistesi);
-    F->sPageControl1->SetActivePage(F->*l.Sekme);  // during the failing load
+    if (!kutudaGosterilir) {
+        F->sPageControl1->SetActivePage(F->sstoklistesi);
+        F->sPageControl1->SetActivePage(F->*l.Sekme);  // during the failing load
+    }
     QTRY_COMPARE_WITH_TIMEOUT(S().CallCount(l.Yontem), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && gif->isHidden(), 20000);
     QCOMPARE(S().CallCount(l.Yontem), 2);
     QCOMPARE(Kutular->Count(), 1);       // the failure, reported once
-    QCOMPARE(kutudaYukleniyor, 1);       // with the next load already running
+    QCOMPARE(kutudaYukleniyor, 0);       // with nothing loading behind the box
+    QCOMPARE(kutudaCagri, 1);            // and the next load not yet asked for
     QVERIFY(l.Satirlar(F) > 0);
     Kutular->OnPresent = nullptr;
 }

@@ -73,7 +73,7 @@ public:
         });
         FAc = os::SetShellOpenHook([this](const QUrl& u) {
             Acilan.push_back(u);
-            return true;
+            return Acilir;
         });
         FBip = os::SetBeepHook([this](unsigned b) { Bipler.push_back(b); });
     }
@@ -87,6 +87,9 @@ public:
     std::vector<std::pair<QString, QStringList>> Baslatilan;
     std::vector<QUrl> Acilan;
     std::vector<unsigned> Bipler;
+    // What opening a file or address reports: false as when no program is associated with
+    // the file's type (the attempt is still recorded in Acilan).
+    bool Acilir = true;
 
 private:
     gui::TProcessEndHook FSon;
