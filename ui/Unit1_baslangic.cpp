@@ -108,7 +108,8 @@ void TForm1::KayanYaziAl(TBaslangicIsi& is) {
         f.kayanyazi->Clear();
         if (!zui::Kirp(metin).isEmpty()) {
             // Markup is rendered; a plain text is shown exactly as it came (a "<" or "&"
-            // in it must not be taken for markup).
+            // in it must not be taken for markup). The line keeps only the beginning of a
+            // text of megabytes, cut where no tag is broken and marked with "…".
             f.kayanyazi->AddItem(metin, Qt::mightBeRichText(metin) ? TMarqueeItemStyle::Html : TMarqueeItemStyle::Text);
         }
         f.kayanyazi->Start();

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,7 @@ const char* const kAcceptLanguage = "Accept-Language: en-US,tr-TR;q=0.8,tr;q=0.6
 // The setup is saved byte for byte as it comes: no compression is offered.
 const char* const kAcceptEncoding = "Accept-Encoding: identity";
 constexpr qint64 kEnBuyukKurulum = qint64(512) * 1024 * 1024;
+constexpr int kEnCokYonlendirme = 20;
 const char* const kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/60.0.3112.32 Safari/537.36";
@@ -49,6 +52,12 @@ QString& VarsayilanAdres() {
 // The largest setup taken when the server announces no size (or a larger one).
 qint64 gEnBuyukBoy = kEnBuyukKurulum;
 
+// Certificates trusted for https in place of the system's; empty: the system's.
+QString& GuvenilenSertifikalar() {
+    static QString dosya;
+    return dosya;
+}
+
 struct Indirme {
     Tdosyaindir* form = nullptr;
     QSaveFile* dosya = nullptr;  // the setup goes to its file as it arrives
@@ -57,6 +66,7 @@ struct Indirme {
     QByteArray durumSatiri;
     QByteArray kodlama;           // Content-Encoding
     qint64 duyurulanBoy = -1;     // Content-Length; -1 when not given
+    QByteArray konum;             // Location
     QString red;                  // why the body was refused; empty = not refused
     bool yazmaHatasi = false;     // the file could not take the body
     curl_off_t sonOkunan = -1;
@@ -100,6 +110,7 @@ size_t BaslikOku(char* p, size_t size, size_t n, void* user) {
         // A new answer (the next one after a redirect): its own headers only.
         d->durumSatiri = satir;
         d->kodlama.clear();
+        d->konum.clear();
         d->duyurulanBoy = -1;
         return size * n;
     }
@@ -110,6 +121,8 @@ size_t BaslikOku(char* p, size_t size, size_t n, void* user) {
     const QByteArray deger = satir.mid(ikiNokta + 1).trimmed();
     if (ad == "content-encoding") {
         d->kodlama = deger.toLower();
+    } else if (ad == "location") {
+        d->konum = deger;
     } else if (ad == "content-length") {
         bool oldu = false;
         const qint64 v = deger.toLongLong(&oldu);
@@ -129,6 +142,54 @@ int Ilerleme(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     return abort ? 1 : 0;
+}
+
+// Where an address points: scheme, host and port (the scheme's own port when none is
+// given), as libcurl reads it.
+struct Kaynak {
+    QString sema, sunucu;
+    long port = 0;
+    bool operator==(const Kaynak&) const = default;
+};
+
+std::optional<Kaynak> KaynakAl(CURLU* u) {
+    char* sema = nullptr;
+    char* sunucu = nullptr;
+    char* port = nullptr;
+    std::optional<Kaynak> k;
+    if (curl_url_get(u, CURLUPART_SCHEME, &sema, 0) == CURLUE_OK
+        && curl_url_get(u, CURLUPART_HOST, &sunucu, 0) == CURLUE_OK
+        && curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        k = Kaynak{QString::fromUtf8(sema).toLower(), QString::fromUtf8(sunucu).toLower(), std::atol(port)};
+    curl_free(sema);
+    curl_free(sunucu);
+    curl_free(port);
+    return k;
+}
+
+// `adres` resolved against `taban` (a Location may be relative), as libcurl would follow
+// it; empty when it is no address.
+QByteArray Coz(const QByteArray& taban, const QByteArray& adres, std::optional<Kaynak>* kaynak) {
+    CURLU* u = curl_url();
+    QByteArray sonuc;
+    if (u && curl_url_set(u, CURLUPART_URL, taban.constData(), 0) == CURLUE_OK
+        && curl_url_set(u, CURLUPART_URL, adres.constData(),
+                        CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK) {
+        char* tam = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &tam, 0) == CURLUE_OK) {
+            sonuc = tam;
+            *kaynak = KaynakAl(u);
+        }
+        curl_free(tam);
+    }
+    curl_url_cleanup(u);
+    return sonuc;
+}
+
+// An address from outside, shown in a message: bounded.
+QString Gosterim(const QByteArray& adres) {
+    const QString a = QString::fromUtf8(adres.left(200));
+    return adres.size() > 200 ? a + QChar(0x2026) : a;
 }
 
 // "HTTP/1.1 404 Not Found" -> "404 Not Found"
@@ -151,9 +212,8 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y) : QDialog(AOwner), ui(new Ui::
     ui->sLabel1->setText(QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
                                         "Lütfen Bekleyiniz...!\r\nVersion: ")
                          + QString::number(_y) + QLatin1Char('-') + QString::number(kBuSurum));
-    FAdres = VarsayilanAdres().isEmpty()
-                 ? QStringLiteral("http://") + QStringLiteral(ZELVO_UPDATE_HOST) + QStringLiteral("/exe/TarvikSetup.exe")
-                 : VarsayilanAdres();
+    FAdres = VarsayilanAdres().isEmpty() ? QStringLiteral(ZELVO_UPDATE_SCHEME "://" ZELVO_UPDATE_HOST "/exe/TarvikSetup.exe")
+                                         : VarsayilanAdres();
     basladi = false;
 }
 
@@ -162,6 +222,8 @@ Tdosyaindir::~Tdosyaindir() = default;
 void Tdosyaindir::SetVarsayilanAdres(const QString& adres) { VarsayilanAdres() = adres; }
 
 void Tdosyaindir::SetEnBuyukBoy(qint64 boy) { gEnBuyukBoy = boy > 0 ? boy : kEnBuyukKurulum; }
+
+void Tdosyaindir::SetGuvenilenSertifikalar(const QString& dosya) { GuvenilenSertifikalar() = dosya; }
 
 QString Tdosyaindir::HedefYolu() {
     QString klasor = os::DownloadsFolder();
@@ -221,6 +283,19 @@ void Tdosyaindir::Indir() {
                         QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
                             .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
 
+    // The setup comes only from where the address points: the scheme, host and port that
+    // every redirect must keep.
+    QByteArray adres = FAdres.toUtf8();
+    std::optional<Kaynak> kaynak;
+    adres = Coz(adres, adres, &kaynak);
+    if (!kaynak || (kaynak->sema != QLatin1String("http") && kaynak->sema != QLatin1String("https"))) {
+        dosya.cancelWriting();
+        dosya.commit();
+        NetHTTPClient1RequestError(QStringLiteral("Geçersiz indirme adresi (http ya da https olmalı): ") + FAdres.left(200));
+        return;
+    }
+    const QByteArray sema = kaynak->sema.toLatin1();
+
     Indirme d;
     d.form = this;
     d.dosya = &dosya;
@@ -232,17 +307,22 @@ void Tdosyaindir::Indir() {
         NetHTTPClient1RequestError(QStringLiteral("HTTP istemcisi başlatılamadı"));
         return;
     }
-    const QByteArray adres = FAdres.toUtf8();
     curl_slist* basliklar = nullptr;
     basliklar = curl_slist_append(basliklar, kAccept);
     basliklar = curl_slist_append(basliklar, kAcceptLanguage);
     basliklar = curl_slist_append(basliklar, kAcceptEncoding);
-    curl_easy_setopt(curl, CURLOPT_URL, adres.constData());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, basliklar);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+    // Only the address's own scheme. Redirects are followed here, one by one, and only
+    // where the address itself points; an https host's certificate is always checked.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, sema.constData());
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray sertifikalar = QFile::encodeName(GuvenilenSertifikalar());
+    if (!sertifikalar.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, sertifikalar.constData());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 60000L);
     // Response time-out: no byte for 60 s ends the request (the whole download may take longer).
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -258,16 +338,38 @@ void Tdosyaindir::Indir() {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &d);
 
     FIndiriliyor = true;
-    const CURLcode rc = curl_easy_perform(curl);
-    FIndiriliyor = false;
+    CURLcode rc = CURLE_OK;
     long kod = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &kod);
+    for (int yonlendirme = 0;; ++yonlendirme) {
+        curl_easy_setopt(curl, CURLOPT_URL, adres.constData());
+        rc = curl_easy_perform(curl);
+        kod = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &kod);
+        // A redirect's body is never taken (the write stops it); its Location is.
+        if (kod < 300 || kod > 399 || d.konum.isEmpty())
+            break;
+        std::optional<Kaynak> hedefKaynak;
+        const QByteArray sonraki = Coz(adres, d.konum, &hedefKaynak);
+        if (sonraki.isEmpty() || !hedefKaynak) {
+            d.red = QStringLiteral("Geçersiz yönlendirme adresi: ") + Gosterim(d.konum);
+        } else if (*hedefKaynak != *kaynak) {
+            d.red = QStringLiteral("İndirme başka bir adrese yönlendirildi (%1); kurulum yalnızca %2://%3:%4 adresinden alınır")
+                        .arg(Gosterim(sonraki), kaynak->sema, kaynak->sunucu)
+                        .arg(kaynak->port);
+        } else if (yonlendirme == kEnCokYonlendirme) {
+            d.red = QStringLiteral("Çok fazla yönlendirme (en çok %1)").arg(kEnCokYonlendirme);
+        }
+        if (!d.red.isEmpty())
+            break;
+        adres = sonraki;
+    }
+    FIndiriliyor = false;
     curl_easy_cleanup(curl);
     curl_slist_free_all(basliklar);
 
     // Only a complete, successful answer is the setup program: an error page, a refused,
-    // an empty or a cut-off body must never be saved and started.
-    if (d.yazmaHatasi || rc != CURLE_OK || kod < 200 || kod > 299 || d.yazilan == 0) {
+    // an empty or a cut-off body, or one from elsewhere, must never be saved and started.
+    if (d.yazmaHatasi || !d.red.isEmpty() || rc != CURLE_OK || kod < 200 || kod > 299 || d.yazilan == 0) {
         // The temporary file goes now: the error box below ends the program.
         dosya.cancelWriting();
         dosya.commit();
@@ -287,7 +389,9 @@ void Tdosyaindir::Indir() {
     if (rc != CURLE_OK) {
         const QString metin = hataMetni[0] ? QString::fromUtf8(hataMetni).trimmed()
                                            : QString::fromUtf8(curl_easy_strerror(rc));
-        NetHTTPClient1RequestError(metin);
+        NetHTTPClient1RequestError(rc == CURLE_PEER_FAILED_VERIFICATION
+                                       ? QStringLiteral("Sunucunun sertifikası doğrulanamadı (%1)").arg(metin)
+                                       : metin);
         return;
     }
     if (d.yazilan == 0) {

@@ -3,7 +3,10 @@
 // the dialog shows the progress, saves it in the user's Downloads folder, starts it and
 // ends the program so that the setup can replace it. The body goes to a temporary file as
 // it arrives and becomes the setup only when it is complete; a compressed body, one larger
-// than announced or than the cap, is refused like a failed request.
+// than announced or than the cap, is refused like a failed request. The address is http or
+// https (a build setting); a redirect is followed only to the same scheme, host and port,
+// one elsewhere is a failed request; an https host's certificate is always checked. The
+// setup itself is not checked beyond its transport: the server offers no signature.
 #include <QDialog>
 #include <QString>
 
@@ -19,8 +22,8 @@ public:
     static Tdosyaindir* Yeni(QWidget* AOwner, int _y) { return new Tdosyaindir(AOwner, _y); }
     ~Tdosyaindir() override;
 
-    // Address of the setup program: "http://" + the download host + "/exe/TarvikSetup.exe".
-    // Tests point it at a web server of their own.
+    // Address of the setup program: the download scheme + "://" + the download host +
+    // "/exe/TarvikSetup.exe". Tests point it at a web server of their own.
     QString Adres() const { return FAdres; }
     void SetAdres(const QString& adres) { FAdres = adres; }
     bool Basladi() const { return basladi; }
@@ -29,6 +32,9 @@ public:
     static void SetVarsayilanAdres(const QString& adres);
     // The largest setup taken (512 MB); tests lower it (0 gives the default again).
     static void SetEnBuyukBoy(qint64 boy);
+    // The certificates (a PEM file) trusted for https in place of the system's: tests trust
+    // the certificate of a server of their own (an empty text gives the system's again).
+    static void SetGuvenilenSertifikalar(const QString& dosya);
 
     // The target file in the user's Downloads folder.
     static QString HedefYolu();

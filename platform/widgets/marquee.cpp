@@ -36,7 +36,106 @@ public:
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 
+const QChar kEllipsis(0x2026);
+
+bool NameChar(QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }
+
+// The end (just past its ">") of the tag that starts at `at`, a quoted value within it
+// taken whole; -1 when the text ends first.
+qsizetype TagEnd(QStringView v, qsizetype at)
+{
+    QChar quote;
+    for (qsizetype i = at + 1; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// Where markup may be cut so that what is kept holds at most MaxTextLength characters of
+// text and MaxMarkupLength characters in all: after a piece of text, never inside a tag,
+// an entity ("&amp;"), a comment, the content of a style, script or title element (the
+// rest would then be read as style or script) or a surrogate pair. -1: nothing is cut.
+// Reads no further than MaxMarkupLength characters, however long the text.
+qsizetype MarkupCut(const QString& text)
+{
+    const QStringView v = QStringView(text).left(Marquee::MaxMarkupLength);
+    qsizetype i = 0;
+    qsizetype safe = 0;
+    qsizetype shown = 0;
+    while (i < v.size()) {
+        const QChar c = v.at(i);
+        if (c == u'<') {
+            qsizetype end = -1;
+            if (v.mid(i).startsWith(u"<!--")) {
+                end = v.indexOf(u"-->", i + 4);
+                if (end >= 0)
+                    end += 3;
+            } else {
+                end = TagEnd(v, i);
+                qsizetype n = i + 1;
+                while (n < v.size() && NameChar(v.at(n)))
+                    ++n;
+                const QStringView name = v.mid(i + 1, n - i - 1);
+                for (const auto block : {u"style", u"script", u"title"}) {
+                    if (end < 0 || name.compare(QStringView(block), Qt::CaseInsensitive) != 0)
+                        continue;
+                    const qsizetype close = v.indexOf(QStringLiteral("</").append(name), end, Qt::CaseInsensitive);
+                    end = close < 0 ? -1 : TagEnd(v, close);
+                }
+            }
+            if (end < 0)
+                return safe;  // the tag (or block) runs past what is read: cut before it
+            i = end;
+            safe = i;
+            continue;
+        }
+        if (shown == Marquee::MaxTextLength)
+            return safe;
+        if (c == u'&') {
+            qsizetype n = i + 1;
+            while (n < v.size() && (NameChar(v.at(n)) || v.at(n) == u'#'))
+                ++n;
+            if (n >= v.size())
+                return safe;
+            i = v.at(n) == u';' ? n + 1 : n;
+        } else {
+            i += c.isHighSurrogate() ? 2 : 1;
+            if (i > v.size())
+                return safe;
+        }
+        ++shown;
+        safe = i;
+    }
+    return text.size() <= v.size() ? -1 : safe;
+}
+
 }  // namespace
+
+QString Marquee::BoundedText(const QString& text, TMarqueeItemStyle style)
+{
+    switch (style) {
+    case TMarqueeItemStyle::OwnerDraw:
+        return text;
+    case TMarqueeItemStyle::Html: {
+        const qsizetype cut = MarkupCut(text);
+        return cut < 0 ? text : text.left(cut) + kEllipsis;
+    }
+    case TMarqueeItemStyle::Text:
+        break;
+    }
+    if (text.size() <= MaxTextLength)
+        return text;
+    const qsizetype cut = text.at(MaxTextLength - 1).isHighSurrogate() ? MaxTextLength - 1 : MaxTextLength;
+    return text.left(cut) + kEllipsis;
+}
 
 Marquee::Marquee(QWidget* parent) : QWidget(parent)
 {
@@ -46,7 +145,7 @@ Marquee::Marquee(QWidget* parent) : QWidget(parent)
 
 int Marquee::AddItem(const QString& text, TMarqueeItemStyle style)
 {
-    FItems.append(TMarqueeItem{text, style});
+    FItems.append(TMarqueeItem{BoundedText(text, style), style});
     Invalidate();
     return int(FItems.size()) - 1;
 }

@@ -8,6 +8,10 @@
 // the height change, or Invalidate is called. HTML is drawn from its own text only: a
 // picture, style sheet or other resource it names is never loaded (a picture takes no
 // room), and an item's drawing is bounded in size, its text cut beyond.
+// An item's text is bounded when it is added, before anything lays it out: a longer text
+// keeps its beginning and ends in "…". Markup is cut only where the text runs, never
+// inside a tag, an entity, a comment or a style or script block, so what is kept means
+// what it meant in the whole.
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -25,6 +29,13 @@ class Marquee : public QWidget {
     Q_OBJECT
 public:
     explicit Marquee(QWidget* parent = nullptr);
+
+    // The most characters an item shows, and the most characters of markup kept for them.
+    static constexpr qsizetype MaxTextLength = 4000;
+    static constexpr qsizetype MaxMarkupLength = 16000;
+    // `text` as an item of `style` keeps it: whole when within the bounds, else cut and
+    // ended with "…".
+    static QString BoundedText(const QString& text, TMarqueeItemStyle style);
 
     int AddItem(const QString& text, TMarqueeItemStyle style = TMarqueeItemStyle::Text);
     int AddOwnerDrawItem();

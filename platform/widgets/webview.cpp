@@ -1,9 +1,96 @@
 #include "platform/widgets/webview.h"
 
+#include "platform/gui/messagedialog.h"
+#include "platform/rtl/log.h"
+
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QQuickWidget>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+namespace {
+
+// An alert's text is the page's: shown as plain text, at most this much of it.
+constexpr qsizetype kAlertChars = 1000;
+constexpr qsizetype kAlertLineChars = 100;
+constexpr int kAlertLines = 15;
+// Dialogs of one page that are logged one by one; the rest only as a count.
+constexpr int kLoggedDialogs = 20;
+
+const QChar kEllipsis(0x2026);
+
+// The first `n` characters of `s`, a surrogate pair kept whole or left out.
+QStringView Head(QStringView s, qsizetype n)
+{
+    if (s.size() <= n)
+        return s;
+    return s.left(s.at(n - 1).isHighSurrogate() ? n - 1 : n);
+}
+
+QString Bounded(const QString& text)
+{
+    const QStringView head = Head(text, kAlertChars);
+    bool cut = head.size() < text.size();
+    QStringList lines;
+    for (QStringView line : head.split(u'\n')) {
+        if (lines.size() == kAlertLines) {
+            cut = true;
+            break;
+        }
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QStringView kept = Head(line, kAlertLineChars);
+        lines << kept.toString() + (kept.size() < line.size() ? QString(kEllipsis) : QString());
+    }
+    if (cut && !lines.last().endsWith(kEllipsis))
+        lines.last() += kEllipsis;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString OriginText(const QUrl& origin)
+{
+    return Head(origin.host().isEmpty() ? origin.toDisplayString() : origin.host(), 80).toString();
+}
+
+const char* KindName(int kind)
+{
+    static const char* const names[] = {"alert", "confirm", "prompt"};
+    return names[kind];
+}
+
+}  // namespace
+
+class WebView::Page final : public QWebEnginePage {
+public:
+    Page(WebView* owner, QObject* parent) : QWebEnginePage(parent), FOwner(owner) {}
+
+protected:
+    void javaScriptAlert(const QUrl& origin, const QString& text) override
+    {
+        FOwner->ScriptDialog(TScriptDialog::Alert, origin, text);
+    }
+
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override
+    {
+        // The engine asks this, in its own words, when a page that asked for it is left.
+        if (text == QCoreApplication::translate("QWebEnginePage", "Are you sure you want to leave this page? "
+                                                                  "Changes that you made may not be saved."))
+            return true;
+        FOwner->ScriptDialog(TScriptDialog::Confirm, origin, text);
+        return false;
+    }
+
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString&, QString*) override
+    {
+        FOwner->ScriptDialog(TScriptDialog::Prompt, origin, text);
+        return false;
+    }
+
+private:
+    WebView* FOwner;
+};
 
 WebView::WebView(QWidget* parent) : QWidget(parent)
 {
@@ -11,7 +98,11 @@ WebView::WebView(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-WebView::~WebView() { delete FPencere; }
+WebView::~WebView()
+{
+    PageStarted();  // logs what the last page had dropped
+    delete FPencere;
+}
 
 void WebView::PrepareApplication()
 {
@@ -33,6 +124,9 @@ void WebView::Navigate(const QString& url)
         auto* gl = new QQuickWidget(FPencere);
         gl->hide();
         FView = new QWebEngineView(FPencere);
+        auto* page = new Page(this, FView);
+        FView->setPage(page);
+        connect(page, &QWebEnginePage::loadStarted, this, &WebView::PageStarted);
         l->addWidget(FView);
         FPencere->resize(size());
         FPencere->winId();
@@ -40,6 +134,49 @@ void WebView::Navigate(const QString& url)
         connect(FView, &QWebEngineView::loadFinished, this, &WebView::DocumentComplete);
     }
     FView->load(QUrl::fromUserInput(url));
+}
+
+void WebView::ScriptDialog(TScriptDialog kind, const QUrl& origin, const QString& text)
+{
+    ++FDialogs;
+    if (kind == TScriptDialog::Alert) {
+        FAlerts.removeAll(QPointer<QWidget>());
+        if (FAlertsShown < MaxAlertsPerPage && FAlerts.size() < MaxAlertsPerPage) {
+            ++FAlertsShown;
+            ShowAlert(origin, text);
+            return;
+        }
+    }
+    const int dropped = FDialogs - FAlertsShown;
+    if (dropped <= kLoggedDialogs) {
+        qCWarning(lcZelvo).noquote().nospace()
+            << "web page " << OriginText(origin) << ": script " << KindName(int(kind))
+            << (kind == TScriptDialog::Alert ? " not shown: " : " answered as cancelled: ") << Bounded(text);
+        if (dropped == kLoggedDialogs)
+            qCWarning(lcZelvo).noquote().nospace()
+                << "web page " << OriginText(origin) << ": further script dialogs are dropped and counted";
+    }
+}
+
+void WebView::ShowAlert(const QUrl& origin, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, OriginText(origin), Bounded(text), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("webPageAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setFont(MessageFont());
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    FAlerts << box;
+    box->show();
+}
+
+void WebView::PageStarted()
+{
+    const int dropped = FDialogs - FAlertsShown;
+    if (dropped > kLoggedDialogs)
+        qCWarning(lcZelvo).noquote().nospace() << "web page left: " << dropped << " script dialogs in all were dropped";
+    FDialogs = 0;
+    FAlertsShown = 0;
 }
 
 void WebView::resizeEvent(QResizeEvent* e)

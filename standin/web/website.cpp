@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
 
 namespace standin {
 
@@ -91,7 +92,14 @@ void WebSite::Routes()
             if (it->second.Times > 0 && --it->second.Times == 0) FFaults.erase(it);
         }
         auto wait = [this](int ms) { return Wait(ms); };
-        const std::string fallback = req.path == "/resimgoster.ashx" ? "image/jpeg" : "application/octet-stream";
+        // A given body is served as what its path is: a picture, a page (so that a page of
+        // the test's own shows in the browser instead of being downloaded), or bytes.
+        const auto ends = [&](std::string_view tail) {
+            return req.path.size() >= tail.size() && req.path.compare(req.path.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        const std::string fallback = req.path == "/resimgoster.ashx"                               ? "image/jpeg"
+                                     : ends("/") || ends(".html") || ends(".htm") || ends(".aspx") ? "text/html; charset=utf-8"
+                                                                                                   : "application/octet-stream";
         switch (f->kind) {
         case TFault::Kind::Delay:
             if (!Wait(f->DelayMs)) return httplib::Server::HandlerResponse::Handled;

@@ -1081,6 +1081,17 @@ private Q_SLOTS:
         QCOMPARE(r->get_header_value("Content-Type"), std::string("image/gif"));
         QCOMPARE(r->body, *gz.Body);
 
+        // A page of the test's own is a page, whatever its first bytes.
+        standin::TFault sayfa{standin::TFault::Kind::Body};
+        sayfa.Body = std::make_shared<const std::string>("<script>alert(1)</script>");
+        for (const char* yol : {"/iletisim.html", "/formmailgonder.aspx", "/"}) {
+            s.S->Web().SetFault(yol, sayfa);
+            r = web.Get(yol);
+            QVERIFY(r);
+            QCOMPARE(r->get_header_value("Content-Type"), std::string("text/html; charset=utf-8"));
+            QCOMPARE(r->body, *sayfa.Body);
+        }
+
         s.S->Web().SetFault("/resimgoster.ashx", {standin::TFault::Kind::Endless});
         size_t alinan = 0;
         QByteArray bas;

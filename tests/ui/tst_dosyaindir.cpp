@@ -1,5 +1,6 @@
 // The update download against a web server of the test: message, progress text, the
-// saved and started setup, and every failed answer ending with the error box and no file.
+// saved and started setup, every failed answer ending with the error box and no file,
+// redirects followed only where the address points, and https with its certificate checked.
 #include "ui/dosyaindiru.h"
 #include "zelvo_hosts.h"
 
@@ -8,6 +9,9 @@
 #include "tests/standin/standinsunucu.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <zlib.h>
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -35,27 +40,75 @@ T* Bul(QObject* o, const char* ad) {
 
 class WebSunucu {
 public:
-    WebSunucu() {
-        FPort = FSrv.bind_to_any_port("127.0.0.1");
-        FIs = std::thread([this] { FSrv.listen_after_bind(); });
-        // A server that could not bind never runs: wait a bounded time only.
-        for (int i = 0; i < 10000 && !FSrv.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // An http server on `ev` (any address of the loopback range).
+    explicit WebSunucu(const char* ev = "127.0.0.1") : WebSunucu(std::make_unique<httplib::Server>(), "http", ev) {}
+    // An https server with the certificate and key of these files.
+    WebSunucu(const QString& sertifika, const QString& anahtar)
+        : WebSunucu(std::make_unique<httplib::SSLServer>(QFile::encodeName(sertifika).constData(),
+                                                         QFile::encodeName(anahtar).constData()),
+                    "https", "127.0.0.1") {}
     ~WebSunucu() {
-        FSrv.stop();
+        FSrv->stop();
         FIs.join();
     }
-    httplib::Server& Srv() { return FSrv; }
+    httplib::Server& Srv() { return *FSrv; }
+    int Port() const { return FPort; }
     QString Adres(const char* yol = "/exe/TarvikSetup.exe") const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(QLatin1String(yol));
+        return QStringLiteral("%1://%2:%3%4").arg(QLatin1String(FSema), QLatin1String(FEv)).arg(FPort).arg(QLatin1String(yol));
     }
 
 private:
-    httplib::Server FSrv;
+    WebSunucu(std::unique_ptr<httplib::Server> srv, const char* sema, const char* ev)
+        : FSrv(std::move(srv)), FSema(sema), FEv(ev) {
+        FPort = FSrv->bind_to_any_port(ev);
+        FIs = std::thread([this] { FSrv->listen_after_bind(); });
+        // A server that could not bind never runs: wait a bounded time only.
+        for (int i = 0; i < 10000 && !FSrv->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    std::unique_ptr<httplib::Server> FSrv;
+    const char* FSema;
+    const char* FEv;
     int FPort = 0;
     std::thread FIs;
 };
+
+// A self-signed certificate for the address 127.0.0.1 and its key, as PEM files in `klasor`.
+bool SertifikaYaz(const QString& klasor, QString* sertifikaYolu, QString* anahtarYolu) {
+    *sertifikaYolu = QDir(klasor).filePath(QStringLiteral("sunucu.crt"));
+    *anahtarYolu = QDir(klasor).filePath(QStringLiteral("sunucu.key"));
+    EVP_PKEY* anahtar = EVP_EC_gen("P-256");
+    X509* x = X509_new();
+    bool oldu = anahtar && x;
+    if (oldu) {
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
+        X509_set_pubkey(x, anahtar);
+        X509_NAME* ad = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(ad, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(x, ad);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+        X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+        oldu = san && X509_add_ext(x, san, -1) == 1 && X509_sign(x, anahtar, EVP_sha256()) > 0;
+        X509_EXTENSION_free(san);
+    }
+    if (oldu) {
+        BIO* b = BIO_new_file(QFile::encodeName(*sertifikaYolu).constData(), "w");
+        oldu = b && PEM_write_bio_X509(b, x) == 1;
+        BIO_free(b);
+        b = BIO_new_file(QFile::encodeName(*anahtarYolu).constData(), "w");
+        oldu = oldu && b && PEM_write_bio_PrivateKey(b, anahtar, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        BIO_free(b);
+    }
+    X509_free(x);
+    EVP_PKEY_free(anahtar);
+    return oldu;
+}
 
 QByteArray Kurulum(int boy) {
     QByteArray b(boy, '\0');
@@ -115,6 +168,10 @@ private Q_SLOTS:
     void eskiDosyaSilinemez();
     void basarisiz_data();
     void basarisiz();
+    void yonlendirmeler_data();
+    void yonlendirmeler();
+    void https_data();
+    void https();
 
 private:
     QString Hedef() const { return Tdosyaindir::HedefYolu(); }
@@ -140,7 +197,9 @@ void TstDosyaIndir::mesaj() {
     QCOMPARE(Bul<QLabel>(&d, "sLabel1")->text(), QStringLiteral("Zelvo Group B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
                                                    "Lütfen Bekleyiniz...!\r\n") + sonSatir);
     QCOMPARE(Bul<QLabel>(&d, "bilgi")->text(), QStringLiteral("bilgi"));
-    QCOMPARE(d.Adres(), QStringLiteral("http://") + QStringLiteral(ZELVO_UPDATE_HOST) + QStringLiteral("/exe/TarvikSetup.exe"));
+    QCOMPARE(d.Adres(), QStringLiteral(ZELVO_UPDATE_SCHEME) + QStringLiteral("://") + QStringLiteral(ZELVO_UPDATE_HOST)
+                            + QStringLiteral("/exe/TarvikSetup.exe"));
+    QVERIFY(QStringLiteral(ZELVO_UPDATE_SCHEME) == QLatin1String("http") || QStringLiteral(ZELVO_UPDATE_SCHEME) == QLatin1String("https"));
     QVERIFY(!d.Basladi());
 }
 
@@ -467,6 +526,143 @@ void TstDosyaIndir::basarisiz() {
     QVERIFY(kutu.Text.size() > QStringLiteral("Hata Oluştu !\r\nHata: ").size());
     if (!hataIcerir.isEmpty())
         QVERIFY2(kutu.Text.contains(hataIcerir), qPrintable(kutu.Text));
+}
+
+void TstDosyaIndir::yonlendirmeler_data() {
+    // %1: the download's own port; %2: another port on the same address; %3: the port of
+    // a server on 127.0.0.2. An empty error: the redirect is followed.
+    QTest::addColumn<QString>("konum");
+    QTest::addColumn<QString>("hata");
+    const QString baska = QStringLiteral("başka bir adrese yönlendirildi");
+    QTest::newRow("ayni sunucu, tam adres") << "http://127.0.0.1:%1/exe/Yeni.exe" << QString();
+    QTest::newRow("ayni sunucu, koke gore") << "/exe/Yeni.exe" << QString();
+    QTest::newRow("ayni sunucu, klasore gore") << "Yeni.exe" << QString();
+    QTest::newRow("ayni sunucu, iki adim") << "/ara" << QString();
+    QTest::newRow("baska sunucu") << "http://127.0.0.2:%3/exe/Yeni.exe" << baska;
+    QTest::newRow("baska sunucu, semaya gore") << "//127.0.0.2:%3/exe/Yeni.exe" << baska;
+    QTest::newRow("baska port") << "http://127.0.0.1:%2/exe/Yeni.exe" << baska;
+    QTest::newRow("ayni adres baska adla") << "http://localhost:%1/exe/Yeni.exe" << baska;
+    QTest::newRow("https") << "https://127.0.0.1:%1/exe/Yeni.exe" << baska;
+    QTest::newRow("ftp") << "ftp://127.0.0.1:%1/exe/Yeni.exe" << baska;
+    QTest::newRow("bitmeyen") << "/exe/TarvikSetup.exe" << QStringLiteral("Çok fazla yönlendirme");
+}
+
+void TstDosyaIndir::yonlendirmeler() {
+    // Only where the address points: a redirect elsewhere is a failed request, and the
+    // other server is never asked; nothing is saved or started.
+    QFETCH(QString, konum);
+    QFETCH(QString, hata);
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    WebSunucu web;
+    WebSunucu baskaPort;
+    WebSunucu baskaSunucu("127.0.0.2");
+    std::atomic<int> baskaIstek{0};
+    for (WebSunucu* b : {&baskaPort, &baskaSunucu})
+        b->Srv().Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+            ++baskaIstek;
+            res.set_content("#!/bin/sh\necho baska\n", "application/octet-stream");
+        });
+    const std::string hedef = QString(konum)
+                                  .replace(QStringLiteral("%1"), QString::number(web.Port()))
+                                  .replace(QStringLiteral("%2"), QString::number(baskaPort.Port()))
+                                  .replace(QStringLiteral("%3"), QString::number(baskaSunucu.Port()))
+                                  .toStdString();
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", hedef);
+        res.set_content("<html>Tasindi</html>", "text/html");
+    });
+    web.Srv().Get("/ara", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 301;
+        res.set_header("Location", "exe/Yeni.exe");
+    });
+    web.Srv().Get("/exe/Yeni.exe", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("MZ-yeni-kurulum", "application/octet-stream");
+    });
+
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(web.Adres());
+    d.FormActivate();
+
+    QCOMPARE(baskaIstek.load(), 0);
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    if (hata.isEmpty()) {
+        QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
+        QFile f(Hedef());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("MZ-yeni-kurulum"));
+        QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+        QCOMPARE(gozlem.Baslatilan[0].second, QStringList{QStringLiteral("/silent")});
+        return;
+    }
+    QCOMPARE(KurulumDosyalari(), QStringList());
+    QVERIFY(gozlem.Baslatilan.empty());
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    const TMessageBox& kutu = kutular.Kutular[0];
+    QCOMPARE(kutu.Type, mtError);
+    QVERIFY2(kutu.Text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")), qPrintable(kutu.Text));
+    QVERIFY2(kutu.Text.contains(hata), qPrintable(kutu.Text));
+}
+
+void TstDosyaIndir::https_data() {
+    QTest::addColumn<QString>("durum");
+    QTest::addColumn<QString>("hata");  // empty: saved and started
+    QTest::newRow("guvenilen sertifika") << "guvenilen" << QString();
+    QTest::newRow("guvenilmeyen sertifika") << "guvenilmeyen" << QStringLiteral("sertifikası doğrulanamadı");
+    QTest::newRow("sertifika baska ad icin") << "baska ad" << QStringLiteral("sertifikası doğrulanamadı");
+    QTest::newRow("http'ye yonlendirme") << "http'ye" << QStringLiteral("başka bir adrese yönlendirildi");
+}
+
+void TstDosyaIndir::https() {
+    // Over https the host's certificate is checked: a certificate the client does not
+    // trust, or one for another name, fails the request; a redirect to http is refused.
+    QFETCH(QString, durum);
+    QFETCH(QString, hata);
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    QTemporaryDir klasor;
+    QString sertifika, anahtar;
+    QVERIFY(SertifikaYaz(klasor.path(), &sertifika, &anahtar));
+    WebSunucu web(sertifika, anahtar);
+    QVERIFY(web.Srv().is_valid());
+    WebSunucu duz;
+    std::atomic<int> duzIstek{0};
+    duz.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        ++duzIstek;
+        res.set_content("#!/bin/sh\necho duz\n", "application/octet-stream");
+    });
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        if (durum == QLatin1String("http'ye")) {
+            res.status = 302;
+            res.set_header("Location", duz.Adres().toStdString());
+            return;
+        }
+        res.set_content("MZ-guvenli-kurulum", "application/octet-stream");
+    });
+    if (durum != QLatin1String("guvenilmeyen"))
+        Tdosyaindir::SetGuvenilenSertifikalar(sertifika);
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(durum == QLatin1String("baska ad") ? QStringLiteral("https://localhost:%1/exe/TarvikSetup.exe").arg(web.Port())
+                                                  : web.Adres());
+    d.FormActivate();
+    Tdosyaindir::SetGuvenilenSertifikalar(QString());
+
+    QCOMPARE(duzIstek.load(), 0);
+    QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    if (hata.isEmpty()) {
+        QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
+        QFile f(Hedef());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("MZ-guvenli-kurulum"));
+        QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
+        return;
+    }
+    QCOMPARE(KurulumDosyalari(), QStringList());
+    QVERIFY(gozlem.Baslatilan.empty());
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    QVERIFY2(kutular.Kutular[0].Text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")), qPrintable(kutular.Kutular[0].Text));
+    QVERIFY2(kutular.Kutular[0].Text.contains(hata), qPrintable(kutular.Kutular[0].Text));
 }
 
 int main(int argc, char** argv) {

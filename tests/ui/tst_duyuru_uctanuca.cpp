@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -213,6 +214,57 @@ void TstDuyuruUctanUca::bayiYolu()
     f->sPageControl1->SetActivePage(f->sstoklistesi);
     f->sPageControl1->SetActivePage(f->tab_iletisim);
     QTRY_COMPARE_WITH_TIMEOUT(yuklendi.size(), 2, 60000);
+
+    // A contact page that calls alert() without end holds nothing: no window turns modal
+    // (one that did is noted and closed, so that the test comes to its checks), a few boxes
+    // open at most, and the window's timers and painting go on while the page asks.
+    int modal = 0;
+    int tik = 0;
+    QTimer bekci;
+    connect(&bekci, &QTimer::timeout, [&] {
+        ++tik;
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            ++modal;
+            m->close();
+        }
+    });
+    bekci.start(10);
+    standin::TFault dongu{standin::TFault::Kind::Body};
+    dongu.Body = std::make_shared<const std::string>(
+        "<html><head><meta charset=\"utf-8\"><title>İletişim</title></head><body>"
+        "<script>setTimeout(function () { for (var i = 0; ; i++) alert('Bize ulaşın ' + i); }, 0);</script></body></html>");
+    Srv->Web().SetFault("/iletisim.html", dongu);
+    f->sPageControl1->SetActivePage(f->sstoklistesi);
+    f->sPageControl1->SetActivePage(f->tab_iletisim);
+    QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->ScriptDialogCount() > 500 || modal > 0, 60000);
+    const int tikOnce = tik;
+    int boyandi = 0;
+    struct BoyamaSayaci : QObject {
+        int* Sayi;
+        explicit BoyamaSayaci(int* s) : Sayi(s) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                ++*Sayi;
+            return false;
+        }
+    } sayac(&boyandi);
+    f->kullanicilbl->installEventFilter(&sayac);
+    f->kullanicilbl->update();
+    QTRY_VERIFY_WITH_TIMEOUT(boyandi > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(tik >= tikOnce + 20, 10000);
+    f->kullanicilbl->removeEventFilter(&sayac);
+    QCOMPARE(modal, 0);
+    QList<QWidget*> uyarilar;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("webPageAlert") && w->isVisible())
+            uyarilar << w;
+    QCOMPARE(uyarilar.size(), int(WebView::MaxAlertsPerPage));
+    QVERIFY(f->screen()->grabWindow(0).save(Artifakt(QStringLiteral("uctanuca_iletisim_uyari.png"))));
+    bekci.stop();
+    for (QWidget* w : uyarilar)
+        w->close();
+    Srv->Web().ClearFaults();
+    f->sPageControl1->SetActivePage(f->sstoklistesi);
 
     QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 30000);
     Form1 = nullptr;

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void baslangic();
     void baslangicBosYuklemeler();
     void duzHaberBozukAkim();
+    void uzunHaber_data();
+    void uzunHaber();
     void bakiyeKesri();
     void dusmancaBannerlar_data();
     void dusmancaBannerlar();
@@ -446,6 +448,37 @@ void TstUnit1::duzHaberBozukAkim() {
     QCOMPARE(w->Panel5->height(), 140);
     QVERIFY(w->RxGIFAnimator1->IsAnimation());
     QCOMPARE(w->RxGIFAnimator1->PictureSize(), QSize(409, 100));
+    QVERIFY(FKutular->Kutular.empty());
+}
+
+void TstUnit1::uzunHaber_data() {
+    QTest::addColumn<QString>("haber");
+    QTest::addColumn<bool>("bicimli");
+    QTest::newRow("kelimeler") << QStringLiteral("Kampanya başladı ").repeated(250'000) << false;
+    QTest::newRow("bosluksuz") << QString(4'000'000, QLatin1Char('K')) << false;
+    QTest::newRow("bicimli") << QStringLiteral("<b>Yeni</b> <font color=\"#ff0000\">kampanya</font> ").repeated(80'000) << true;
+}
+
+void TstUnit1::uzunHaber() {
+    // A news text of megabytes: the line takes its beginning, cut and marked, before it is
+    // laid out; the start-up goes on to its last step.
+    QFETCH(QString, haber);
+    QFETCH(bool, bicimli);
+    {
+        std::lock_guard<std::mutex> l(FKilit);
+        FHaber = haber;
+    }
+    auto w = GirisliPencere();
+    QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->sTabbakiyeler->Caption(), QStringLiteral("4=Bakiyeler"), 20000);
+    QCOMPARE(w->kayanyazi->ItemCount(), 1);
+    const TMarqueeItem oge = w->kayanyazi->Item(0);
+    QCOMPARE(oge.Style, bicimli ? TMarqueeItemStyle::Html : TMarqueeItemStyle::Text);
+    QVERIFY2(oge.Text.size() <= Marquee::MaxMarkupLength + 1, qPrintable(QString::number(oge.Text.size())));
+    QVERIFY(oge.Text.endsWith(QChar(0x2026)));
+    QVERIFY(haber.startsWith(oge.Text.chopped(1)));
+    QVERIFY(w->kayanyazi->ItemImage(0).sizeInBytes() <= qsizetype(16) << 20);
     QVERIFY(FKutular->Kutular.empty());
 }
 

@@ -1,12 +1,69 @@
-// The embedded browser: no engine until the first page, then pages load and report.
+// The embedded browser: no engine until the first page, then pages load and report; a
+// page's script dialogs never hold the program.
 #include "platform/widgets/webview.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScreen>
 #include <QWebEngineView>
 #include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Paints; }
+};
+
+// The page's alert boxes that are open.
+int AlertBoxes()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
+// A modal window would hold every other: one that opens all the same is counted and
+// closed, so that a test comes to its checks. Counts its own ticks too.
+class ModalWatch : public QObject {
+public:
+    ModalWatch()
+    {
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            ++Ticks;
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                ++Modal;
+                if (auto* d = qobject_cast<QDialog*>(m))
+                    d->reject();
+                else
+                    m->close();
+            }
+        });
+        FTimer.start(10);
+    }
+    int Modal = 0;
+    int Ticks = 0;
+
+private:
+    QTimer FTimer;
+};
+
+QString Page(const QString& html)
+{
+    return QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(html));
+}
+
+}  // namespace
 
 class TestWebView : public QObject {
     Q_OBJECT
@@ -48,6 +105,116 @@ private Q_SLOTS:
         const QPoint orta = w->mapToGlobal(QPoint(200, 150));
         QTRY_COMPARE_WITH_TIMEOUT(pencere.screen()->grabWindow(0, orta.x(), orta.y(), 1, 1).toImage().pixelColor(0, 0),
                                   QColor(0, 128, 255), 20000);
+    }
+
+    // A page that asks for a dialog in a loop (a contact page, a request form): no window
+    // becomes modal, at most a few boxes open, the page gets "cancelled" answers, and while
+    // it goes on asking without end, timers fire and the window repaints.
+    void scriptDialogsNeverHold_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("answer");  // what the page gets, as a text
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("alert") << "alert('Uyarı ' + i)" << "undefined" << int(WebView::MaxAlertsPerPage);
+        QTest::newRow("confirm") << "confirm('Emin misiniz? ' + i)" << "false" << 0;
+        QTest::newRow("prompt") << "prompt('Adınız? ' + i, 'Ali')" << "null" << 0;
+    }
+    void scriptDialogsNeverHold()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, answer);
+        QFETCH(int, boxes);
+        QWidget pencere;
+        pencere.resize(600, 500);
+        auto* canvas = new PaintCounter(&pencere);
+        canvas->setGeometry(0, 0, 600, 100);
+        auto* w = new WebView(&pencere);
+        w->setGeometry(0, 100, 600, 400);
+        pencere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pencere));
+        ModalWatch watch;
+
+        // 200 times, then the page tells how many answers were not "cancelled".
+        w->Navigate(Page(QStringLiteral("<script>var other = 0; for (var i = 0; i < 200; i++) if (String(%1) !== '%2') ++other;"
+                                        " document.title = 'bitti ' + other;</script>")
+                             .arg(call, answer)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->Title(), QStringLiteral("bitti 0"), 60000);
+        QCOMPARE(watch.Modal, 0);
+        QCOMPARE(w->ScriptDialogCount(), 200);
+        QCOMPARE(AlertBoxes(), boxes);
+        for (QWidget* box : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(box)) {
+                QCOMPARE(m->objectName(), QStringLiteral("webPageAlert"));
+                QCOMPARE(m->windowModality(), Qt::NonModal);
+                QCOMPARE(m->textFormat(), Qt::PlainText);
+                QVERIFY(m->text().startsWith(QStringLiteral("Uyarı ")));
+            }
+
+        // Without end: the window goes on.
+        w->Navigate(Page(QStringLiteral("<script>document.title = 'dongu';"
+                                        " setTimeout(function () { for (var i = 0; ; i++) %1; }, 0);</script>")
+                             .arg(call)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->Title(), QStringLiteral("dongu"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->ScriptDialogCount() > 500, 60000);
+        const int ticked = watch.Ticks;
+        const int painted = canvas->Paints;
+        const int asked = w->ScriptDialogCount();
+        canvas->update();
+        QTRY_VERIFY_WITH_TIMEOUT(canvas->Paints > painted, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.Ticks >= ticked + 20, 10000);
+        QVERIFY(w->ScriptDialogCount() > asked);  // still asking all the while
+        QCOMPARE(watch.Modal, 0);
+        QCOMPARE(AlertBoxes(), boxes);  // those of the first page are all there may be
+    }
+
+    // A page that asks to be kept when it is left (after the user touched it) is left all
+    // the same when the program opens another page, without a question.
+    void pageThatAsksToStayIsLeft()
+    {
+        ModalWatch watch;
+        WebView w;
+        w.resize(400, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Navigate(Page(QStringLiteral("<body style='margin:0'><div style='width:400px;height:300px'"
+                                       " onclick=\"document.title = 'dokunuldu'\"></div><script>"
+                                       "window.onbeforeunload = function (e) { e.preventDefault(); e.returnValue = 'kal'; return 'kal'; };"
+                                       "document.title = 'hazir';</script></body>")));
+        QTRY_COMPARE_WITH_TIMEOUT(w.Title(), QStringLiteral("hazir"), 60000);
+        QWidget* input = w.View()->focusProxy();
+        QVERIFY(input);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(200, 150));
+                return w.Title() == QLatin1String("dokunuldu");
+            }(),
+            30000);
+        w.Navigate(Page(QStringLiteral("<script>document.title = 'sonraki';</script>")));
+        QTRY_COMPARE_WITH_TIMEOUT(w.Title(), QStringLiteral("sonraki"), 60000);
+        QCOMPARE(watch.Modal, 0);
+        QCOMPARE(AlertBoxes(), 0);
+    }
+
+    // A long text of a page shows cut, as plain text.
+    void alertTextIsBounded()
+    {
+        ModalWatch watch;
+        WebView w;
+        w.resize(400, 300);
+        w.show();
+        w.Navigate(Page(QStringLiteral("<script>alert('<b>Kalın</b> ' + 'Ş'.repeat(5000) + '\\n' + 'satır\\n'.repeat(100));"
+                                       " document.title = 'bitti';</script>")));
+        QTRY_COMPARE_WITH_TIMEOUT(w.Title(), QStringLiteral("bitti"), 60000);
+        QCOMPARE(watch.Modal, 0);
+        QCOMPARE(AlertBoxes(), 1);
+        auto* box = w.findChild<QMessageBox*>(QStringLiteral("webPageAlert"));
+        QVERIFY(box);
+        const QString text = box->text();
+        QVERIFY2(text.startsWith(QStringLiteral("<b>Kalın</b> ŞŞŞ")), qPrintable(text.left(40)));
+        QVERIFY(text.size() <= 2000);
+        QVERIFY(text.split(QLatin1Char('\n')).size() <= 20);
+        QVERIFY(text.endsWith(QChar(0x2026)));
+        box->close();
     }
 };
 

@@ -408,6 +408,80 @@ private Q_SLOTS:
         QCOMPARE(m.ContentWidth(), item.width());
     }
 
+    // A news text of megabytes is cut before it is laid out; markup is cut only where its
+    // text runs, so nothing of a tag, an entity, a comment or a style block shows.
+    void marqueeLongTextIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("shownStart");  // what the laid-out text begins with
+        QTest::addColumn<QStringList>("neverShown");
+        const QString x = QString(2'000'000, QLatin1Char('x'));
+        const qsizetype most = Marquee::MaxTextLength;
+        QTest::newRow("words") << QStringLiteral("Kampanya ").repeated(300'000) << false << true
+                               << QStringLiteral("Kampanya Kampanya") << QStringList();
+        QTest::newRow("no blanks") << QStringLiteral("Ş").repeated(3'000'000) << false << true << QStringLiteral("ŞŞŞ")
+                                   << QStringList();
+        QTest::newRow("pairs of surrogates") << QStringLiteral("🚗").repeated(1'000'001) << false << true
+                                             << QStringLiteral("🚗🚗") << QStringList();
+        QTest::newRow("just within") << QString(most, QLatin1Char('K')) << false << false << QStringLiteral("KKK")
+                                     << QStringList();
+        QTest::newRow("markup") << QStringLiteral("<b>Yeni</b> <font color=\"#ff0000\">kampanya</font> ").repeated(200'000)
+                                << true << true << QStringLiteral("Yeni kampanya Yeni") << QStringList{"<", ">", "font"};
+        QTest::newRow("markup, no blanks") << QStringLiteral("<b>") + x + QStringLiteral("</b>") << true << true
+                                           << QStringLiteral("xxx") << QStringList{"<", ">"};
+        QTest::newRow("markup, entities") << QStringLiteral("&amp;&lt;").repeated(500'000) << true << true
+                                          << QStringLiteral("&<&<") << QStringList{"amp", "lt", ";", "&a", "&l"};
+        QTest::newRow("markup, one long tag") << QStringLiteral("Haber <span title=\"") + x + QStringLiteral("\">son</span>")
+                                              << true << true << QStringLiteral("Haber ") << QStringList{"<", "x", "son"};
+        QTest::newRow("markup, unclosed comment") << QStringLiteral("Haber <!-- ") + x << true << true
+                                                  << QStringLiteral("Haber ") << QStringList{"<", "x"};
+        QTest::newRow("markup, style block") << QStringLiteral("<i>Haber</i><style>") + QStringLiteral("b{color:red}").repeated(200'000)
+                                                    + QStringLiteral("</style>son")
+                                             << true << true << QStringLiteral("Haber") << QStringList{"color", "{", "son"};
+        QTest::newRow("markup, just within") << QStringLiteral("<b>") + QString(most, QLatin1Char('K')) + QStringLiteral("</b>")
+                                             << true << false << QStringLiteral("KKK") << QStringList();
+    }
+    void marqueeLongTextIsCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, markup);
+        QFETCH(bool, cut);
+        QFETCH(QString, shownStart);
+        QFETCH(QStringList, neverShown);
+        const QString ellipsis(QChar(0x2026));
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(text, markup ? TMarqueeItemStyle::Html : TMarqueeItemStyle::Text);
+        const QString kept = m.Item(0).Text;
+        QVERIFY2(kept.size() <= (markup ? Marquee::MaxMarkupLength : Marquee::MaxTextLength) + 1,
+                 qPrintable(QString::number(kept.size())));
+        QVERIFY(kept.isValidUtf16());
+        if (!cut) {
+            QCOMPARE(kept, text);
+            return;
+        }
+        QVERIFY(kept.endsWith(ellipsis));
+        // What the line lays out: the text (or the markup's text) begins as the whole did,
+        // is bounded and shows that it is cut.
+        QTextDocument doc;
+        if (markup)
+            doc.setHtml(kept);
+        else
+            doc.setPlainText(kept);
+        const QString shown = doc.toPlainText();
+        QVERIFY2(shown.startsWith(shownStart), qPrintable(shown.left(40)));
+        QVERIFY2(shown.endsWith(ellipsis), qPrintable(shown.right(40)));
+        QVERIFY(shown.size() <= Marquee::MaxTextLength + 1);
+        for (const QString& part : neverShown)
+            QVERIFY2(!shown.contains(part), qPrintable(part + QStringLiteral(" in: ") + shown.right(60)));
+        // The item's picture is that of a few thousand characters, not of the megabytes.
+        const QImage item = m.ItemImage(0);
+        QVERIFY(!item.isNull());
+        QVERIFY2(item.sizeInBytes() <= qsizetype(16) << 20, qPrintable(QString::number(item.sizeInBytes())));
+    }
+
     void marqueeOwnerDrawnItem()
     {
         Marquee m;
