@@ -2,8 +2,9 @@
 // text with local pictures in the account, seller, news line and advertisement texts, a
 // GIF whose frames fill a 4000 x 4000 canvas 500 times, an over-tall banner, a picture
 // whose header claims gigabytes, a table that claims two billion rows and an error of
-// thousands of lines. The client must stay up, usable and under 1 GiB; a watchdog ends
-// the program before the machine does when it does not.
+// thousands of lines, a news line and a catalogue item's name of 20 MB, and a contact page
+// that calls alert() without end. The client must stay up, usable and under 1 GiB; a
+// watchdog ends the program before the machine does when it does not.
 #include "ui/Unit1.h"
 #include "ui/acilisreklamu.h"
 #include "ui/girisformu.h"
@@ -15,7 +16,9 @@
 #include "platform/data/clientdataset.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/marquee.h"
 #include "platform/widgets/stylemanager.h"
+#include "platform/widgets/webview.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
@@ -25,7 +28,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +79,12 @@ protected:
     }
 };
 
+// 20 MB of words, as a name or a news text.
+QString YirmiMegabayt() {
+    static const QString metin = QStringLiteral("Fren balatası ön takım ").repeated(20 * 1024 * 1024 / 23);
+    return metin;
+}
+
 const QString KotuHtml = QStringLiteral("<span style=\"font-size:40px\">BUYUK</span><img src=\"/dev/zero\">");
 
 }  // namespace
@@ -90,7 +102,7 @@ private:
 
 void TstKotuSunucu::initTestCase() {
     FStandin = std::make_unique<standin::Standin>(
-        standin::StandinConfig{.DbPath = FDir.filePath(QStringLiteral("zelvo.db")), .Port = 9090, .WebPort = -1});
+        standin::StandinConfig{.DbPath = FDir.filePath(QStringLiteral("zelvo.db")), .Port = 9090, .WebPort = 8080});
     QString hata;
     QVERIFY2(SabitPortaBaslat([&] { FStandin->Start(); }, &hata), qPrintable(hata));
 
@@ -100,7 +112,10 @@ void TstKotuSunucu::initTestCase() {
         s.Run(QStringLiteral("UPDATE CARI SET CARIADI = ?, ADRES1 = ?, ILCE = ?"), {KotuHtml, KotuHtml, KotuHtml});
         s.Run(QStringLiteral("UPDATE SATICI SET ADI = ?"), {KotuHtml});
         s.Run(QStringLiteral("UPDATE AYAR SET DEGER = ? WHERE ANAHTAR = 'KAYANYAZI'"),
-              {QStringLiteral("<b>Haber</b>") + KotuHtml});
+              {QStringLiteral("<b>Haber</b>") + KotuHtml + YirmiMegabayt()});
+        // The first item a search for "balata" finds.
+        s.Run(QStringLiteral("UPDATE STOK SET ADI = ? WHERE STOKNO = (SELECT MIN(STOKNO) FROM STOK WHERE instr(ARAMA, 'BALATA') > 0)"),
+              {YirmiMegabayt()});
         s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER1'"), {bomba});
         s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER2'"), {uzun});
         s.Run(QStringLiteral("UPDATE AYAR SET VERI = ? WHERE ANAHTAR = 'BANNER3'"), {hostile::Claiming("BMP", 16000, 16000)});
@@ -115,6 +130,12 @@ void TstKotuSunucu::initTestCase() {
     standin::TFault hataCok{standin::TFault::Kind::Error};
     hataCok.ErrorText = satirlar.join(QLatin1Char('\n'));
     FStandin->Server().SetFault("CariVadeGunGecmismiBul", hataCok);
+    standin::TFault dongu{standin::TFault::Kind::Body};
+    dongu.Body = std::make_shared<const std::string>(
+        "<html><head><meta charset=\"utf-8\"><title>İletişim</title></head><body><script>"
+        "setTimeout(function () { for (var i = 0; ; i++) { alert('a' + i); confirm('c' + i); prompt('p' + i); } }, 0);"
+        "</script></body></html>");
+    FStandin->Web().SetFault("/iletisim.html", dongu);
 }
 
 void TstKotuSunucu::hepsiBirden() {
@@ -165,6 +186,44 @@ void TstKotuSunucu::hepsiBirden() {
     // The over-tall banner leaves the window on the screen.
     const QRect alan = w.screen()->availableGeometry();
     QVERIFY2(w.frameGeometry().height() <= qMax(alan.height(), 768), qPrintable(QString::number(w.frameGeometry().height())));
+
+    // The news line of 20 MB is laid out only in its beginning, its cut marked.
+    QCOMPARE(w.kayanyazi->ItemCount(), 1);
+    QVERIFY(w.kayanyazi->Item(0).Text.size() < 4 * Marquee::MaxTextLength);
+    QVERIFY(w.kayanyazi->Item(0).Text.endsWith(QStringLiteral("…")));
+
+    // A catalogue item named with 20 MB: the list keeps the whole name, and its cell and
+    // its tool tip measure and show only the beginning.
+    w.sPageControl1->SetActivePage(w.sstoklistesi);
+    w.araedit->setText(QStringLiteral("balata"));
+    QTest::keyClick(w.araedit, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.StokAraniyor() && w.stok->Active() && w.stok->RecordCount() > 0, 60000);
+    QCOMPARE(w.cxGrid1->CellValue(0, QStringLiteral("ADI")).toString().size(), YirmiMegabayt().size());
+    QTableView* liste = w.cxGrid1->View();
+    const QModelIndex hucre = liste->model()->index(0, w.cxGrid1->ColumnByField(QStringLiteral("ADI"))->Index());
+    liste->scrollTo(hucre);
+    BoyamaSayaci listeBoyama(liste->viewport());
+    w.grab();
+    QVERIFY(listeBoyama.Sayi > 0);
+    const QRect hucreYeri = liste->visualRect(hucre);
+    QHelpEvent ipucu(QEvent::ToolTip, hucreYeri.center(), liste->viewport()->mapToGlobal(hucreYeri.center()));
+    QApplication::sendEvent(liste->viewport(), &ipucu);
+    QVERIFY(QToolTip::text().size() < 64 * 1024);
+    QToolTip::hideText();
+
+    // The contact page asks alert, confirm and prompt without end: a few alerts show in
+    // boxes that hold no window, and the program goes on.
+    w.sPageControl1->SetActivePage(w.tab_iletisim);
+    QTRY_VERIFY_WITH_TIMEOUT(w.WebBrowser1->ScriptDialogCount() > 300, 60000);
+    QVERIFY(!QApplication::activeModalWidget());
+    int uyari = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("webPageAlert") && t->isVisible()) {
+            ++uyari;
+            t->close();
+        }
+    QVERIFY(uyari <= WebView::MaxAlertsPerPage);
+    FStandin->Web().ClearFaults();
 
     // The previous orders' table that claims two billion rows is refused with a message.
     const size_t onceki = kutular.Kutular.size();
