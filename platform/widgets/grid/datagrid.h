@@ -294,8 +294,9 @@ public:
     QVariant CellValue(int viewRow, const QString& fieldOrColumn) const;
     // What a cell shows at its column's present width, and its tool tip. A text that does not
     // fit is cut at the right with an ellipsis; a number or a date that does not fit shows
-    // "###", never some of its digits; the tool tip of a cell so shown is its whole text
-    // (plain text), and none ("") where the text fits. The same for group footer rows,
+    // "###", never some of its digits (a code of digits, left-aligned, is a text); the tool
+    // tip of a cell so shown is its whole text (plain text), and none ("") where the text
+    // fits. The same for group footer rows,
     // and for the footer row by column (ShownFooterCell). A cell its hook draws has no text
     // here, and the tool tip its column's hint gives.
     struct TShownCell {

@@ -106,8 +106,8 @@ TQuickWidths& QuickWidths()
 }
 
 // A text of nothing but digits and the signs of amounts, dates and times ("1.234,50",
-// "10.12.2026 14:30", "%10"): a number or a date that came as text.
-bool NumberLike(const QString& t)
+// "10.12.2026 14:30", "%10"): a number or a date that came as text, where its cell says so.
+bool NumberLike(QStringView t)
 {
     bool digit = false;
     for (const QChar ch : t) {
@@ -123,6 +123,14 @@ bool NumberLike(const QString& t)
 
 // ---- texts that do not fit
 
+bool gridlook::ShowsAsNumber(const TCellText& cell)
+{
+    if (cell.Number) return true;
+    // Codes of digits (barcodes, OEM and finish codes) stand left-aligned in text columns and
+    // are texts; a right-aligned text of digits and signs is an amount or a date.
+    return (cell.Flags & Qt::AlignRight) && !cell.Text.contains(QLatin1Char('\n')) && NumberLike(cell.Text);
+}
+
 QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
 {
     if (cut) *cut = false;
@@ -130,7 +138,7 @@ QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut
     const int w = cell.Area.width();
     if (t.isEmpty()) return t;
     const bool oneLine = !t.contains(QLatin1Char('\n'));
-    const bool number = cell.Number || (oneLine && NumberLike(t));
+    const bool number = ShowsAsNumber(cell);
     const bool wrap = (cell.Flags & Qt::TextWordWrap) && !number;
     // Most cells hold one line that fits, or a few words that wrap into the lines there are.
     TQuickWidths& quick = QuickWidths();

@@ -32,11 +32,16 @@ struct TCellText {
     bool Number = false;
 };
 
+// Whether the cell's text is a number or a date, which is neither wrapped nor cut: its column's
+// kind or field says so (TCellText::Number), or the cell is right-aligned and its text is
+// nothing but digits and the signs of amounts and dates ("1.234,50", "10.12.2026"). A text of
+// digits in a cell that is not right-aligned is a code (a barcode) and a text like any other.
+bool ShowsAsNumber(const TCellText& cell);
+
 // What a cell shows of its text in its area. The text itself when it fits; otherwise a number
-// or date shows "###" (as many marks as fit, at most three) and never some of its digits,
-// and a text is cut at the right with an ellipsis, on its last line that fits when it wraps.
-// A text of nothing but digits and the signs of amounts and dates counts as a number: it
-// is neither wrapped nor cut.
+// or date (ShowsAsNumber) shows "###" (as many marks as fit, at most three) and never some of
+// its digits, and a text is cut at the right with an ellipsis, on its last line that fits
+// when it wraps.
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 

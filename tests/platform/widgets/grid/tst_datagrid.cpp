@@ -128,6 +128,9 @@ void LoadLine(TClientDataSet& ds)
     t.AddColumn("ORNEK", TFieldType::String, 100);
     t.AddColumn("TARIHYAZI", TFieldType::String, 20);
     t.AddColumn("KOD", TFieldType::String, 20);
+    t.AddColumn("BARKOD", TFieldType::String, 20);
+    t.AddColumn("OEMNO", TFieldType::String, 20);
+    t.AddColumn("TUTARYAZI", TFieldType::String, 20);
     const auto r = t.AppendRow();
     t.SetFloat(r, 0, 14294.77);
     t.SetFloat(r, 1, DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
@@ -137,6 +140,9 @@ void LoadLine(TClientDataSet& ds)
     t.SetString(r, 5, QString());
     t.SetString(r, 6, QStringLiteral("10.12.2026 14:30"));
     t.SetString(r, 7, QStringLiteral("FB-1234.56"));
+    t.SetString(r, 8, QStringLiteral("8690123456789"));
+    t.SetString(r, 9, QStringLiteral("04465-33450"));
+    t.SetString(r, 10, QStringLiteral("1.234,50"));
     ds.SetData(dbx::TDataPacket(std::move(t)));
     ds.FieldByName("TUTAR")->SetDisplayFormat("#,###,##0.00");
 }
@@ -156,8 +162,12 @@ void LineColumns(DataGrid& g)
         {.Name = "not", .Field = "NOT", .Kind = K::Memo},
         {.Name = "ornek", .Field = "ORNEK"},
         {.Name = "ornekSayi", .Field = "ORNEK", .Kind = K::Number},
-        {.Name = "tarihYazi", .Field = "TARIHYAZI"},  // a date the server sends as text
+        {.Name = "tarihYazi", .Field = "TARIHYAZI", .Alignment = Qt::AlignRight},  // a date the server sends as text
         {.Name = "kod", .Field = "KOD"},
+        {.Name = "barkod", .Field = "BARKOD", .Width = 196, .Tag = 2},  // codes of digits, as the lists declare them
+        {.Name = "barkodTekSatir", .Field = "BARKOD", .WordWrap = false},
+        {.Name = "oemno", .Field = "OEMNO"},
+        {.Name = "tutarYazi", .Field = "TUTARYAZI", .Alignment = Qt::AlignRight},  // an amount the server sends as text
     });
 }
 
@@ -957,8 +967,13 @@ private slots:
         QTest::newRow("date fits") << "tarih" << 0 << "whole";
         QTest::newRow("date a pixel short: not wrapped, not cut") << "tarih" << -1 << "###";
         QTest::newRow("number in a label cell, short") << "sirano" << -1 << "###";
-        QTest::newRow("date as text, short: not wrapped") << "tarihYazi" << -1 << "###";
+        QTest::newRow("date as text, right-aligned, short: not wrapped") << "tarihYazi" << -1 << "###";
+        QTest::newRow("amount as text, right-aligned, short") << "tutarYazi" << -1 << "###";
         QTest::newRow("code with digits, short: a text") << "kod" << -1 << "…";
+        QTest::newRow("barcode fits") << "barkod" << 0 << "whole";
+        QTest::newRow("barcode a pixel short: its beginning") << "barkod" << -1 << "…";
+        QTest::newRow("barcode unwrapped, short") << "barkodTekSatir" << -1 << "…";
+        QTest::newRow("code of digits and a dash, short") << "oemno" << -1 << "…";
         QTest::newRow("text fits") << "adi" << 0 << "whole";
         QTest::newRow("text a pixel short") << "adi" << -1 << "…";
         QTest::newRow("right-aligned text, short") << "adiSag" << -1 << "…";
@@ -1023,6 +1038,7 @@ private slots:
         begun.replace('\n', ' ');
         const QString begunWords = begun.simplified().section(' ', 0, -2);  // the last word may be cut
         QVERIFY2(QString(whole).replace('\n', ' ').startsWith(begunWords), qPrintable(begun));
+        if (!whole.contains(' ')) QVERIFY2(whole.startsWith(begun), qPrintable(begun));  // one word (a code): its beginning
         QVERIFY(begun.size() < whole.size());
     }
 
