@@ -622,7 +622,7 @@ void DataGrid::BestFit()
         default: {
             int widest = 0;
             for (int r : records) {
-                const QString t = RecordText(r, c.get());
+                const QString t = ShownPart(RecordText(r, c.get()));  // a text of megabytes: its beginning
                 if (t.isEmpty()) continue;
                 auto it = measured.constFind(t);
                 if (it == measured.constEnd()) it = measured.insert(t, fm.horizontalAdvance(t));
@@ -887,8 +887,13 @@ void DataGrid::ShowFilterMenu(int column, const QPoint& globalPos)
     const QStringList values = DistinctValues(key);
     const QStringList current = FilterValues(key);
     constexpr int kMaxItems = 500;
+    constexpr qsizetype kMenuChars = 200;
+    constexpr int kMenuWidth = 400;
     for (int i = 0; i < values.size() && i < kMaxItems; ++i) {
-        QAction* a = menu.addAction(values[i].isEmpty() ? QStringLiteral("(Boş)") : values[i]);
+        // A value of megabytes would be laid out whole in its item, and a long one make the
+        // menu wider than the screen: an item shows the value's beginning.
+        const QString shown = menu.fontMetrics().elidedText(ShownPart(values[i], kMenuChars), Qt::ElideRight, kMenuWidth);
+        QAction* a = menu.addAction(values[i].isEmpty() ? QStringLiteral("(Boş)") : shown);
         a->setCheckable(true);
         a->setChecked(current.contains(values[i]));
         a->setData(values[i]);
@@ -1014,7 +1019,7 @@ DataGrid::TShownCell Shown(const gridlook::TCellText& cell, const QFont& font)
     bool cut = false;
     DataGrid::TShownCell out;
     out.Text = gridlook::FittedText(cell, font, &cut);
-    if (cut) out.Hint = cell.Text;
+    out.Hint = gridlook::CellHint(cell, cut);
     return out;
 }
 }  // namespace
@@ -1028,6 +1033,12 @@ DataGrid::TShownCell DataGrid::ShownCell(int viewRow, const QString& column) con
     const auto* d = static_cast<const TGridDelegate*>(FView->itemDelegate());
     if (c->CustomDraw() && IsDataRow(viewRow))
         return TShownCell{QString(), d->Hint(viewRow, c->Index(), r, FView->font())};
+    if (IsGroupRow(viewRow)) {
+        TShownCell group =
+            Shown(d->GroupCell(viewRow, QRect(0, 0, FView->viewport()->width(), FView->rowHeight(viewRow))), FView->font());
+        group.Hint.clear();  // a group row has no tool tip
+        return group;
+    }
     return Shown(d->TextCell(viewRow, c->Index(), r), FView->font());
 }
 

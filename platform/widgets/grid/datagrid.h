@@ -296,9 +296,13 @@ public:
     // fit is cut at the right with an ellipsis; a number or a date that does not fit shows
     // "###", never some of its digits (a code of digits, left-aligned, is a text); the tool
     // tip of a cell so shown is its whole text (plain text), and none ("") where the text
-    // fits. The same for group footer rows,
-    // and for the footer row by column (ShownFooterCell). A cell its hook draws has no text
-    // here, and the tool tip its column's hint gives.
+    // fits. The same for group footer rows, and for the footer row by column
+    // (ShownFooterCell); a group row shows its caption across the row, under any column (no
+    // tool tip). A cell its hook draws has no text here, and the tool tip its column's hint
+    // gives.
+    // A text longer than kShownChars (label.h) is measured and shown by its beginning and
+    // always shows that it is cut; its tool tip is that beginning and an ellipsis. The value
+    // stays whole in the data, the export and a copy (the view's copy key).
     struct TShownCell {
         QString Text;
         QString Hint;

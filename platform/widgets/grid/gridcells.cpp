@@ -127,18 +127,20 @@ bool gridlook::ShowsAsNumber(const TCellText& cell)
 {
     if (cell.Number) return true;
     // Codes of digits (barcodes, OEM and finish codes) stand left-aligned in text columns and
-    // are texts; a right-aligned text of digits and signs is an amount or a date.
-    return (cell.Flags & Qt::AlignRight) && !cell.Text.contains(QLatin1Char('\n')) && NumberLike(cell.Text);
+    // are texts; a right-aligned text of digits and signs is an amount or a date. A text of
+    // megabytes is judged by its beginning.
+    const QStringView t = QStringView(cell.Text).left(kShownChars);
+    return (cell.Flags & Qt::AlignRight) && !t.contains(QLatin1Char('\n')) && NumberLike(t);
 }
 
-QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
+namespace {
+// FittedText over a text of at most kShownChars characters.
+QString Fit(const TCellText& cell, bool number, const QFont& font, bool* cut)
 {
-    if (cut) *cut = false;
     const QString& t = cell.Text;
     const int w = cell.Area.width();
     if (t.isEmpty()) return t;
     const bool oneLine = !t.contains(QLatin1Char('\n'));
-    const bool number = ShowsAsNumber(cell);
     const bool wrap = (cell.Flags & Qt::TextWordWrap) && !number;
     // Most cells hold one line that fits, or a few words that wrap into the lines there are.
     TQuickWidths& quick = QuickWidths();
@@ -195,6 +197,19 @@ QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut
     }
     return shown.join(QLatin1Char('\n'));
 }
+}  // namespace
+
+QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
+{
+    if (cut) *cut = false;
+    if (cell.Text.size() <= kShownChars) return Fit(cell, ShowsAsNumber(cell), font, cut);
+    // A text of megabytes costs what its beginning costs: only that is measured and laid out,
+    // and it ends in the ellipsis that shows it cut, also where the cell would hold all of it.
+    TCellText part = cell;
+    part.Text = ShownPart(cell.Text);
+    if (cut) *cut = true;
+    return Fit(part, ShowsAsNumber(cell), font, nullptr);
+}
 
 void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
 {
@@ -203,14 +218,20 @@ void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
     p->drawText(cell.Area, cut ? cell.Flags & ~Qt::TextWordWrap : cell.Flags, shown);
 }
 
+QString gridlook::CellHint(const TCellText& cell, bool cut)
+{
+    return cut ? ShownPart(cell.Text) : QString();
+}
+
 void gridlook::ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell)
 {
     if (whole.isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    // Texts come from the server: shown as they are, never as markup.
-    QToolTip::showText(globalPos, Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal), w, cell);
+    // Texts come from the server: shown as they are, never as markup, and no longer than a
+    // tool tip can be laid out in a moment.
+    QToolTip::showText(globalPos, Qt::convertFromPlainText(ShownPart(whole), Qt::WhiteSpaceNormal), w, cell);
 }
 
 // ---- cells
@@ -295,9 +316,17 @@ void TGridDelegate::PaintGroupRows(QTableView& view) const
         p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
         if (!rows.Group(en.Ref).Expanded) p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
         p.setFont(view.font());
-        gridlook::DrawCellText(&p, TCellText{.Text = model->GroupCaption(en.Ref), .Area = rr.adjusted(22, 0, -kPad, 0),
-                                             .Flags = Qt::AlignLeft | Qt::AlignVCenter});
+        gridlook::DrawCellText(&p, GroupCell(r, rr));
     }
+}
+
+TCellText TGridDelegate::GroupCell(int viewRow, const QRect& r) const
+{
+    if (viewRow < 0 || viewRow >= G->FRowModel->rowCount()) return {};
+    const TGridRows::TEntry en = G->FRowModel->Rows().At(viewRow);
+    if (en.Kind != TGridRows::TKind::Group) return {};
+    return TCellText{.Text = G->FRowModel->ShownGroupCaption(en.Ref), .Area = r.adjusted(22, 0, -kPad, 0),
+                     .Flags = Qt::AlignLeft | Qt::AlignVCenter};
 }
 
 void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
@@ -436,7 +465,7 @@ QString TGridDelegate::Hint(int viewRow, int column, const QRect& r, const QFont
         info.RecordRow = en.Ref;
         info.Rect = r;
         try {
-            return c->CustomHint()(info);
+            return ShownPart(c->CustomHint()(info));
         } catch (...) {
             rtl::LogSwallowed("DataGrid (custom cell hint)");
             return {};
@@ -445,7 +474,7 @@ QString TGridDelegate::Hint(int viewRow, int column, const QRect& r, const QFont
     const TCellText cell = TextCell(viewRow, column, r);
     bool cut = false;
     gridlook::FittedText(cell, font, &cut);
-    return cut ? cell.Text : QString();
+    return gridlook::CellHint(cell, cut);
 }
 
 bool TGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,

@@ -45,10 +45,17 @@ bool ShowsAsNumber(const TCellText& cell);
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 
+// A text longer than kShownChars (label.h) is measured and laid out by its beginning only
+// (ShownPart), and always shows that it is cut: a text of megabytes costs what a short
+// one does. The value itself stays whole in the data, the export and a copy.
 // Draws the cell's text as FittedText shows it.
 void DrawCellText(QPainter* p, const TCellText& cell);
 
-// The tool tip of a cell showing `whole` in part: the whole text, as plain text.
+// The tool tip of a cell that FittedText showed (`cut`): none where the text fits, else the
+// whole text, or of a text longer than kShownChars its beginning and an ellipsis.
+QString CellHint(const TCellText& cell, bool cut);
+
+// Shows the tool tip `whole` (a cell's CellHint), as plain text; none for "".
 void ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell);
 }  // namespace gridlook
 
@@ -65,6 +72,8 @@ public:
     // The groups laid out again (expanded, collapsed, group footers); nothing without groups.
     void Reflatten();
     QString GroupCaption(int group) const;  // "Caption : value"; empty for no such group
+    // The caption as a group row shows it: of a value of megabytes, its beginning (ShownPart).
+    QString ShownGroupCaption(int group) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -168,6 +177,8 @@ public:
     // The text of a cell of a view row in `r` as it is drawn; no text for pictures, check
     // boxes, group rows and cells a form's hook draws.
     gridlook::TCellText TextCell(int viewRow, int column, const QRect& r) const;
+    // The caption of a group row `r` (the whole row) as it is drawn; no text for other rows.
+    gridlook::TCellText GroupCell(int viewRow, const QRect& r) const;
     // The tool tip of a cell: its whole text where it shows it in part, else "".
     QString Hint(int viewRow, int column, const QRect& r, const QFont& font) const;
     // Group rows span the whole width: painted by the view over their cells.

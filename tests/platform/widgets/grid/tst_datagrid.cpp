@@ -1,9 +1,12 @@
 #include "gridfixture.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/imagelist.h"
+#include "platform/widgets/label.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QPaintEngine>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QHeaderView>
@@ -168,6 +171,80 @@ void LineColumns(DataGrid& g)
         {.Name = "barkodTekSatir", .Field = "BARKOD", .WordWrap = false},
         {.Name = "oemno", .Field = "OEMNO"},
         {.Name = "tutarYazi", .Field = "TUTARYAZI", .Alignment = Qt::AlignRight},  // an amount the server sends as text
+    });
+}
+
+// A paint device that keeps the texts painted on it and draws nothing: what a widget's
+// painting hands to the painter, read back.
+class TTextRecorder : public QPaintDevice {
+public:
+    explicit TTextRecorder(QSize size) : FSize(size) {}
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+    const QStringList& Texts() const { return FEngine.Texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return FSize.width();
+        case PdmHeight: return FSize.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        TEngine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { Texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList Texts;
+    };
+    QSize FSize;
+    mutable TEngine FEngine;
+};
+
+// The texts `w` paints.
+QStringList PaintedTexts(QWidget* w)
+{
+    TTextRecorder rec(w->size());
+    w->render(&rec);
+    return rec.Texts();
+}
+
+// Opens the next popup menu's item that `pick` chooses (none: closes it) and lists the items
+// it offered in `offered`.
+void OnNextMenu(QStringList& offered, const std::function<QAction*(QMenu*)>& pick)
+{
+    QTimer::singleShot(0, [&offered, pick] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(m);
+        offered.clear();
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) offered << a->text();
+        if (QAction* a = pick(m)) QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        if (m->isVisible()) m->close();
     });
 }
 
@@ -484,17 +561,7 @@ private slots:
 
         // Clicks the item that `pick` chooses in the next popup menu.
         QStringList offered;
-        auto onMenu = [&offered](const std::function<QAction*(QMenu*)>& pick) {
-            QTimer::singleShot(0, [&offered, pick] {
-                auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                QVERIFY(m);
-                offered.clear();
-                for (QAction* a : m->actions())
-                    if (!a->isSeparator()) offered << a->text();
-                if (QAction* a = pick(m)) QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
-                if (m->isVisible()) m->close();
-            });
-        };
+        auto onMenu = [&offered](const std::function<QAction*(QMenu*)>& pick) { OnNextMenu(offered, pick); };
         auto byText = [](const QString& text) {
             return [text](QMenu* m) -> QAction* {
                 for (QAction* a : m->actions())
@@ -1126,6 +1193,116 @@ private slots:
         QCOMPARE(inFooter("tutar"), QStringLiteral("14.294,77"));
         QCOMPARE(inFooter("sirano"), QStringLiteral("(none)"));
         QToolTip::hideText();
+    }
+
+    // A value of megabytes (a description the server sends whole) costs what its beginning
+    // costs: the cell, its tool tip, a group's caption, the best fit and the filter menu
+    // measure, lay out and paint at most kShownChars characters of it, and show that it is
+    // cut; the value itself stays whole in the data and in a copy.
+    void aTextOfMegabytesIsShownByItsBeginning_data()
+    {
+        QTest::addColumn<QString>("piece");  // repeated into 20 million characters
+        QTest::addColumn<int>("kind");
+        QTest::newRow("words, wrapped") << "FREN BALATASI ÖN TAKIM " << int(K::Text);
+        QTest::newRow("one word") << "X" << int(K::Text);
+        QTest::newRow("lines, memo") << "satır\n" << int(K::Memo);
+        QTest::newRow("newlines only, memo") << "\n" << int(K::Memo);
+        QTest::newRow("digits, number column") << "7" << int(K::Number);
+    }
+
+    void aTextOfMegabytesIsShownByItsBeginning()
+    {
+        QFETCH(QString, piece);
+        QFETCH(int, kind);
+        const QString big = piece.repeated(20'000'000 / piece.size());
+        const QChar ellipsis(0x2026);
+        TClientDataSet ds;
+        dbx::TDBXTable t;
+        t.AddColumn("ADI", dbx::TFieldType::Memo);
+        t.SetString(t.AppendRow(), 0, big);
+        t.SetString(t.AppendRow(), 0, QStringLiteral("BUJİ"));
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        DataGrid g;
+        g.AddColumns({{.Name = "adi", .Field = "ADI", .Caption = "Açıklama", .Width = 300, .Kind = TColumnKind(kind)}});
+        g.SetDataSet(&ds);
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.CellText(0, "adi"), big);  // the data: whole
+
+        // The cell and its tool tip: the beginning, marked as cut.
+        const DataGrid::TShownCell cell = g.ShownCell(0, "adi");
+        QVERIFY2(cell.Hint.size() <= kShownChars && cell.Hint.endsWith(ellipsis), qPrintable(cell.Hint.right(20)));
+        QVERIFY(big.startsWith(cell.Hint.chopped(1)));
+        QVERIFY(cell.Text.size() < kShownChars);
+        QVERIFY2(cell.Text.endsWith(kind == int(K::Number) ? QStringLiteral("###") : QString(ellipsis)),
+                 qPrintable(cell.Text.right(20)));
+        QTableView* v = g.View();
+        const QRect r = v->visualRect(v->model()->index(0, 0));
+        QHelpEvent help(QEvent::ToolTip, r.center(), v->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(v->viewport(), &help);
+        QVERIFY(QToolTip::isVisible());
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        QVERIFY(tip.toPlainText().size() <= kShownChars);
+        QVERIFY(tip.toPlainText().endsWith(ellipsis));
+        QToolTip::hideText();
+
+        // What the painting draws: the short row whole, the long one bounded and marked.
+        auto longest = [](const QStringList& texts) {
+            qsizetype n = 0;
+            for (const QString& s : texts) n = std::max(n, s.size());
+            return n;
+        };
+        QStringList painted = PaintedTexts(v->viewport());
+        QVERIFY(painted.contains(QStringLiteral("BUJİ")));
+        QVERIFY(longest(painted) <= kShownChars);
+        QVERIFY(painted.join(QString()).contains(kind == int(K::Number) ? QStringLiteral("###") : QString(ellipsis)));
+
+        // The filter menu offers the beginning and filters by the whole value.
+        QStringList offered;
+        OnNextMenu(offered, [](QMenu* m) -> QAction* {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator() && a->text() != QStringLiteral("(Tümü)") && a->text() != QStringLiteral("BUJİ"))
+                    return a;
+            return nullptr;
+        });
+        QHeaderView* h = v->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionSize(0) - 5, h->height() / 2));
+        QCOMPARE(offered.size(), 3);  // "(Tümü)" and the two values
+        QVERIFY(longest(offered) <= 200);
+        for (const QString& item : offered) QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(item) <= 600);
+        QCOMPARE(g.RecordCountInView(), 1);
+        QCOMPARE(g.FilterValues("adi"), QStringList{big});
+        g.ClearFilter();
+
+        // The best fit measures the beginning.
+        const QFontMetrics fm(v->font());
+        g.BestFit();
+        QVERIFY(g.ColumnByName("adi")->Width() <= std::max(fm.horizontalAdvance(ShownPart(big)) + 10, 200));
+        QVERIFY(longest(PaintedTexts(v->viewport())) <= kShownChars);
+
+        // A copy takes the whole value.
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, 0));
+        QApplication::clipboard()->clear();
+        QTest::keySequence(v, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text().size(), big.size());
+
+
+        // A group of that value: its caption bounded and marked, as shown and as painted.
+        g.SetGroupColumn("adi");
+        QCOMPARE(g.GroupCount(), 2);
+        QStringList captions;
+        for (int row = 0; row < g.ViewRowCount(); ++row)
+            if (g.IsGroupRow(row)) captions << g.ShownCell(row, "adi").Text;
+        QCOMPARE(captions.size(), 2);
+        QVERIFY(captions.removeOne(QStringLiteral("Açıklama : BUJİ")));
+        QVERIFY(captions[0].startsWith(QStringLiteral("Açıklama :")));
+        QVERIFY(captions[0].size() <= kShownChars && captions[0].endsWith(ellipsis));
+        painted = PaintedTexts(v->viewport());
+        QVERIFY(longest(painted) <= kShownChars);
+        QVERIFY(painted.join(QString()).contains(QStringLiteral("Açıklama : BUJİ")));
     }
 
     void popupMenuAndFormColours()
