@@ -121,6 +121,13 @@ bool NumberLike(QStringView t)
 }
 }  // namespace
 
+int gridlook::TextWidth(const QFont& font, QStringView t)
+{
+    const qreal quick = QuickWidths().Of(font, t);
+    if (quick >= 0) return int(std::ceil(quick));
+    return QFontMetrics(font).horizontalAdvance(t.toString());
+}
+
 // ---- texts that do not fit
 
 bool gridlook::ShowsAsNumber(const TCellText& cell)

@@ -32,6 +32,11 @@ struct TCellText {
     bool Number = false;
 };
 
+// The width of `t` on one line in `font`, or a pixel or two more: what a cell needs to show it
+// whole (FittedText finds a text of at most this width fits). Fast: from the characters' own
+// advances where it can, without shaping the text.
+int TextWidth(const QFont& font, QStringView t);
+
 // Whether the cell's text is a number or a date, which is neither wrapped nor cut: its column's
 // kind or field says so (TCellText::Number), or the cell is right-aligned and its text is
 // nothing but digits and the signs of amounts and dates ("1.234,50", "10.12.2026"). A text of
@@ -185,10 +190,12 @@ public:
     void PaintGroupRows(QTableView& view) const;
     void ClearCache() { FPictures.clear(); }
 
+    // The text of a record's cell in `r` as it is drawn (text kinds; no text for the others).
+    gridlook::TCellText ValueCell(const TGridColumn* c, int record, const QRect& r) const;
+
 private:
     void DrawGridLines(QPainter* p, const QRect& r) const;
     void PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const;
-    gridlook::TCellText ValueCell(const TGridColumn* c, int record, const QRect& r) const;
 
     DataGrid* G;
     mutable QCache<quint64, QPixmap> FPictures;  // decoded pictures by (record, column)

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -248,6 +249,65 @@ void OnNextMenu(QStringList& offered, const std::function<QAction*(QMenu*)>& pic
     });
 }
 
+// Basket lines over the basket's columns (BasketColumns): `lines` lines whose amounts are
+// `amount` and whose barcode, date and description are a basket's.
+void LoadBasket(TClientDataSet& ds, int lines, double amount)
+{
+    using dbx::TFieldType;
+    dbx::TDBXTable t;
+    t.AddColumn("SEC", TFieldType::Integer);
+    t.AddColumn("VERILISTARIHI", TFieldType::DateTime);
+    for (const char* f : {"BARKOD", "FINISHKOD", "OEMNO", "STOKADI", "INDIRIMYAZI", "VEREN"}) t.AddColumn(f, TFieldType::String);
+    for (const char* f : {"MIKTAR", "BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "KDV", "VERGITUTARI", "NETTUTAR"})
+        t.AddColumn(f, TFieldType::Float);
+    t.AddColumn("DURUM", TFieldType::Integer);
+    for (int i = 0; i < lines; ++i) {
+        const auto r = t.AppendRow();
+        auto set = [&](const char* f, const QVariant& v) { t.SetValue(r, t.IndexOf(QString::fromLatin1(f)), v); };
+        set("SEC", 1);
+        set("VERILISTARIHI", DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
+        set("BARKOD", QStringLiteral("8690123456789"));
+        set("FINISHKOD", QStringLiteral("1234567"));
+        set("OEMNO", QStringLiteral("04465-33450"));
+        set("STOKADI", QStringLiteral("FREN BALATASI ÖN TAKIM SERAMİK"));
+        set("INDIRIMYAZI", QStringLiteral("%10+%5"));
+        set("VEREN", QStringLiteral("BAYİ"));
+        set("MIKTAR", 2.0);
+        for (const char* f : {"BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "VERGITUTARI", "NETTUTAR"}) set(f, amount);
+        set("KDV", 20.0);
+        set("DURUM", 1);
+    }
+    // As the forms fill a list: the formats set before the views learn of the rows.
+    ds.DisableControls();
+    ds.SetData(dbx::TDataPacket(std::move(t)));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i)->ClassName() == QLatin1String("TFloatField")) ds.Fields(i)->SetDisplayFormat("#,###,##0.00");
+    ds.EnableControls();
+}
+
+// The basket's grid with its footer: the count under the date, the sums of the amounts.
+void BasketGrid(DataGrid& g)
+{
+    g.AddColumns(BasketColumns());
+    TGridOptions o;
+    o.Footer = true;
+    g.SetOptions(o);
+    g.SetFooterSummaries({{.Column = "VERILISTARIHI", .Kind = TSummaryKind::Count},
+                          {.Column = "MIKTAR", .Kind = TSummaryKind::Sum},
+                          {.Column = "NETTUTAR", .Kind = TSummaryKind::Sum}});
+}
+
+// The numbers and dates of the first row and of the footer that show "###" or in part.
+QStringList NumbersNotWhole(const DataGrid& g)
+{
+    QStringList out;
+    for (const char* c : {"VERILISTARIHI", "MIKTAR", "BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "KDV", "VERGITUTARI", "NETTUTAR"})
+        if (!g.ShownCell(0, c).Hint.isEmpty()) out << QString::fromLatin1(c);
+    for (const char* c : {"VERILISTARIHI", "MIKTAR", "NETTUTAR"})
+        if (!g.ShownFooterCell(c).Hint.isEmpty()) out << QStringLiteral("footer ") + QString::fromLatin1(c);
+    return out;
+}
+
 // The fixture's state column shows `durum`: a red picture for 1, a blue one for 3.
 void StatePictures(DataGrid& g, TImageList& durum)
 {
@@ -306,6 +366,96 @@ private slots:
         QCOMPARE(g.ColumnByName("STOKADI")->Width(), 171);
     }
 
+    // A share narrower than a column's amounts or dates (their values or the footer's sums)
+    // leaves the column as wide as they need, and the grid scrolls sideways; a share wide
+    // enough is Tag x share exactly, and texts (a description, codes) take their shares and
+    // are cut. The floor follows the rows: shares given while the list was empty hold the
+    // amounts of the rows loaded afterwards.
+    void sharesNeverNarrowerThanTheirNumbers_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("sharedWhileEmpty");
+        QTest::newRow("narrow grid") << 1000 << 14294.77 << false;
+        QTest::newRow("narrow grid, shared while empty") << 1000 << 14294.77 << true;
+        QTest::newRow("wide grid") << 2400 << 14294.77 << false;
+        QTest::newRow("wide grid, shared while empty") << 2400 << 14294.77 << true;
+    }
+
+    void sharesNeverNarrowerThanTheirNumbers()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(double, amount);
+        QFETCH(bool, sharedWhileEmpty);
+        TClientDataSet ds;
+        LoadBasket(ds, sharedWhileEmpty ? 0 : 3, amount);
+        DataGrid g;
+        BasketGrid(g);
+        g.SetDataSet(&ds);
+        g.resize(gridWidth, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.ApplyTagWidths(gridWidth));
+        if (sharedWhileEmpty) {  // loaded as the lists load: detached, filled, attached again
+            g.BeginUpdate();
+            g.SetDataSet(nullptr);
+            LoadBasket(ds, 3, amount);
+            g.SetDataSet(&ds);
+            g.EndUpdate();
+        }
+        const int unit = (gridWidth - 30) / 22;
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        int wider = 0;
+        for (TGridColumn* c : g.VisibleColumns()) {
+            const int share = c->Tag() * unit;
+            if (c->Kind() == TColumnKind::Number || c->Name() == "VERILISTARIHI") {
+                QCOMPARE(c->Width(), std::max(share, g.NumbersWidth(c)));
+                if (c->Width() > share) ++wider;
+            } else {
+                QCOMPARE(c->Width(), share);  // texts and pictures: the share exactly
+            }
+        }
+        QTableView* v = g.View();
+        if (gridWidth < 2000) {
+            QVERIFY(wider >= 4);  // the date and the amounts
+            QVERIFY(g.ShownCell(0, "BARKOD").Text.endsWith(QChar(0x2026)));  // a code: its beginning
+            QTRY_VERIFY(v->horizontalScrollBar()->maximum() > 0);
+        } else {
+            QCOMPARE(wider, 0);
+            QCOMPARE(v->horizontalScrollBar()->maximum(), 0);
+        }
+        // A format the form gives a field after the rows came is measured as it is shown.
+        ds.FieldByName("NETTUTAR")->SetDisplayFormat("#,###,##0.0000 TL");
+        QVERIFY(g.ApplyTagWidths(gridWidth));
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+    }
+
+    // The same for columns stretched to the grid's width: a column keeps what its numbers
+    // need and the grid scrolls; wide enough, the columns fill the grid exactly.
+    void stretchedColumnsNeverNarrowerThanTheirNumbers()
+    {
+        TClientDataSet ds;
+        LoadBasket(ds, 3, 14294.77);
+        DataGrid g;
+        BasketGrid(g);
+        TGridOptions o = g.Options();
+        o.ColumnAutoWidth = true;
+        g.SetOptions(o);
+        g.SetDataSet(&ds);
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        QTableView* v = g.View();
+        QTRY_VERIFY(v->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(g.ColumnByName("STOKADI")->Width() < 291);  // a text is stretched (here: narrowed) as before
+        g.resize(2600, 300);
+        QTRY_COMPARE(v->horizontalScrollBar()->maximum(), 0);
+        int total = 0;
+        for (TGridColumn* c : g.VisibleColumns()) total += c->Width();
+        QCOMPARE(total, v->viewport()->width());
+    }
+
     void columnsStretchToTheGridsWidth()
     {
         TClientDataSet ds;
@@ -331,6 +481,64 @@ private slots:
         g.resize(600, 300);
         QCoreApplication::processEvents();
         QCOMPARE(w("a") + w("b") + w("d"), g.View()->viewport()->width());
+    }
+
+    // A best fit measures the rows the list holds now: the columns fitted while the list was
+    // empty (or held other rows) fit the rows loaded afterwards, with no resize, as long as
+    // no width was set otherwise since; sorting and filtering change no width.
+    void aBestFitFollowsTheRowsTheListHolds_data()
+    {
+        QTest::addColumn<QString>("load");   // "detached": as the lists load; "reset": the dataset refilled
+        QTest::addColumn<QString>("before");  // what the list held at the best fit: "empty", "small"
+        QTest::newRow("fitted while empty, loaded detached") << "detached" << "empty";
+        QTest::newRow("fitted while empty, refilled") << "reset" << "empty";
+        QTest::newRow("fitted to small amounts, loaded detached") << "detached" << "small";
+    }
+
+    void aBestFitFollowsTheRowsTheListHolds()
+    {
+        QFETCH(QString, load);
+        QFETCH(QString, before);
+        TClientDataSet ds;
+        LoadBasket(ds, before == "empty" ? 0 : 2, 1.5);
+        DataGrid g;
+        BasketGrid(g);
+        g.SetDataSet(&ds);
+        g.resize(1000, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.BestFit();
+        const int tutar = g.ColumnByName("TUTAR")->Width();
+        g.ColumnByName("VEREN")->SetWidth(33);  // set by the form: stays
+        if (load == "detached") {
+            g.BeginUpdate();
+            g.SetDataSet(nullptr);
+            LoadBasket(ds, 3, 1234567.89);
+            g.SetDataSet(&ds);
+            g.EndUpdate();
+        } else {
+            LoadBasket(ds, 3, 1234567.89);
+        }
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        QVERIFY(g.ColumnByName("TUTAR")->Width() > tutar);
+        QCOMPARE(g.ShownCell(0, "BARKOD").Hint, QString());  // the texts too
+        QCOMPARE(g.ShownCell(0, "STOKADI").Hint, QString());
+        QCOMPARE(g.ColumnByName("VEREN")->Width(), 33);
+
+        // Sorting and filtering keep the widths; the user's width stays through a load.
+        QList<int> widths;
+        for (TGridColumn* c : g.VisibleColumns()) widths << c->Width();
+        g.SortBy("STOKADI", Qt::DescendingOrder);
+        g.SetFilter("MIKTAR", {"9,00"});
+        QList<int> after;
+        for (TGridColumn* c : g.VisibleColumns()) after << c->Width();
+        QCOMPARE(after, widths);
+        g.ClearFilter();
+        g.View()->horizontalHeader()->resizeSection(g.ColumnByName("TUTAR")->Index(), 20);  // as a drag does
+        LoadBasket(ds, 3, 7654321.5);
+        QCOMPARE(g.ColumnByName("TUTAR")->Width(), 20);
+        QVERIFY(g.ShownCell(0, "TUTAR").Text.startsWith('#'));
+        QVERIFY(g.ShownCell(0, "NETTUTAR").Hint.isEmpty());
     }
 
     void bestFitMeasuresCaptionsAndValues()
