@@ -12,6 +12,7 @@
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/radiogroup.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void harfKatlama();
     void aramaVeBaslik();
     void bosAramaVeSifirSonuc();
+    void aramadaMegabaytlikAciklama();
     void aramaSirasindaAraYokSayilir();
     void aramaHatasi_data();
     void aramaHatasi();
@@ -538,6 +540,26 @@ void TstStokSepet::aramaVeBaslik()
     F->StokKolonAyarla(1100, F->cxGrid1->width());  // the window may not get narrower than its panels
     QCoreApplication::processEvents();
     QVERIFY(F->grab().save(ArtifactDir() + QStringLiteral("/stok_listesi_dar.png")));
+}
+
+// A search answer whose first line carries a description of 20 million characters: the list
+// shows it as any other, its beginning cut with an ellipsis and the same as its tool tip,
+// and the window paints it (as it does a short one); the dataset keeps it whole.
+void TstStokSepet::aramadaMegabaytlikAciklama()
+{
+    const QString uzun = QStringLiteral("FREN BALATASI ÖN TAKIM ").repeated(20'000'000 / 23);
+    dbx::TDBXTable t = StokTablosu({{1, 0, 100.0, 0.0, 85.5, 102.6}, {5, 0, 1.0, 0.0, 1.0, 1.0}});
+    t.SetString(0, t.IndexOf(QStringLiteral("ADI")), uzun);
+    S().SetCanned("StokAraGetir", [t](TCall& c) { c.ResultTable(t); });
+    Ara(QStringLiteral("BALATA"));
+    QCOMPARE(F->stok->RecordCount(), 2);
+    QCOMPARE(F->cxGrid1->CellText(0, QStringLiteral("ADI")).size(), uzun.size());
+    const DataGrid::TShownCell hucre = F->cxGrid1->ShownCell(0, QStringLiteral("cxGrid1DBTableView1ADI"));
+    QVERIFY(hucre.Text.endsWith(QChar(0x2026)) && hucre.Text.size() < kShownChars);
+    QVERIFY(hucre.Hint.size() <= kShownChars && hucre.Hint.endsWith(QChar(0x2026)));
+    QVERIFY(uzun.startsWith(hucre.Hint.chopped(1)));
+    QVERIFY(!F->grab().isNull());
+    QVERIFY(Kutular->Texts().isEmpty());
 }
 
 void TstStokSepet::bosAramaVeSifirSonuc()
