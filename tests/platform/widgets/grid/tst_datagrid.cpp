@@ -374,19 +374,18 @@ private slots:
     void sharesNeverNarrowerThanTheirNumbers_data()
     {
         QTest::addColumn<int>("gridWidth");
-        QTest::addColumn<double>("amount");
         QTest::addColumn<bool>("sharedWhileEmpty");
-        QTest::newRow("narrow grid") << 1000 << 14294.77 << false;
-        QTest::newRow("narrow grid, shared while empty") << 1000 << 14294.77 << true;
-        QTest::newRow("wide grid") << 2400 << 14294.77 << false;
-        QTest::newRow("wide grid, shared while empty") << 2400 << 14294.77 << true;
+        QTest::newRow("narrow grid") << 1000 << false;
+        QTest::newRow("narrow grid, shared while empty") << 1000 << true;
+        QTest::newRow("wide grid") << 2400 << false;
+        QTest::newRow("wide grid, shared while empty") << 2400 << true;
     }
 
     void sharesNeverNarrowerThanTheirNumbers()
     {
         QFETCH(int, gridWidth);
-        QFETCH(double, amount);
         QFETCH(bool, sharedWhileEmpty);
+        const double amount = 14294.77;
         TClientDataSet ds;
         LoadBasket(ds, sharedWhileEmpty ? 0 : 3, amount);
         DataGrid g;
@@ -529,7 +528,7 @@ private slots:
         QList<int> widths;
         for (TGridColumn* c : g.VisibleColumns()) widths << c->Width();
         g.SortBy("STOKADI", Qt::DescendingOrder);
-        g.SetFilter("MIKTAR", {"9,00"});
+        g.SetFilter("MIKTAR", {"2,00"});
         QList<int> after;
         for (TGridColumn* c : g.VisibleColumns()) after << c->Width();
         QCOMPARE(after, widths);
