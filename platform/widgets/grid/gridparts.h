@@ -46,13 +46,12 @@ bool ShowsAsNumber(const TCellText& cell);
 // What a cell shows of its text in its area. The text itself when it fits; otherwise a number
 // or date (ShowsAsNumber) shows "###" (as many marks as fit, at most three) and never some of
 // its digits, and a text is cut at the right with an ellipsis, on its last line that fits
-// when it wraps.
+// when it wraps. A text longer than kShownChars (label.h) is measured and laid out by its
+// beginning only (ShownPart), and always shows that it is cut: a text of megabytes costs
+// what a short one does (the value itself stays whole in the data, the export and a copy).
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 
-// A text longer than kShownChars (label.h) is measured and laid out by its beginning only
-// (ShownPart), and always shows that it is cut: a text of megabytes costs what a short
-// one does. The value itself stays whole in the data, the export and a copy.
 // Draws the cell's text as FittedText shows it.
 void DrawCellText(QPainter* p, const TCellText& cell);
 
