@@ -11,6 +11,9 @@
 // - The basket tab loads through the one list-load routine (ui/listeyukleme.h): one load at
 //   a time, a showing while it runs makes one more load afterwards; the overdue-payment
 //   warning is asked afresh on every showing.
+// - The column layout runs once more when a load has filled the basket, over its new rows:
+//   the resizes during the load are skipped (the grid is disabled then), and a best fit made
+//   on the empty basket left its amounts and barcodes at "###" on small screens.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -532,6 +535,7 @@ void TForm1::ssepetShow()
             cxGrid2->setEnabled(true);
             cxGridDBTableView1->SetDataSet(sepet);
             cxGridDBTableView1->EndUpdate();
+            SepetKolonAyarla();  // over the rows just loaded (the resizes while it loaded were skipped)
             gifsepet->hide();
             if (hata) std::rethrow_exception(hata);
         });

@@ -15,6 +15,8 @@
 // - The new-items and campaign tabs load on every showing, through the one list-load
 //   routine (ui/listeyukleme.h): a showing while the load runs makes one more load when it
 //   has completed, and that load starts before a failure of the completed one is shown.
+// - Those two tabs lay their columns out once more when a load has filled them (best fit on
+//   small screens, shares on large ones), so that a best fit measures the rows they hold.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -634,7 +636,7 @@ void TForm1::SekmeYukle(zui::TListeYukleme& y, DataGrid* grid, QWidget* gif, TCl
             // the completion; a connection that cannot be made is the completion's message.
             return [con, cagri] { return KatalogAl(con.get(), cagri); };
         },
-        [grid, gif, ds, sekme, baslik](TSonuc& sonuc) {
+        [this, grid, gif, ds, sekme, baslik](TSonuc& sonuc) {
             // The tab comes back also when the packet cannot be applied (its error is shown after).
             std::exception_ptr hata;
             try {
@@ -650,6 +652,9 @@ void TForm1::SekmeYukle(zui::TListeYukleme& y, DataGrid* grid, QWidget* gif, TCl
             grid->SetDataSet(ds);
             grid->EndUpdate();
             grid->setEnabled(true);
+            // The columns as the tab's resize lays them out, over the rows just loaded: a best
+            // fit made while the list was empty (or held the last rows) fits these.
+            EkranaGoreBoyutla(grid, EkranGenisligi(), grid->width());
             gif->hide();
             if (hata) std::rethrow_exception(hata);
         });

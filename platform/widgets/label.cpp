@@ -1,5 +1,15 @@
 #include "platform/widgets/label.h"
 
+#include <algorithm>
+
+QString ShownPart(const QString& t, qsizetype most)
+{
+    if (t.size() <= most) return t;
+    qsizetype keep = std::max<qsizetype>(most - 1, 0);
+    if (keep > 0 && t.at(keep - 1).isHighSurrogate()) --keep;
+    return t.left(keep) + QChar(0x2026);
+}
+
 TLabel::TLabel(QWidget* parent, Qt::WindowFlags flags) : QLabel(parent, flags)
 {
     setTextFormat(Qt::PlainText);
@@ -10,4 +20,24 @@ TLabel::TLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags) : QL
     // The format first: the text must never be looked at as markup, not even once.
     setTextFormat(Qt::PlainText);
     setText(text);
+}
+
+void TLabel::setText(const QString& text)
+{
+    if (text.size() <= kShownChars) {
+        FWhole.clear();
+        FShown.clear();
+        QLabel::setText(text);
+        return;
+    }
+    QLabel::setText(ShownPart(text));
+    FWhole = text;
+    FShown = QLabel::text();  // the label's own copy, shared: its data tells that it is still the one
+}
+
+QString TLabel::text() const
+{
+    QString shown = QLabel::text();
+    if (!FWhole.isNull() && shown.constData() == FShown.constData()) return FWhole;
+    return shown;
 }

@@ -4,11 +4,42 @@
 // a text's look: a "<b>" in an account name would be rendered and an "<img src=...>" read
 // from the disk. A TLabel shows its text exactly as it stands; a label whose own markup
 // must be rendered says so with setTextFormat and never gets a text from outside.
+//
+// Decisions taken here:
+// - A text from outside may be of any length, and QLabel lays out the whole of it for its
+//   size hint and its painting: a name of 20 MB held the window for seconds. A TLabel lays
+//   out at most kShownChars characters of its text (ShownPart: the beginning and an
+//   ellipsis), so a label costs the same for any text.
+// - text() gives back the text as it was set, whole: the forms build a label's text from
+//   its own (the card's "district/province"), and the whole value stays the form's. What the
+//   label lays out is QLabel::text(). A text set past TLabel (through a QLabel pointer,
+//   clear(), setNum(), a picture) is what text() then gives.
 #include <QLabel>
+
+// The most characters of one text from outside that a widget measures, lays out, paints or
+// shows as a tool tip: a few lines' worth of a cell or a label, far more than any of them
+// shows, and cheap to lay out.
+constexpr qsizetype kShownChars = 4000;
+
+// The part of `t` that is laid out: `t` itself when it is at most `most` characters long,
+// else its beginning and an ellipsis ("…"), `most` characters in all (a character outside
+// the basic plane is never split).
+QString ShownPart(const QString& t, qsizetype most = kShownChars);
 
 class TLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     explicit TLabel(const QString& text, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    // The text as it was set, whole (see above).
+    QString text() const;
+
+public slots:
+    // Shows ShownPart(text); text() keeps the whole of it.
+    void setText(const QString& text);
+
+private:
+    QString FWhole;  // the text set, where the label lays out only its beginning
+    QString FShown;  // what the label was then given: text() knows it by its data
 };

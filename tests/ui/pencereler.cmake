@@ -4,6 +4,7 @@ zelvo_test(tst_pencereler GUI
   LIBS zui zstandin
   TIMEOUT 300)
 if(TARGET tst_pencereler)
+  target_compile_definitions(tst_pencereler PRIVATE ZELVO_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
   set_tests_properties(tst_pencereler PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELVO_TEST_EKRAN=1024x768")
   add_test(NAME tst_pencereler_genis COMMAND tst_pencereler)
   set_tests_properties(tst_pencereler_genis PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELVO_TEST_EKRAN=1920x1080"

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void odaktakiSatirinAltBilgisi();
     void kolonAyarla_data();
     void kolonAyarla();
+    void yenidenYuklenenSatirlaraSigar();
     void goster();
     void excelVeKapat();
 
@@ -348,19 +349,23 @@ void TstBakiyeSiparisler::odaktakiSatirinAltBilgisi()
 void TstBakiyeSiparisler::kolonAyarla_data()
 {
     QTest::addColumn<int>("ekran");
+    QTest::addColumn<int>("izgara");  // the grid's width
     QTest::addColumn<bool>("paylar");
-    QTest::newRow("genis ekran: Tag paylari") << 1153 << true;
-    QTest::newRow("1152 ve alti: en iyi sigdirma") << 1152 << false;
+    QTest::addColumn<bool>("miktarPayinda");  // "Miktar" exactly its share (else wider: its values need more)
+    QTest::newRow("genis ekran: Tag paylari") << 1153 << 720 << true << false;
+    QTest::newRow("genis ekran, genis izgara: Tag paylari") << 1153 << 1600 << true << true;
+    QTest::newRow("1152 ve alti: en iyi sigdirma") << 1152 << 720 << false << false;
 }
 
 void TstBakiyeSiparisler::kolonAyarla()
 {
     QFETCH(int, ekran);
+    QFETCH(int, izgara);
     QFETCH(bool, paylar);
     auto f = Form();
     f->EkranGenisligi = [ekran] { return ekran; };
     Yukle(f.get(), {Satir{}});
-    f->cxGrid2->setFixedWidth(720);
+    f->cxGrid2->setFixedWidth(izgara);
     DataGrid* g = f->cxGridDBTableView1;
     const auto genislikler = [g] {
         QList<int> l;
@@ -372,11 +377,24 @@ void TstBakiyeSiparisler::kolonAyarla()
     };
     daralt();  // a rule that changes nothing leaves these
     f->KolonAyarla();
-    // The design's visible columns weigh 23: share Trunc(690 / 23) = 30.
+    // The design's visible columns weigh 23: share Trunc(690 / 23) = 30 (a grid 1600 wide: 68).
+    // The texts take their shares; an amount or a date whose share is narrower than it keeps
+    // its own width (the grid scrolls), and a share wide enough is the share exactly.
     if (paylar) {
-        QCOMPARE(f->Kolon("STOKADI")->Width(), 90);
-        QCOMPARE(f->Kolon("BARKOD")->Width(), 60);
-        QCOMPARE(f->Kolon("MIKTAR")->Width(), 30);
+        const int pay = (izgara - 30) / 23;
+        QCOMPARE(f->Kolon("STOKADI")->Width(), 3 * pay);
+        QCOMPARE(f->Kolon("BARKOD")->Width(), 2 * pay);
+        for (const char* alan : {"VERILISTARIHI", "MIKTAR", "TUTAR", "NETTUTAR", "KALAN"}) {
+            TGridColumn* k = f->Kolon(alan);
+            QCOMPARE(k->Width(), std::max(pay, g->NumbersWidth(k)));
+            QVERIFY2(g->ShownCell(0, k->Name()).Hint.isEmpty(), alan);  // shown whole
+        }
+        QVERIFY(g->ShownFooterCell(f->Kolon("KALAN")->Name()).Hint.isEmpty());
+        QFETCH(bool, miktarPayinda);
+        if (miktarPayinda)
+            QCOMPARE(f->Kolon("MIKTAR")->Width(), pay);
+        else
+            QVERIFY(f->Kolon("MIKTAR")->Width() > pay);
     } else {
         // Every column as wide as the grid's own best fit makes it, whatever the Tags say.
         const QList<int> sonra = genislikler();
@@ -386,6 +404,32 @@ void TstBakiyeSiparisler::kolonAyarla()
         QVERIFY(f->Kolon("STOKADI")->Width() != 3);
         QVERIFY(f->Kolon("STOKADI")->Width() != 90 || f->Kolon("MIKTAR")->Width() != 30);
     }
+}
+
+// On a small screen the balances are best-fitted; a load afterwards (the one after every
+// change) with wider amounts is fitted again, with no resize: every amount, its barcode and
+// the footer's sums show whole.
+void TstBakiyeSiparisler::yenidenYuklenenSatirlaraSigar()
+{
+    auto f = Form();
+    f->EkranGenisligi = [] { return 1024; };
+    Yukle(f.get(), {Satir{}});
+    f->cxGrid2->setFixedWidth(720);
+    f->KolonAyarla();
+    Satir buyuk;
+    buyuk.tutar = 12345678.9;
+    buyuk.miktar = 1234567.5;
+    buyuk.kalan = 1234567.0;
+    buyuk.fiyat = 9876543.21;
+    buyuk.barkod = QStringLiteral("8690123456789");
+    Yukle(f.get(), {buyuk, Satir{}});
+    DataGrid* g = f->cxGridDBTableView1;
+    QStringList kesik;
+    for (const char* alan : {"BARKOD", "MIKTAR", "BIRIMFIYAT", "TUTAR", "KALAN"})
+        if (!g->ShownCell(0, f->Kolon(alan)->Name()).Hint.isEmpty()) kesik << QString::fromLatin1(alan);
+    for (const char* alan : {"MIKTAR", "KALAN"})
+        if (!g->ShownFooterCell(f->Kolon(alan)->Name()).Hint.isEmpty()) kesik << QStringLiteral("toplam ") + alan;
+    QCOMPARE(kesik, QStringList());
 }
 
 void TstBakiyeSiparisler::goster()

@@ -36,6 +36,7 @@
 #include "platform/widgets/stylemanager.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
+#include "server/utils.h"
 #include "tests/fixtures/hostile.h"
 #include "tests/platform/gui/recordingpresenter.h"
 
@@ -43,6 +44,7 @@
 #include <QImage>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
@@ -85,6 +87,54 @@ struct TBeklenen {
 
 using TAcici = std::function<QWidget*(QWidget* sahip)>;
 
+// Two lines for the columns of `g`, as the server sends such lists: amounts of millions,
+// dates, numbers, codes of digits and long descriptions, each field of the type its column
+// shows (and `ek`, the fields the form reads beside its columns).
+dbx::TDBXTable ListeSatirlari(const DataGrid* g, const std::vector<std::pair<const char*, FT>>& ek = {})
+{
+    dbx::TDBXTable t;
+    std::vector<FT> tipler;
+    const QStringList tamSayilar{"IDNO", "SIRANO", "STOKNO", "STOK_STOKNO", "STOKHAR_NO", "CARINO", "DURUM", "SEC"};
+    QStringList alanlar;
+    for (int i = 0; i < g->ColumnCount(); ++i) {
+        const TGridColumn* c = g->Column(i);
+        if (c->FieldName().isEmpty() || alanlar.contains(c->FieldName())) continue;
+        alanlar << c->FieldName();
+        FT tip = FT::String;
+        const bool tutar = !c->FieldName().contains(QLatin1String("YAZI")) &&
+                           QRegularExpression(QStringLiteral("TUTAR|FIYAT|MIKTAR|KDV|VERGI|INDIRIM|KALAN|TESLIMEDILEN|MASRAF"))
+                               .match(c->FieldName()).hasMatch();
+        if (c->Kind() == TColumnKind::Number || tutar) tip = FT::Float;
+        else if (c->FieldName().contains(QLatin1String("TARIH"))) tip = FT::DateTime;
+        else if (tamSayilar.contains(c->FieldName()) || c->Kind() == TColumnKind::PictureByValue
+                 || c->Kind() == TColumnKind::CheckBox) tip = FT::Integer;
+        t.AddColumn(c->FieldName(), tip);
+        tipler.push_back(tip);
+    }
+    for (const auto& [ad, tip] : ek)
+        if (!alanlar.contains(QLatin1String(ad))) {
+            alanlar << QLatin1String(ad);
+            t.AddColumn(QString::fromLatin1(ad), tip);
+            tipler.push_back(tip);
+        }
+    for (int satir = 0; satir < 2; ++satir) {
+        const auto r = t.AppendRow();
+        for (int i = 0; i < alanlar.size(); ++i) {
+            const QString& ad = alanlar[i];
+            switch (tipler[size_t(i)]) {
+            case FT::Float: t.SetFloat(r, i, satir == 0 ? 1234567.89 : 99999.99); break;
+            case FT::DateTime: t.SetFloat(r, i, DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0)))); break;
+            case FT::Integer: t.SetInteger(r, i, 900 + satir); break;
+            default:
+                t.SetString(r, i, ad.contains(QLatin1String("KOD")) || ad.contains(QLatin1String("OEM")) || ad == QLatin1String("BARKOD")
+                                      ? QStringLiteral("869012345678%1").arg(satir)
+                                      : QStringLiteral("FREN BALATASI ÖN TAKIM SERAMİK %1").arg(satir));
+            }
+        }
+    }
+    return t;
+}
+
 // The part of `w` that shows inside its window: clipped by every parent up to the window.
 QRect GorunenKisim(const QWidget* w)
 {
@@ -113,6 +163,8 @@ private Q_SLOTS:
     void calismaAlaninda();
     void sigdirmaKurali_data();
     void sigdirmaKurali();
+    void listelerdeSayilarTam_data();
+    void listelerdeSayilarTam();
     void anaPencereBasligi();
     void bannerlarEkranaGore_data();
     void bannerlarEkranaGore();
@@ -297,6 +349,79 @@ void TstPencereler::sigdirmaKurali()
     QCOMPARE(w.frameGeometry(), once);
     zui::CalismaAlaninaSigdir(&w, QRect(0, 0, 1024, 768));
     QCOMPARE(w.frameGeometry(), sonra);
+}
+
+// The list dialogs filled with amounts of millions and dates, on the screen of the test: every
+// amount and date of their grids (cells and footers) shows whole, never "###", whatever
+// rule sizes the columns (the grid scrolls where the window is narrower than they need).
+void TstPencereler::listelerdeSayilarTam_data()
+{
+    QTest::addColumn<TAcici>("ac");
+    const auto bag = [this] { return Con.get(); };
+    const auto bilgi = [this] { return Bilgi.get(); };
+    QTest::newRow("siparis_ayrintisi") << TAcici([](QWidget* s) {
+        auto* d = new Tayrinti_siparis(s);
+        d->sepet->SetTable(ListeSatirlari(d->cxGrid2, {{"INDIRIMTUTAR", FT::Float}}));
+        FloatAlanBicimle(d->sepet);
+        d->SepetHesapla();
+        return d;
+    });
+    QTest::newRow("evrak_ayrintisi") << TAcici([](QWidget* s) {
+        auto* d = new Tayrinti_fatura(s);
+        d->alt->SetTable(Tablo({{"TOPLAM", FT::Float}, {"TOPLAMINDIRIM", FT::Float}, {"MATRAH", FT::Float},
+                                {"KDVDAHIL", FT::Float}, {"KDVTUTAR", FT::Float}}));
+        d->fatura->SetTable(ListeSatirlari(d->cxGrid2));
+        d->EnIyile();
+        return d;
+    });
+    QTest::newRow("tahsilat_ayrintisi") << TAcici([](QWidget* s) {
+        auto* d = new Tayrinti_tahsilat(s);
+        d->TAH->SetTable(ListeSatirlari(d->cxGrid2));
+        d->EnIyile();
+        return d;
+    });
+    QTest::newRow("siparis_hareketleri") << TAcici([](QWidget* s) {
+        auto* d = new Ttumsiparisler(s);
+        d->bakiyesepet->SetTable(ListeSatirlari(d->cxGrid1));
+        FloatAlanBicimle(d->bakiyesepet);
+        d->Goster();
+        return d;
+    });
+    QTest::newRow("stok_hareketleri") << TAcici([](QWidget* s) {
+        auto* bos = Thareket_stok::Ac(s, dbx::TDataPacket());
+        const dbx::TDBXTable t = ListeSatirlari(bos->cxGrid1);
+        delete bos;
+        return Thareket_stok::Ac(s, dbx::TDataPacket(t));
+    });
+    QTest::newRow("bakiyeler") << TAcici([=](QWidget* s) {
+        auto* d = new Tbakiyesiparisler(s);
+        d->bagim = bag();
+        d->bilgi = bilgi();
+        d->bakiyesepet->SetTable(ListeSatirlari(d->cxGrid2, {{"INDIRIMTUTAR", FT::Float}}));
+        FloatAlanBicimle(d->bakiyesepet);
+        d->ToplamHesapla();
+        d->Goster();
+        return d;
+    });
+}
+
+void TstPencereler::listelerdeSayilarTam()
+{
+    QFETCH(TAcici, ac);
+    std::unique_ptr<QWidget> w(ac(Ana.get()));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto* g = w->findChild<DataGrid*>();
+    QVERIFY(g && g->ViewRowCount() == 2);
+    QStringList kesik;
+    for (const TGridColumn* c : g->VisibleColumns()) {
+        const QString ad = c->Name().isEmpty() ? c->FieldName() : c->Name();
+        for (int satir = 0; satir < 2; ++satir)
+            if (g->ShownCell(satir, ad).Text.startsWith(QLatin1Char('#'))) kesik << c->FieldName();
+        if (g->ShownFooterCell(ad).Text.startsWith(QLatin1Char('#'))) kesik << QStringLiteral("footer ") + c->FieldName();
+    }
+    QVERIFY(w->grab().save(Artifakt(QStringLiteral("%1_%2.png").arg(QTest::currentDataTag()).arg(EkranBoyu().width()))));
+    QCOMPARE(kesik, QStringList());
 }
 
 void TstPencereler::anaPencereBasligi()

@@ -19,6 +19,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/widgets/datepicker.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void kart_data();
     void kart();
     void bosListeKartiGizler();
+    void uzunMetinliKart_data();
+    void uzunMetinliKart();
     void secim_data();
     void secim();
     void vazgecProgramiBitirir();
@@ -535,6 +538,47 @@ void TstSecCari::bosListeKartiGizler()
     QCOMPARE(d->result(), 0);
     QCOMPARE(S().CallCount("BakiyelerVer2") + S().CallCount("RaporGetir"), 0);
     QCOMPARE(Bilgi->CARINO(), 1);
+}
+
+// An account whose name and district are texts of megabytes: the list and the card cost what
+// their beginnings cost (each label lays out at most kShownChars characters, cut with an
+// ellipsis), the card builds "district/province" on the whole text, and the dialog keeps
+// the size the work area gives it.
+void TstSecCari::uzunMetinliKart_data()
+{
+    QTest::addColumn<QString>("parca");  // repeated into four million characters
+    QTest::newRow("kelimeler") << "ÖZKAN OTO YEDEK PARÇA ";
+    QTest::newRow("tek kelime") << "X";
+    QTest::newRow("satirlar") << "ÖZKAN\n";
+}
+
+void TstSecCari::uzunMetinliKart()
+{
+    QFETCH(QString, parca);
+    const QString uzun = parca.repeated(4'000'000 / parca.size());
+    auto d = Form();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    Cari c{10, "C10", uzun};
+    c.ilce = uzun;
+    Listele(d.get(), {c});
+    QVERIFY(d->findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->isVisible());
+    auto* cariadi = d->findChild<TLabel*>(QStringLiteral("cariadi"));
+    auto* ilce = d->findChild<TLabel*>(QStringLiteral("ilce"));
+    QVERIFY(cariadi && ilce);
+    QVERIFY(cariadi->text() == uzun);
+    QVERIFY(ilce->text() == uzun + QStringLiteral("/İstanbul"));
+    for (QLabel* l : {static_cast<QLabel*>(cariadi), static_cast<QLabel*>(ilce)}) {
+        QVERIFY(l->text().size() <= kShownChars);
+        QVERIFY(l->text().endsWith(QChar(0x2026)));
+        QVERIFY(uzun.startsWith(l->text().chopped(1)));
+    }
+    const DataGrid::TShownCell hucre = d->cxGrid1->ShownCell(0, QStringLiteral("cxGrid1DBTableView1CARIADI"));
+    QVERIFY(hucre.Hint.size() <= kShownChars && hucre.Hint.endsWith(QChar(0x2026)));
+    QVERIFY(d->cxGrid1->ColumnByField(QStringLiteral("CARIADI"))->Width() <=
+            d->cxGrid1->View()->fontMetrics().horizontalAdvance(ShownPart(uzun)) + 100);
+    QVERIFY(!d->grab().isNull());
+    QVERIFY2(QRect(0, 0, 1600, 900).contains(d->frameGeometry()), qPrintable(QStringLiteral("%1 x %2").arg(d->width()).arg(d->height())));
 }
 
 // ---- choosing --------------------------------------------------------------------------------------

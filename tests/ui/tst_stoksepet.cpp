@@ -12,6 +12,7 @@
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/widgets/label.h"
 #include "platform/widgets/radiogroup.h"
 #include "platform/widgets/spinedit.h"
 #include "platform/widgets/tabcontrol.h"
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void harfKatlama();
     void aramaVeBaslik();
     void bosAramaVeSifirSonuc();
+    void aramadaMegabaytlikAciklama();
     void aramaSirasindaAraYokSayilir();
     void aramaHatasi_data();
     void aramaHatasi();
@@ -215,6 +217,8 @@ private Q_SLOTS:
     void hepsiniSilBosSepet();
     void satirSil();
     void sepetKolonGenislikleri();
+    void sepetYuklenenSatirlaraSigar_data();
+    void sepetYuklenenSatirlaraSigar();
     void gonderSeciliYok();
     void siparisGonderilir();
     void onayListeleriSunucuHatasi();
@@ -538,6 +542,26 @@ void TstStokSepet::aramaVeBaslik()
     F->StokKolonAyarla(1100, F->cxGrid1->width());  // the window may not get narrower than its panels
     QCoreApplication::processEvents();
     QVERIFY(F->grab().save(ArtifactDir() + QStringLiteral("/stok_listesi_dar.png")));
+}
+
+// A search answer whose first line carries a description of 20 million characters: the list
+// shows it as any other, its beginning cut with an ellipsis and the same as its tool tip,
+// and the window paints it (as it does a short one); the dataset keeps it whole.
+void TstStokSepet::aramadaMegabaytlikAciklama()
+{
+    const QString uzun = QStringLiteral("FREN BALATASI ÖN TAKIM ").repeated(20'000'000 / 23);
+    dbx::TDBXTable t = StokTablosu({{1, 0, 100.0, 0.0, 85.5, 102.6}, {5, 0, 1.0, 0.0, 1.0, 1.0}});
+    t.SetString(0, t.IndexOf(QStringLiteral("ADI")), uzun);
+    S().SetCanned("StokAraGetir", [t](TCall& c) { c.ResultTable(t); });
+    Ara(QStringLiteral("BALATA"));
+    QCOMPARE(F->stok->RecordCount(), 2);
+    QCOMPARE(F->cxGrid1->CellText(0, QStringLiteral("ADI")).size(), uzun.size());
+    const DataGrid::TShownCell hucre = F->cxGrid1->ShownCell(0, QStringLiteral("cxGrid1DBTableView1ADI"));
+    QVERIFY(hucre.Text.endsWith(QChar(0x2026)) && hucre.Text.size() < kShownChars);
+    QVERIFY(hucre.Hint.size() <= kShownChars && hucre.Hint.endsWith(QChar(0x2026)));
+    QVERIFY(uzun.startsWith(hucre.Hint.chopped(1)));
+    QVERIFY(!F->grab().isNull());
+    QVERIFY(Kutular->Texts().isEmpty());
 }
 
 void TstStokSepet::bosAramaVeSifirSonuc()
@@ -1574,6 +1598,49 @@ void TstStokSepet::sepetKolonGenislikleri()
     QCOMPARE(F->cxGridDBTableView1->ColumnByField(QStringLiteral("BARKOD"))->Width(), 88);
     QCOMPARE(F->cxGridDBTableView1->ColumnByField(QStringLiteral("MIKTAR"))->Width(), 44);
     QCOMPARE(F->cxGridDBTableView1->ColumnByField(QStringLiteral("SEC"))->Width(), 44);
+}
+
+// The basket laid out while it was empty, then loaded with large amounts and long barcodes:
+// on a small screen the columns fit the rows loaded (every amount, barcode and the footer's
+// sum whole, no resize needed); on a large one every amount keeps its width through its
+// share and the grid scrolls.
+void TstStokSepet::sepetYuklenenSatirlaraSigar_data()
+{
+    QTest::addColumn<int>("ekran");
+    QTest::newRow("1024 x 768: en iyi sigdirma") << 1024;
+    QTest::newRow("1280 x 768: paylar") << 1280;
+}
+
+void TstStokSepet::sepetYuklenenSatirlaraSigar()
+{
+    QFETCH(int, ekran);
+    F->EkranGenisligi = [ekran] { return ekran; };
+    F->resize(ekran, 768);
+    S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({})); });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    F->SepetKolonAyarla();  // as a resize lays it out: over the empty basket
+    dbx::TDBXTable t = SepetTablosu({{1, 11, 1, 1234567.89, 1234.5, 246913.58, 12}, {2, 12, 0, 99999.99, 0, 20000, 3}});
+    for (qsizetype r = 0; r < t.RowCount(); ++r) t.SetString(r, t.IndexOf(QStringLiteral("BARKOD")), QStringLiteral("869012345678%1").arg(r));
+    S().SetCanned("SepetVer2", [t](TCall& c) { c.ResultTable(t); });
+    F->sPageControl1->SetActivePage(F->sstoklistesi);
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    DataGrid* g = F->cxGridDBTableView1;
+    QCOMPARE(g->ViewRowCount(), 2);
+    QStringList kesik;
+    for (const char* alan : {"BARKOD", "MIKTAR", "BIRIMFIYAT", "TUTAR", "VERGITUTARI", "NETTUTAR"}) {
+        const TGridColumn* k = g->ColumnByField(QString::fromLatin1(alan));
+        if (!k->Visible()) continue;
+        if (ekran > 1152 && k->Kind() != TColumnKind::Number) continue;  // a text takes its share
+        for (int satir = 0; satir < 2; ++satir)
+            if (!g->ShownCell(satir, k->Name()).Hint.isEmpty()) kesik << QString::fromLatin1(alan);
+    }
+    for (const char* alan : {"MIKTAR", "NETTUTAR"})
+        if (!g->ShownFooterCell(g->ColumnByField(QString::fromLatin1(alan))->Name()).Hint.isEmpty())
+            kesik << QStringLiteral("toplam ") + QString::fromLatin1(alan);
+    QCOMPARE(kesik, QStringList());
+    QVERIFY(F->grab().save(Artifakt(QStringLiteral("sepet_%1.png").arg(ekran))));
 }
 
 void TstStokSepet::gonderSeciliYok()

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using gridlook::kFilterButton;
 using gridlook::kPad;
@@ -63,6 +64,7 @@ int TGridColumn::Width() const
 
 void TGridColumn::SetWidth(int w)
 {
+    FRule = TWidthRule::Own;
     FWidth = std::max(w, FDef.MinWidth);
     FDef.Width = FWidth;
     FGrid->ColumnChanged(this);
@@ -133,6 +135,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     lay->addWidget(FFooter);
 
     connect(FSourceModel, &QAbstractItemModel::modelReset, this, [this] {
+        FRowsReplaced = true;
         if (Updating()) {
             FDirty = true;
             return;
@@ -140,6 +143,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         Rebuild();
     });
     connect(FSourceModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        FRowsReplaced = true;
         if (Updating()) {
             FDirty = true;
             return;
@@ -147,6 +151,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         Rebuild();
     });
     connect(FSourceModel, &QAbstractItemModel::rowsRemoved, this, [this] {
+        FRowsReplaced = true;
         if (Updating()) {
             FDirty = true;
             return;
@@ -156,6 +161,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     connect(FSourceModel, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& tl, const QModelIndex& br) {
                 static_cast<TGridDelegate*>(FView->itemDelegate())->ClearCache();
+                ForgetMeasures();
                 if (Updating()) return;
                 for (int r = tl.row(); r <= br.row(); ++r) {
                     const int v = Rows().ViewOfRecord(r);
@@ -185,6 +191,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
                 return;
             }
             c->FWidth = size;
+            c->FRule = TGridColumn::TWidthRule::Own;  // the user's width stays as the rows change
         }
         FFooter->update();
     });
@@ -241,7 +248,10 @@ void DataGrid::EndUpdate()
 void DataGrid::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange) FView->setFont(font());
+    if (e->type() == QEvent::FontChange) {
+        FView->setFont(font());
+        ForgetMeasures();
+    }
 }
 
 // ---- unbound mode
@@ -440,10 +450,11 @@ void DataGrid::ApplyColumnLayout()
     for (size_t i = 0; i < shown.size(); ++i) {
         const TGridColumn* c = shown[i];
         const qint64 base = c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
-        int w = (i + 1 == shown.size()) ? total - used : int(base * total / sum);
-        w = std::max(w, c->FDef.MinWidth);
-        h->resizeSection(c->FIndex, w);
-        used += w;
+        const int share = (i + 1 == shown.size()) ? total - used : int(base * total / sum);
+        used += share;
+        // A share narrower than the column's numbers would show them as "###": the column
+        // keeps their width and the view scrolls sideways.
+        h->resizeSection(c->FIndex, std::max({share, NumbersWidth(c), c->FDef.MinWidth}));
     }
 }
 
@@ -464,6 +475,8 @@ void DataGrid::Rebuild()
     ResolveFields();
     FSyncing = true;
     FRowModel->Rebuild();
+    ForgetMeasures();
+    if (std::exchange(FRowsReplaced, false)) ColumnsFollowRows();
     ApplyColumnLayout();
     // The focus goes to the dataset's current record, else to the first row.
     TClientDataSet* ds = Source();
@@ -496,6 +509,7 @@ void DataGrid::SetOptions(const TGridOptions& o)
 {
     const bool regroup = o.GroupFooters != FOptions.GroupFooters;
     FOptions = o;
+    ForgetMeasures();  // the footers measured with the numbers may have come or gone
     Rows().SetGroupFooters(o.GroupFooters);
     ApplyOptionsToView();
     if (regroup && Rows().GroupCount() > 0) FRowModel->Reflatten();
@@ -514,7 +528,8 @@ void DataGrid::ApplyOptionsToView()
     FView->setVerticalScrollMode(o.ScrollByPixel ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem);
     FView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     FView->setSortingEnabled(false);  // sorting is the row model's, by header clicks
-    FView->setHorizontalScrollBarPolicy(o.ColumnAutoWidth ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // Also with the columns stretched: a column that its numbers keep wider than its share scrolls.
+    FView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyColumnLayout();
     FGroupBox->setVisible(o.GroupByBox);
     FFooter->setVisible(o.Footer);
@@ -555,12 +570,21 @@ bool DataGrid::ApplyTagWidths(int gridWidth)
     BeginUpdate();
     for (const auto& c : FColumns)
         if (c->Visible()) {
-            c->FWidth = std::max(c->Tag() * unit, c->MinWidth());
+            c->FRule = TGridColumn::TWidthRule::Share;
+            c->FShare = c->Tag() * unit;
+            c->FWidth = SharedWidth(c.get());
             c->FDef.Width = c->FWidth;
         }
     ApplyColumnLayout();
     EndUpdate();
     return true;
+}
+
+int DataGrid::SharedWidth(const TGridColumn* c) const
+{
+    // A column without a share (Tag 0) is not widened for its numbers: it is given no room.
+    if (c->FShare <= 0) return std::max(0, c->MinWidth());
+    return std::max({c->FShare, NumbersWidth(c), c->MinWidth()});
 }
 
 namespace {
@@ -603,38 +627,125 @@ std::vector<int> DataGrid::BestFitSample() const
 
 void DataGrid::BestFit()
 {
-    const QFontMetrics fm(FView->font());
-    QFont hf = FStyles.HeaderFont;
-    if (FStyles.HeaderFontPixels > 0) hf.setPixelSize(FStyles.HeaderFontPixels);
-    const QFontMetrics hfm(hf);
     const std::vector<int> records = BestFitSample();
     QHash<QString, int> measured;  // lists repeat their texts (units, brands, zero amounts)
     for (const auto& c : FColumns) {
         if (!c->Visible()) continue;
-        int w = c->HideHeaderCaption() ? 0 : hfm.horizontalAdvance(c->Caption()) + 2 * kPad + 2;
-        if (FOptions.FilterButtons && c->Filterable() && c->FieldIndex() >= 0) w += kFilterButton;
-        switch (c->Kind()) {
-        case TColumnKind::CheckBox: w = std::max(w, 24); break;
-        case TColumnKind::PictureByValue:
-            w = std::max(w, (c->Def().Images ? c->Def().Images->Width() : 16) + 2 * kPad);
-            break;
-        case TColumnKind::PictureBytes: w = std::max(w, 64); break;
-        default: {
-            int widest = 0;
-            for (int r : records) {
-                const QString t = RecordText(r, c.get());
-                if (t.isEmpty()) continue;
-                auto it = measured.constFind(t);
-                if (it == measured.constEnd()) it = measured.insert(t, fm.horizontalAdvance(t));
-                widest = std::max(widest, *it);
-            }
-            if (widest > 0) w = std::max(w, widest + 2 * kPad + 2);
-        }
-        }
-        c->FWidth = std::max(w, c->MinWidth());
+        c->FRule = TGridColumn::TWidthRule::Fit;
+        c->FWidth = FittedWidth(c.get(), records, measured);
         c->FDef.Width = c->FWidth;
     }
     ApplyColumnLayout();
+}
+
+int DataGrid::FittedWidth(const TGridColumn* c, const std::vector<int>& records, QHash<QString, int>& measured) const
+{
+    QFont hf = FStyles.HeaderFont;
+    if (FStyles.HeaderFontPixels > 0) hf.setPixelSize(FStyles.HeaderFontPixels);
+    int w = c->HideHeaderCaption() ? 0 : QFontMetrics(hf).horizontalAdvance(c->Caption()) + 2 * kPad + 2;
+    if (FOptions.FilterButtons && c->Filterable() && c->FieldIndex() >= 0) w += kFilterButton;
+    switch (c->Kind()) {
+    case TColumnKind::CheckBox: w = std::max(w, 24); break;
+    case TColumnKind::PictureByValue:
+        w = std::max(w, (c->Def().Images ? c->Def().Images->Width() : 16) + 2 * kPad);
+        break;
+    case TColumnKind::PictureBytes: w = std::max(w, 64); break;
+    default: w = std::max(w, ValuesWidth(c, records, true, measured));
+    }
+    return std::max(w, c->MinWidth());
+}
+
+int DataGrid::ValuesWidth(const TGridColumn* c, const std::vector<int>& records, bool texts,
+                          QHash<QString, int>& measured) const
+{
+    if (!MeasuresTexts(*c)) return 0;
+    const QFont font = FView->font();
+    // Measured as the cells find whether a text fits: from its characters' advances (a text
+    // with characters beyond those is measured exactly, once).
+    auto width = [&](const QString& t) {
+        if (t.isEmpty()) return 0;
+        auto it = measured.constFind(t);
+        if (it == measured.constEnd()) it = measured.insert(t, gridlook::TextWidth(font, t));
+        return *it;
+    };
+    const auto* d = static_cast<const TGridDelegate*>(FView->itemDelegate());
+    int widest = 0;
+    for (int r : records) {
+        if (texts) {
+            widest = std::max(widest, width(ShownPart(RecordText(r, c))));  // a text of megabytes: its beginning
+            continue;
+        }
+        if (c->CustomDraw()) break;  // what the form's hook draws is the form's
+        const gridlook::TCellText cell = d->ValueCell(c, r, QRect());
+        // A "number" of more characters than are ever laid out shows "###" at any width.
+        if (cell.Text.size() <= kShownChars && gridlook::ShowsAsNumber(cell)) widest = std::max(widest, width(cell.Text));
+    }
+    // The summaries under the column, where they are shown.
+    if (FOptions.Footer)
+        if (const TGridSummary* s = FindSummary(FFooterSummaries, c)) widest = std::max(widest, width(SummaryText(*s, Rows().Records())));
+    if (FOptions.GroupFooters)
+        if (const TGridSummary* s = FindSummary(FGroupSummaries, c))
+            for (int g = 0; g < Rows().GroupCount(); ++g)
+                widest = std::max(widest, width(SummaryText(*s, Rows().Group(g).Records)));
+    return widest > 0 ? widest + 2 * kPad + 2 : 0;
+}
+
+QString DataGrid::DisplayFormatOf(const TGridColumn* c) const
+{
+    const TClientDataSet* ds = Source();
+    if (!ds || FSourceModel->Stale() || c->FFieldIndex < 0 || c->FFieldIndex >= ds->FieldCount()) return QString();
+    return ds->Fields(c->FFieldIndex)->DisplayFormat();
+}
+
+bool DataGrid::NumbersStale(const TGridColumn* c) const
+{
+    // A form may set its fields' formats after the rows came (no view hears of it): the
+    // amounts are measured again as they are now shown.
+    return c->FNumbers < 0 || c->FNumbersFormat != DisplayFormatOf(c);
+}
+
+int DataGrid::NumbersWidth(const TGridColumn* column) const
+{
+    if (!column) return 0;
+    if (NumbersStale(column)) {
+        // Measured for every visible column at once, over one sample of the rows.
+        const std::vector<int> records = BestFitSample();
+        QHash<QString, int> measured;
+        for (const auto& c : FColumns)
+            if ((c->Visible() || c.get() == column) && NumbersStale(c.get())) {
+                c->FNumbers = ValuesWidth(c.get(), records, false, measured);
+                c->FNumbersFormat = DisplayFormatOf(c.get());
+            }
+    }
+    return column->FNumbers;
+}
+
+void DataGrid::ForgetMeasures()
+{
+    for (const auto& c : FColumns) c->FNumbers = -1;
+}
+
+void DataGrid::ColumnsFollowRows()
+{
+    // Detached, the list holds nothing of its own: the widths wait for the rows to come back.
+    TClientDataSet* ds = Source();
+    if (!ds || !ds->Active() || FSourceModel->Stale()) return;
+    std::vector<int> records;
+    bool sampled = false;
+    QHash<QString, int> measured;
+    for (const auto& c : FColumns) {
+        if (!c->Visible()) continue;
+        switch (c->FRule) {
+        case TGridColumn::TWidthRule::Own: continue;
+        case TGridColumn::TWidthRule::Share: c->FWidth = SharedWidth(c.get()); break;
+        case TGridColumn::TWidthRule::Fit:
+            if (!sampled) records = BestFitSample();
+            sampled = true;
+            c->FWidth = FittedWidth(c.get(), records, measured);
+            break;
+        }
+        c->FDef.Width = c->FWidth;
+    }
 }
 
 // ---- values
@@ -666,12 +777,14 @@ QString DataGrid::RecordText(int record, const QString& fieldName) const
 void DataGrid::SetFooterSummaries(const std::vector<TGridSummary>& s)
 {
     FFooterSummaries = s;
+    ForgetMeasures();
     FFooter->update();
 }
 
 void DataGrid::SetGroupSummaries(const std::vector<TGridSummary>& s)
 {
     FGroupSummaries = s;
+    ForgetMeasures();
     FView->viewport()->update();
 }
 
@@ -887,8 +1000,13 @@ void DataGrid::ShowFilterMenu(int column, const QPoint& globalPos)
     const QStringList values = DistinctValues(key);
     const QStringList current = FilterValues(key);
     constexpr int kMaxItems = 500;
+    constexpr qsizetype kMenuChars = 200;
+    constexpr int kMenuWidth = 400;
     for (int i = 0; i < values.size() && i < kMaxItems; ++i) {
-        QAction* a = menu.addAction(values[i].isEmpty() ? QStringLiteral("(Boş)") : values[i]);
+        // A value of megabytes would be laid out whole in its item, and a long one make the
+        // menu wider than the screen: an item shows the value's beginning.
+        const QString shown = menu.fontMetrics().elidedText(ShownPart(values[i], kMenuChars), Qt::ElideRight, kMenuWidth);
+        QAction* a = menu.addAction(values[i].isEmpty() ? QStringLiteral("(Boş)") : shown);
         a->setCheckable(true);
         a->setChecked(current.contains(values[i]));
         a->setData(values[i]);
@@ -1014,7 +1132,7 @@ DataGrid::TShownCell Shown(const gridlook::TCellText& cell, const QFont& font)
     bool cut = false;
     DataGrid::TShownCell out;
     out.Text = gridlook::FittedText(cell, font, &cut);
-    if (cut) out.Hint = cell.Text;
+    out.Hint = gridlook::CellHint(cell, cut);
     return out;
 }
 }  // namespace
@@ -1028,6 +1146,12 @@ DataGrid::TShownCell DataGrid::ShownCell(int viewRow, const QString& column) con
     const auto* d = static_cast<const TGridDelegate*>(FView->itemDelegate());
     if (c->CustomDraw() && IsDataRow(viewRow))
         return TShownCell{QString(), d->Hint(viewRow, c->Index(), r, FView->font())};
+    if (IsGroupRow(viewRow)) {
+        TShownCell group =
+            Shown(d->GroupCell(viewRow, QRect(0, 0, FView->viewport()->width(), FView->rowHeight(viewRow))), FView->font());
+        group.Hint.clear();  // a group row has no tool tip
+        return group;
+    }
     return Shown(d->TextCell(viewRow, c->Index(), r), FView->font());
 }
 

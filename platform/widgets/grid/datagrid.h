@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -130,6 +131,8 @@ public:
 private:
     friend class DataGrid;
     TGridColumn(DataGrid* grid, int index, TGridColumnDef def) : FGrid(grid), FIndex(index), FDef(std::move(def)) {}
+    // How the column's width was last given (DataGrid's widths).
+    enum class TWidthRule { Own, Share, Fit };
     DataGrid* FGrid;
     int FIndex;
     TGridColumnDef FDef;
@@ -138,6 +141,10 @@ private:
     int FFieldIndex = -1;
     bool FNumberField = false;
     int FWidth = -1;
+    TWidthRule FRule = TWidthRule::Own;
+    int FShare = 0;             // Share: Tag x the grid's unit
+    mutable int FNumbers = -1;  // NumbersWidth as of the rows the grid holds; -1: to be measured
+    mutable QString FNumbersFormat;  // its field's display format when FNumbers was measured
 };
 
 struct TGridSummary {
@@ -193,7 +200,8 @@ struct TGridOptions {
     bool ScrollByPixel = false;
     bool Footer = false;
     bool GroupFooters = false;       // a footer under every group
-    // Columns stretched to the grid's width, each in proportion to its own width.
+    // Columns stretched to the grid's width, each in proportion to its own width, but never
+    // narrower than its numbers and dates need (NumbersWidth): the grid then scrolls sideways.
     bool ColumnAutoWidth = false;
 };
 
@@ -241,14 +249,28 @@ public:
     QMenu* PopupMenu() const { return FPopup; }
 
     // ---- widths
-    // Every visible column gets Tag x Trunc((gridWidth - 30) / sum of visible Tags).
-    // Returns false (and changes nothing) when the Tags of the visible columns sum to 0.
+    // A column keeps the width it was last given by one of three rules: its own (declared, set
+    // with SetWidth or dragged by the user), its share of the grid's width (ApplyTagWidths,
+    // ColumnAutoWidth) or a best fit (BestFit). A column sized by its share or by a best fit
+    // follows the rows the list holds: when the rows are replaced (a load, a dataset attached
+    // again, rows added or removed) the best fit measures them again, and a share is given
+    // again with its floor (below). Sorting, filtering and grouping change no width.
+    //
+    // Every visible column gets Tag x Trunc((gridWidth - 30) / sum of visible Tags), but never
+    // less than its numbers and dates need (NumbersWidth): where the share is narrower, the
+    // column takes that width and the grid scrolls sideways. A column of Tag 0 gets no share
+    // (width 0, or its MinWidth). Returns false (and changes nothing) when the Tags of the
+    // visible columns sum to 0.
     bool ApplyTagWidths(int gridWidth);
-    // Best fit of every visible column: its caption and the texts of its rows. A list of up to
-    // BestFitRows() rows is measured whole; a longer one by the rows on screen plus an even
-    // spread over the list (its first and last rows among them), so that a best fit costs
-    // the same for any number of rows.
+    // Best fit of every visible column: its caption, the texts of its rows and its footer and
+    // group footer summaries. A list of up to BestFitRows() rows is measured whole; a longer
+    // one by the rows on screen plus an even spread over the list (its first and last rows
+    // among them), so that a best fit costs the same for any number of rows.
     void BestFit();
+    // The width a column's numbers and dates take whole (they are never cut, "###" instead):
+    // its cells that show as numbers in the rows a best fit measures, and its footer and group
+    // footer summaries, with the cells' margins; 0 where it holds none.
+    int NumbersWidth(const TGridColumn* column) const;
     // The rows a best fit measures at most: kBestFitCells shared by the visible text columns.
     int BestFitRows() const;
     static constexpr int kBestFitCells = 4000;
@@ -294,10 +316,15 @@ public:
     QVariant CellValue(int viewRow, const QString& fieldOrColumn) const;
     // What a cell shows at its column's present width, and its tool tip. A text that does not
     // fit is cut at the right with an ellipsis; a number or a date that does not fit shows
-    // "###", never some of its digits; the tool tip of a cell so shown is its whole text
-    // (plain text), and none ("") where the text fits. The same for group footer rows,
-    // and for the footer row by column (ShownFooterCell). A cell its hook draws has no text
-    // here, and the tool tip its column's hint gives.
+    // "###", never some of its digits (a code of digits, left-aligned, is a text); the tool
+    // tip of a cell so shown is its whole text (plain text), and none ("") where the text
+    // fits. The same for group footer rows, and for the footer row by column
+    // (ShownFooterCell); a group row shows its caption across the row, under any column (no
+    // tool tip). A cell its hook draws has no text here, and the tool tip its column's hint
+    // gives.
+    // A text longer than kShownChars (label.h) is measured and shown by its beginning and
+    // always shows that it is cut; its tool tip is that beginning and an ellipsis. The value
+    // stays whole in the data, the export and a copy (the view's copy key).
     struct TShownCell {
         QString Text;
         QString Hint;
@@ -363,6 +390,16 @@ private:
     TClientDataSet* Source() const;  // the bound dataset or the unbound rows
     TGridRows& Rows() const;         // filter, sort and groups of the view
     std::vector<int> BestFitSample() const;  // the records a best fit measures
+    // The width the cells of `c` need: every text of `records` (`texts`) or only the numbers
+    // and dates among them, and its summaries, with the margins; 0 when nothing is measured.
+    int ValuesWidth(const TGridColumn* c, const std::vector<int>& records, bool texts,
+                    QHash<QString, int>& measured) const;
+    int FittedWidth(const TGridColumn* c, const std::vector<int>& records, QHash<QString, int>& measured) const;
+    int SharedWidth(const TGridColumn* c) const;  // the share, never below NumbersWidth
+    void ForgetMeasures();                        // the rows or their look changed
+    QString DisplayFormatOf(const TGridColumn* c) const;
+    bool NumbersStale(const TGridColumn* c) const;  // not measured, or its field's format changed since
+    void ColumnsFollowRows();                     // the rows were replaced: best fits and shares again
     void EnsureUnboundStructure();
 
     std::vector<std::unique_ptr<TGridColumn>> FColumns;
@@ -382,6 +419,7 @@ private:
     bool FDirty = false;
     bool FSyncing = false;
     bool FApplyingLayout = false;
+    bool FRowsReplaced = false;  // since the last Rebuild: the widths that follow the rows follow them
     int FLastFocused = -1;
     QString FSearchText;
     std::vector<TGridSummary> FFooterSummaries;

@@ -106,8 +106,8 @@ TQuickWidths& QuickWidths()
 }
 
 // A text of nothing but digits and the signs of amounts, dates and times ("1.234,50",
-// "10.12.2026 14:30", "%10"): a number or a date that came as text.
-bool NumberLike(const QString& t)
+// "10.12.2026 14:30", "%10"): a number or a date that came as text, where its cell says so.
+bool NumberLike(QStringView t)
 {
     bool digit = false;
     for (const QChar ch : t) {
@@ -121,16 +121,33 @@ bool NumberLike(const QString& t)
 }
 }  // namespace
 
+int gridlook::TextWidth(const QFont& font, QStringView t)
+{
+    const qreal quick = QuickWidths().Of(font, t);
+    if (quick >= 0) return int(std::ceil(quick));
+    return QFontMetrics(font).horizontalAdvance(t.toString());
+}
+
 // ---- texts that do not fit
 
-QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
+bool gridlook::ShowsAsNumber(const TCellText& cell)
 {
-    if (cut) *cut = false;
+    if (cell.Number) return true;
+    // Codes of digits (barcodes, OEM and finish codes) stand left-aligned in text columns and
+    // are texts; a right-aligned text of digits and signs is an amount or a date. A text of
+    // megabytes is judged by its beginning.
+    const QStringView t = QStringView(cell.Text).left(kShownChars);
+    return (cell.Flags & Qt::AlignRight) && !t.contains(QLatin1Char('\n')) && NumberLike(t);
+}
+
+namespace {
+// FittedText over a text of at most kShownChars characters.
+QString Fit(const TCellText& cell, bool number, const QFont& font, bool* cut)
+{
     const QString& t = cell.Text;
     const int w = cell.Area.width();
     if (t.isEmpty()) return t;
     const bool oneLine = !t.contains(QLatin1Char('\n'));
-    const bool number = cell.Number || (oneLine && NumberLike(t));
     const bool wrap = (cell.Flags & Qt::TextWordWrap) && !number;
     // Most cells hold one line that fits, or a few words that wrap into the lines there are.
     TQuickWidths& quick = QuickWidths();
@@ -187,6 +204,19 @@ QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut
     }
     return shown.join(QLatin1Char('\n'));
 }
+}  // namespace
+
+QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
+{
+    if (cut) *cut = false;
+    if (cell.Text.size() <= kShownChars) return Fit(cell, ShowsAsNumber(cell), font, cut);
+    // A text of megabytes costs what its beginning costs: only that is measured and laid out,
+    // and it ends in the ellipsis that shows it cut, also where the cell would hold all of it.
+    TCellText part = cell;
+    part.Text = ShownPart(cell.Text);
+    if (cut) *cut = true;
+    return Fit(part, ShowsAsNumber(cell), font, nullptr);
+}
 
 void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
 {
@@ -195,14 +225,20 @@ void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
     p->drawText(cell.Area, cut ? cell.Flags & ~Qt::TextWordWrap : cell.Flags, shown);
 }
 
+QString gridlook::CellHint(const TCellText& cell, bool cut)
+{
+    return cut ? ShownPart(cell.Text) : QString();
+}
+
 void gridlook::ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell)
 {
     if (whole.isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    // Texts come from the server: shown as they are, never as markup.
-    QToolTip::showText(globalPos, Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal), w, cell);
+    // Texts come from the server: shown as they are, never as markup, and no longer than a
+    // tool tip can be laid out in a moment.
+    QToolTip::showText(globalPos, Qt::convertFromPlainText(ShownPart(whole), Qt::WhiteSpaceNormal), w, cell);
 }
 
 // ---- cells
@@ -287,9 +323,17 @@ void TGridDelegate::PaintGroupRows(QTableView& view) const
         p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
         if (!rows.Group(en.Ref).Expanded) p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
         p.setFont(view.font());
-        gridlook::DrawCellText(&p, TCellText{.Text = model->GroupCaption(en.Ref), .Area = rr.adjusted(22, 0, -kPad, 0),
-                                             .Flags = Qt::AlignLeft | Qt::AlignVCenter});
+        gridlook::DrawCellText(&p, GroupCell(r, rr));
     }
+}
+
+TCellText TGridDelegate::GroupCell(int viewRow, const QRect& r) const
+{
+    if (viewRow < 0 || viewRow >= G->FRowModel->rowCount()) return {};
+    const TGridRows::TEntry en = G->FRowModel->Rows().At(viewRow);
+    if (en.Kind != TGridRows::TKind::Group) return {};
+    return TCellText{.Text = G->FRowModel->ShownGroupCaption(en.Ref), .Area = r.adjusted(22, 0, -kPad, 0),
+                     .Flags = Qt::AlignLeft | Qt::AlignVCenter};
 }
 
 void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
@@ -428,7 +472,7 @@ QString TGridDelegate::Hint(int viewRow, int column, const QRect& r, const QFont
         info.RecordRow = en.Ref;
         info.Rect = r;
         try {
-            return c->CustomHint()(info);
+            return ShownPart(c->CustomHint()(info));
         } catch (...) {
             rtl::LogSwallowed("DataGrid (custom cell hint)");
             return {};
@@ -437,7 +481,7 @@ QString TGridDelegate::Hint(int viewRow, int column, const QRect& r, const QFont
     const TCellText cell = TextCell(viewRow, column, r);
     bool cut = false;
     gridlook::FittedText(cell, font, &cut);
-    return cut ? cell.Text : QString();
+    return gridlook::CellHint(cell, cut);
 }
 
 bool TGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,

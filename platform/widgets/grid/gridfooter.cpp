@@ -58,7 +58,7 @@ bool TGridFooter::event(QEvent* e)
         if (!whole.contains(he->pos())) continue;
         bool cut = false;
         gridlook::FittedText(cell, G->View()->font(), &cut);
-        gridlook::ShowCellHint(cut ? cell.Text : QString(), he->globalPos(), this, whole);
+        gridlook::ShowCellHint(gridlook::CellHint(cell, cut), he->globalPos(), this, whole);
         return true;
     }
     gridlook::ShowCellHint(QString(), he->globalPos(), this, QRect());

@@ -39,6 +39,13 @@ QString TGridRowModel::GroupCaption(int group) const
     return G->Column(column)->Caption() + QStringLiteral(" : ") + FRows.Group(group).Text;
 }
 
+QString TGridRowModel::ShownGroupCaption(int group) const
+{
+    const int column = FRows.GroupColumn();
+    if (group < 0 || group >= FRows.GroupCount() || column < 0) return QString();
+    return G->Column(column)->Caption() + QStringLiteral(" : ") + ShownPart(FRows.Group(group).Text);
+}
+
 int TGridRowModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : FRows.RowCount(); }
 
 int TGridRowModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : FCols; }

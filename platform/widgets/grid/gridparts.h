@@ -32,18 +32,34 @@ struct TCellText {
     bool Number = false;
 };
 
+// The width of `t` on one line in `font`, or a pixel or two more: what a cell needs to show it
+// whole (FittedText finds a text of at most this width fits). Fast: from the characters' own
+// advances where it can, without shaping the text.
+int TextWidth(const QFont& font, QStringView t);
+
+// Whether the cell's text is a number or a date, which is neither wrapped nor cut: its column's
+// kind or field says so (TCellText::Number), or the cell is right-aligned and its text is
+// nothing but digits and the signs of amounts and dates ("1.234,50", "10.12.2026"). A text of
+// digits in a cell that is not right-aligned is a code (a barcode) and a text like any other.
+bool ShowsAsNumber(const TCellText& cell);
+
 // What a cell shows of its text in its area. The text itself when it fits; otherwise a number
-// or date shows "###" (as many marks as fit, at most three) and never some of its digits,
-// and a text is cut at the right with an ellipsis, on its last line that fits when it wraps.
-// A text of nothing but digits and the signs of amounts and dates counts as a number: it
-// is neither wrapped nor cut.
+// or date (ShowsAsNumber) shows "###" (as many marks as fit, at most three) and never some of
+// its digits, and a text is cut at the right with an ellipsis, on its last line that fits
+// when it wraps. A text longer than kShownChars (label.h) is measured and laid out by its
+// beginning only (ShownPart), and always shows that it is cut: a text of megabytes costs
+// what a short one does (the value itself stays whole in the data, the export and a copy).
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 
 // Draws the cell's text as FittedText shows it.
 void DrawCellText(QPainter* p, const TCellText& cell);
 
-// The tool tip of a cell showing `whole` in part: the whole text, as plain text.
+// The tool tip of a cell that FittedText showed (`cut`): none where the text fits, else the
+// whole text, or of a text longer than kShownChars its beginning and an ellipsis.
+QString CellHint(const TCellText& cell, bool cut);
+
+// Shows the tool tip `whole` (a cell's CellHint), as plain text; none for "".
 void ShowCellHint(const QString& whole, const QPoint& globalPos, QWidget* w, const QRect& cell);
 }  // namespace gridlook
 
@@ -60,6 +76,8 @@ public:
     // The groups laid out again (expanded, collapsed, group footers); nothing without groups.
     void Reflatten();
     QString GroupCaption(int group) const;  // "Caption : value"; empty for no such group
+    // The caption as a group row shows it: of a value of megabytes, its beginning (ShownPart).
+    QString ShownGroupCaption(int group) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -163,16 +181,20 @@ public:
     // The text of a cell of a view row in `r` as it is drawn; no text for pictures, check
     // boxes, group rows and cells a form's hook draws.
     gridlook::TCellText TextCell(int viewRow, int column, const QRect& r) const;
+    // The caption of a group row `r` (the whole row) as it is drawn; no text for other rows.
+    gridlook::TCellText GroupCell(int viewRow, const QRect& r) const;
     // The tool tip of a cell: its whole text where it shows it in part, else "".
     QString Hint(int viewRow, int column, const QRect& r, const QFont& font) const;
     // Group rows span the whole width: painted by the view over their cells.
     void PaintGroupRows(QTableView& view) const;
     void ClearCache() { FPictures.clear(); }
 
+    // The text of a record's cell in `r` as it is drawn (text kinds; no text for the others).
+    gridlook::TCellText ValueCell(const TGridColumn* c, int record, const QRect& r) const;
+
 private:
     void DrawGridLines(QPainter* p, const QRect& r) const;
     void PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const;
-    gridlook::TCellText ValueCell(const TGridColumn* c, int record, const QRect& r) const;
 
     DataGrid* G;
     mutable QCache<quint64, QPixmap> FPictures;  // decoded pictures by (record, column)

@@ -297,6 +297,65 @@ private Q_SLOTS:
         QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(text));
     }
 
+    // A text of megabytes costs a label what its beginning costs: the label lays out and
+    // paints at most kShownChars characters, ending in an ellipsis; text() gives the whole
+    // text back, so that a form can build on it.
+    void labelOfMegabytesLaysOutItsBeginning_data()
+    {
+        QTest::addColumn<QString>("piece");  // repeated into 20 million characters
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("words") << "Kadıköy Moda Caddesi " << false;
+        QTest::newRow("words, wrapped") << "Kadıköy Moda Caddesi " << true;
+        QTest::newRow("one word, wrapped") << "X" << true;
+        QTest::newRow("lines") << "satır\n" << false;
+    }
+    void labelOfMegabytesLaysOutItsBeginning()
+    {
+        QFETCH(QString, piece);
+        QFETCH(bool, wrap);
+        const QString big = piece.repeated(20'000'000 / piece.size());
+        TLabel label;
+        label.setWordWrap(wrap);
+        label.setText(big);
+        const QString laidOut = static_cast<QLabel&>(label).text();
+        QVERIFY(laidOut.size() <= kShownChars);
+        QVERIFY(laidOut.endsWith(QChar(0x2026)));
+        QVERIFY(big.startsWith(laidOut.chopped(1)));
+        QCOMPARE(label.text().size(), big.size());
+        QVERIFY(label.text() == big);
+        label.resize(label.sizeHint().boundedTo(QSize(800, 600)));
+        QVERIFY(!label.grab().isNull());
+        // Built on, as the card builds "district/province": the whole text and what follows.
+        label.setText(label.text() + QStringLiteral("/İstanbul"));
+        QVERIFY(label.text().endsWith(QStringLiteral("/İstanbul")) && label.text().size() == big.size() + 9);
+        QCOMPARE(static_cast<QLabel&>(label).text().size(), kShownChars);
+    }
+
+    // What text() gives: a short text as it stands, and whatever was set last, also past TLabel.
+    void labelTextIsTheLastTextSet()
+    {
+        const QString big = QStringLiteral("A").repeated(kShownChars + 1);
+        TLabel label(big);
+        QCOMPARE(label.text(), big);
+        label.setText(QStringLiteral("kısa"));
+        QCOMPARE(label.text(), QStringLiteral("kısa"));
+        QCOMPARE(static_cast<QLabel&>(label).text(), QStringLiteral("kısa"));
+        label.setText(big);
+        label.clear();
+        QCOMPARE(label.text(), QString());
+        label.setText(big);
+        static_cast<QLabel&>(label).setText(QStringLiteral("başka"));
+        QCOMPARE(label.text(), QStringLiteral("başka"));
+        label.setText(big);
+        label.setNum(42);
+        QCOMPARE(label.text(), QStringLiteral("42"));
+        const QString exact = QStringLiteral("B").repeated(kShownChars);  // at the bound: whole
+        label.setText(exact);
+        QCOMPARE(static_cast<QLabel&>(label).text(), exact);
+        QCOMPARE(ShownPart(QStringLiteral("ab") + QString::fromUcs4(U"😀").repeated(3), 4),
+                 QStringLiteral("ab") + QChar(0x2026));  // a character outside the basic plane is not split
+    }
+
     // ---------------------------------------------------------------- marquee
     void marqueeRunsStopsAndClears()
     {

@@ -1,13 +1,17 @@
 #include "gridfixture.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/imagelist.h"
+#include "platform/widgets/label.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QPaintEngine>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -128,6 +132,9 @@ void LoadLine(TClientDataSet& ds)
     t.AddColumn("ORNEK", TFieldType::String, 100);
     t.AddColumn("TARIHYAZI", TFieldType::String, 20);
     t.AddColumn("KOD", TFieldType::String, 20);
+    t.AddColumn("BARKOD", TFieldType::String, 20);
+    t.AddColumn("OEMNO", TFieldType::String, 20);
+    t.AddColumn("TUTARYAZI", TFieldType::String, 20);
     const auto r = t.AppendRow();
     t.SetFloat(r, 0, 14294.77);
     t.SetFloat(r, 1, DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
@@ -137,6 +144,9 @@ void LoadLine(TClientDataSet& ds)
     t.SetString(r, 5, QString());
     t.SetString(r, 6, QStringLiteral("10.12.2026 14:30"));
     t.SetString(r, 7, QStringLiteral("FB-1234.56"));
+    t.SetString(r, 8, QStringLiteral("8690123456789"));
+    t.SetString(r, 9, QStringLiteral("04465-33450"));
+    t.SetString(r, 10, QStringLiteral("1.234,50"));
     ds.SetData(dbx::TDataPacket(std::move(t)));
     ds.FieldByName("TUTAR")->SetDisplayFormat("#,###,##0.00");
 }
@@ -156,9 +166,146 @@ void LineColumns(DataGrid& g)
         {.Name = "not", .Field = "NOT", .Kind = K::Memo},
         {.Name = "ornek", .Field = "ORNEK"},
         {.Name = "ornekSayi", .Field = "ORNEK", .Kind = K::Number},
-        {.Name = "tarihYazi", .Field = "TARIHYAZI"},  // a date the server sends as text
+        {.Name = "tarihYazi", .Field = "TARIHYAZI", .Alignment = Qt::AlignRight},  // a date the server sends as text
         {.Name = "kod", .Field = "KOD"},
+        {.Name = "barkod", .Field = "BARKOD", .Width = 196, .Tag = 2},  // codes of digits, as the lists declare them
+        {.Name = "barkodTekSatir", .Field = "BARKOD", .WordWrap = false},
+        {.Name = "oemno", .Field = "OEMNO"},
+        {.Name = "tutarYazi", .Field = "TUTARYAZI", .Alignment = Qt::AlignRight},  // an amount the server sends as text
     });
+}
+
+// A paint device that keeps the texts painted on it and draws nothing: what a widget's
+// painting hands to the painter, read back.
+class TTextRecorder : public QPaintDevice {
+public:
+    explicit TTextRecorder(QSize size) : FSize(size) {}
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+    const QStringList& Texts() const { return FEngine.Texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return FSize.width();
+        case PdmHeight: return FSize.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        TEngine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { Texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList Texts;
+    };
+    QSize FSize;
+    mutable TEngine FEngine;
+};
+
+// The texts `w` paints.
+QStringList PaintedTexts(QWidget* w)
+{
+    TTextRecorder rec(w->size());
+    w->render(&rec);
+    return rec.Texts();
+}
+
+// Opens the next popup menu's item that `pick` chooses (none: closes it) and lists the items
+// it offered in `offered`.
+void OnNextMenu(QStringList& offered, const std::function<QAction*(QMenu*)>& pick)
+{
+    QTimer::singleShot(0, [&offered, pick] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(m);
+        offered.clear();
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) offered << a->text();
+        if (QAction* a = pick(m)) QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        if (m->isVisible()) m->close();
+    });
+}
+
+// Basket lines over the basket's columns (BasketColumns): `lines` lines whose amounts are
+// `amount` and whose barcode, date and description are a basket's.
+void LoadBasket(TClientDataSet& ds, int lines, double amount)
+{
+    using dbx::TFieldType;
+    dbx::TDBXTable t;
+    t.AddColumn("SEC", TFieldType::Integer);
+    t.AddColumn("VERILISTARIHI", TFieldType::DateTime);
+    for (const char* f : {"BARKOD", "FINISHKOD", "OEMNO", "STOKADI", "INDIRIMYAZI", "VEREN"}) t.AddColumn(f, TFieldType::String);
+    for (const char* f : {"MIKTAR", "BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "KDV", "VERGITUTARI", "NETTUTAR"})
+        t.AddColumn(f, TFieldType::Float);
+    t.AddColumn("DURUM", TFieldType::Integer);
+    for (int i = 0; i < lines; ++i) {
+        const auto r = t.AppendRow();
+        auto set = [&](const char* f, const QVariant& v) { t.SetValue(r, t.IndexOf(QString::fromLatin1(f)), v); };
+        set("SEC", 1);
+        set("VERILISTARIHI", DaysFromDateTime(QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
+        set("BARKOD", QStringLiteral("8690123456789"));
+        set("FINISHKOD", QStringLiteral("1234567"));
+        set("OEMNO", QStringLiteral("04465-33450"));
+        set("STOKADI", QStringLiteral("FREN BALATASI ÖN TAKIM SERAMİK"));
+        set("INDIRIMYAZI", QStringLiteral("%10+%5"));
+        set("VEREN", QStringLiteral("BAYİ"));
+        set("MIKTAR", 2.0);
+        for (const char* f : {"BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "VERGITUTARI", "NETTUTAR"}) set(f, amount);
+        set("KDV", 20.0);
+        set("DURUM", 1);
+    }
+    // As the forms fill a list: the formats set before the views learn of the rows.
+    ds.DisableControls();
+    ds.SetData(dbx::TDataPacket(std::move(t)));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ds.Fields(i)->ClassName() == QLatin1String("TFloatField")) ds.Fields(i)->SetDisplayFormat("#,###,##0.00");
+    ds.EnableControls();
+}
+
+// The basket's grid with its footer: the count under the date, the sums of the amounts.
+void BasketGrid(DataGrid& g)
+{
+    g.AddColumns(BasketColumns());
+    TGridOptions o;
+    o.Footer = true;
+    g.SetOptions(o);
+    g.SetFooterSummaries({{.Column = "VERILISTARIHI", .Kind = TSummaryKind::Count},
+                          {.Column = "MIKTAR", .Kind = TSummaryKind::Sum},
+                          {.Column = "NETTUTAR", .Kind = TSummaryKind::Sum}});
+}
+
+// The numbers and dates of the first row and of the footer that show "###" or in part.
+QStringList NumbersNotWhole(const DataGrid& g)
+{
+    QStringList out;
+    for (const char* c : {"VERILISTARIHI", "MIKTAR", "BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "KDV", "VERGITUTARI", "NETTUTAR"})
+        if (!g.ShownCell(0, c).Hint.isEmpty()) out << QString::fromLatin1(c);
+    for (const char* c : {"VERILISTARIHI", "MIKTAR", "NETTUTAR"})
+        if (!g.ShownFooterCell(c).Hint.isEmpty()) out << QStringLiteral("footer ") + QString::fromLatin1(c);
+    return out;
 }
 
 // The fixture's state column shows `durum`: a red picture for 1, a blue one for 3.
@@ -219,6 +366,95 @@ private slots:
         QCOMPARE(g.ColumnByName("STOKADI")->Width(), 171);
     }
 
+    // A share narrower than a column's amounts or dates (their values or the footer's sums)
+    // leaves the column as wide as they need, and the grid scrolls sideways; a share wide
+    // enough is Tag x share exactly, and texts (a description, codes) take their shares and
+    // are cut. The floor follows the rows: shares given while the list was empty hold the
+    // amounts of the rows loaded afterwards.
+    void sharesNeverNarrowerThanTheirNumbers_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("sharedWhileEmpty");
+        QTest::newRow("narrow grid") << 1000 << false;
+        QTest::newRow("narrow grid, shared while empty") << 1000 << true;
+        QTest::newRow("wide grid") << 2400 << false;
+        QTest::newRow("wide grid, shared while empty") << 2400 << true;
+    }
+
+    void sharesNeverNarrowerThanTheirNumbers()
+    {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, sharedWhileEmpty);
+        const double amount = 14294.77;
+        TClientDataSet ds;
+        LoadBasket(ds, sharedWhileEmpty ? 0 : 3, amount);
+        DataGrid g;
+        BasketGrid(g);
+        g.SetDataSet(&ds);
+        g.resize(gridWidth, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.ApplyTagWidths(gridWidth));
+        if (sharedWhileEmpty) {  // loaded as the lists load: detached, filled, attached again
+            g.BeginUpdate();
+            g.SetDataSet(nullptr);
+            LoadBasket(ds, 3, amount);
+            g.SetDataSet(&ds);
+            g.EndUpdate();
+        }
+        const int unit = (gridWidth - 30) / 22;
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        int wider = 0;
+        for (TGridColumn* c : g.VisibleColumns()) {
+            const int share = c->Tag() * unit;
+            if (c->Kind() == TColumnKind::Number || c->Name() == "VERILISTARIHI") {
+                QCOMPARE(c->Width(), std::max(share, g.NumbersWidth(c)));
+                if (c->Width() > share) ++wider;
+            } else {
+                QCOMPARE(c->Width(), share);  // texts and pictures: the share exactly
+            }
+        }
+        QTableView* v = g.View();
+        if (gridWidth < 2000) {
+            QVERIFY(wider >= 4);  // the date and the amounts
+            QVERIFY(g.ShownCell(0, "BARKOD").Text.endsWith(QChar(0x2026)));  // a code: its beginning
+            QTRY_VERIFY(v->horizontalScrollBar()->maximum() > 0);
+        } else {
+            QCOMPARE(wider, 0);
+            QCOMPARE(v->horizontalScrollBar()->maximum(), 0);
+        }
+        // A format the form gives a field after the rows came is measured as it is shown.
+        ds.FieldByName("NETTUTAR")->SetDisplayFormat("#,###,##0.0000 TL");
+        QVERIFY(g.ApplyTagWidths(gridWidth));
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+    }
+
+    // The same for columns stretched to the grid's width: a column keeps what its numbers
+    // need and the grid scrolls; wide enough, the columns fill the grid exactly.
+    void stretchedColumnsNeverNarrowerThanTheirNumbers()
+    {
+        TClientDataSet ds;
+        LoadBasket(ds, 3, 14294.77);
+        DataGrid g;
+        BasketGrid(g);
+        TGridOptions o = g.Options();
+        o.ColumnAutoWidth = true;
+        g.SetOptions(o);
+        g.SetDataSet(&ds);
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        QTableView* v = g.View();
+        QTRY_VERIFY(v->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(g.ColumnByName("STOKADI")->Width() < 291);  // a text is stretched (here: narrowed) as before
+        g.resize(2600, 300);
+        QTRY_COMPARE(v->horizontalScrollBar()->maximum(), 0);
+        int total = 0;
+        for (TGridColumn* c : g.VisibleColumns()) total += c->Width();
+        QCOMPARE(total, v->viewport()->width());
+    }
+
     void columnsStretchToTheGridsWidth()
     {
         TClientDataSet ds;
@@ -244,6 +480,64 @@ private slots:
         g.resize(600, 300);
         QCoreApplication::processEvents();
         QCOMPARE(w("a") + w("b") + w("d"), g.View()->viewport()->width());
+    }
+
+    // A best fit measures the rows the list holds now: the columns fitted while the list was
+    // empty (or held other rows) fit the rows loaded afterwards, with no resize, as long as
+    // no width was set otherwise since; sorting and filtering change no width.
+    void aBestFitFollowsTheRowsTheListHolds_data()
+    {
+        QTest::addColumn<QString>("load");   // "detached": as the lists load; "reset": the dataset refilled
+        QTest::addColumn<QString>("before");  // what the list held at the best fit: "empty", "small"
+        QTest::newRow("fitted while empty, loaded detached") << "detached" << "empty";
+        QTest::newRow("fitted while empty, refilled") << "reset" << "empty";
+        QTest::newRow("fitted to small amounts, loaded detached") << "detached" << "small";
+    }
+
+    void aBestFitFollowsTheRowsTheListHolds()
+    {
+        QFETCH(QString, load);
+        QFETCH(QString, before);
+        TClientDataSet ds;
+        LoadBasket(ds, before == "empty" ? 0 : 2, 1.5);
+        DataGrid g;
+        BasketGrid(g);
+        g.SetDataSet(&ds);
+        g.resize(1000, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.BestFit();
+        const int tutar = g.ColumnByName("TUTAR")->Width();
+        g.ColumnByName("VEREN")->SetWidth(33);  // set by the form: stays
+        if (load == "detached") {
+            g.BeginUpdate();
+            g.SetDataSet(nullptr);
+            LoadBasket(ds, 3, 1234567.89);
+            g.SetDataSet(&ds);
+            g.EndUpdate();
+        } else {
+            LoadBasket(ds, 3, 1234567.89);
+        }
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        QVERIFY(g.ColumnByName("TUTAR")->Width() > tutar);
+        QCOMPARE(g.ShownCell(0, "BARKOD").Hint, QString());  // the texts too
+        QCOMPARE(g.ShownCell(0, "STOKADI").Hint, QString());
+        QCOMPARE(g.ColumnByName("VEREN")->Width(), 33);
+
+        // Sorting and filtering keep the widths; the user's width stays through a load.
+        QList<int> widths;
+        for (TGridColumn* c : g.VisibleColumns()) widths << c->Width();
+        g.SortBy("STOKADI", Qt::DescendingOrder);
+        g.SetFilter("MIKTAR", {"2,00"});
+        QList<int> after;
+        for (TGridColumn* c : g.VisibleColumns()) after << c->Width();
+        QCOMPARE(after, widths);
+        g.ClearFilter();
+        g.View()->horizontalHeader()->resizeSection(g.ColumnByName("TUTAR")->Index(), 20);  // as a drag does
+        LoadBasket(ds, 3, 7654321.5);
+        QCOMPARE(g.ColumnByName("TUTAR")->Width(), 20);
+        QVERIFY(g.ShownCell(0, "TUTAR").Text.startsWith('#'));
+        QVERIFY(g.ShownCell(0, "NETTUTAR").Hint.isEmpty());
     }
 
     void bestFitMeasuresCaptionsAndValues()
@@ -474,17 +768,7 @@ private slots:
 
         // Clicks the item that `pick` chooses in the next popup menu.
         QStringList offered;
-        auto onMenu = [&offered](const std::function<QAction*(QMenu*)>& pick) {
-            QTimer::singleShot(0, [&offered, pick] {
-                auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                QVERIFY(m);
-                offered.clear();
-                for (QAction* a : m->actions())
-                    if (!a->isSeparator()) offered << a->text();
-                if (QAction* a = pick(m)) QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
-                if (m->isVisible()) m->close();
-            });
-        };
+        auto onMenu = [&offered](const std::function<QAction*(QMenu*)>& pick) { OnNextMenu(offered, pick); };
         auto byText = [](const QString& text) {
             return [text](QMenu* m) -> QAction* {
                 for (QAction* a : m->actions())
@@ -957,8 +1241,13 @@ private slots:
         QTest::newRow("date fits") << "tarih" << 0 << "whole";
         QTest::newRow("date a pixel short: not wrapped, not cut") << "tarih" << -1 << "###";
         QTest::newRow("number in a label cell, short") << "sirano" << -1 << "###";
-        QTest::newRow("date as text, short: not wrapped") << "tarihYazi" << -1 << "###";
+        QTest::newRow("date as text, right-aligned, short: not wrapped") << "tarihYazi" << -1 << "###";
+        QTest::newRow("amount as text, right-aligned, short") << "tutarYazi" << -1 << "###";
         QTest::newRow("code with digits, short: a text") << "kod" << -1 << "…";
+        QTest::newRow("barcode fits") << "barkod" << 0 << "whole";
+        QTest::newRow("barcode a pixel short: its beginning") << "barkod" << -1 << "…";
+        QTest::newRow("barcode unwrapped, short") << "barkodTekSatir" << -1 << "…";
+        QTest::newRow("code of digits and a dash, short") << "oemno" << -1 << "…";
         QTest::newRow("text fits") << "adi" << 0 << "whole";
         QTest::newRow("text a pixel short") << "adi" << -1 << "…";
         QTest::newRow("right-aligned text, short") << "adiSag" << -1 << "…";
@@ -1023,6 +1312,7 @@ private slots:
         begun.replace('\n', ' ');
         const QString begunWords = begun.simplified().section(' ', 0, -2);  // the last word may be cut
         QVERIFY2(QString(whole).replace('\n', ' ').startsWith(begunWords), qPrintable(begun));
+        if (!whole.contains(' ')) QVERIFY2(whole.startsWith(begun), qPrintable(begun));  // one word (a code): its beginning
         QVERIFY(begun.size() < whole.size());
     }
 
@@ -1110,6 +1400,116 @@ private slots:
         QCOMPARE(inFooter("tutar"), QStringLiteral("14.294,77"));
         QCOMPARE(inFooter("sirano"), QStringLiteral("(none)"));
         QToolTip::hideText();
+    }
+
+    // A value of megabytes (a description the server sends whole) costs what its beginning
+    // costs: the cell, its tool tip, a group's caption, the best fit and the filter menu
+    // measure, lay out and paint at most kShownChars characters of it, and show that it is
+    // cut; the value itself stays whole in the data and in a copy.
+    void aTextOfMegabytesIsShownByItsBeginning_data()
+    {
+        QTest::addColumn<QString>("piece");  // repeated into 20 million characters
+        QTest::addColumn<int>("kind");
+        QTest::newRow("words, wrapped") << "FREN BALATASI ÖN TAKIM " << int(K::Text);
+        QTest::newRow("one word") << "X" << int(K::Text);
+        QTest::newRow("lines, memo") << "satır\n" << int(K::Memo);
+        QTest::newRow("newlines only, memo") << "\n" << int(K::Memo);
+        QTest::newRow("digits, number column") << "7" << int(K::Number);
+    }
+
+    void aTextOfMegabytesIsShownByItsBeginning()
+    {
+        QFETCH(QString, piece);
+        QFETCH(int, kind);
+        const QString big = piece.repeated(20'000'000 / piece.size());
+        const QChar ellipsis(0x2026);
+        TClientDataSet ds;
+        dbx::TDBXTable t;
+        t.AddColumn("ADI", dbx::TFieldType::Memo);
+        t.SetString(t.AppendRow(), 0, big);
+        t.SetString(t.AppendRow(), 0, QStringLiteral("BUJİ"));
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        DataGrid g;
+        g.AddColumns({{.Name = "adi", .Field = "ADI", .Caption = "Açıklama", .Width = 300, .Kind = TColumnKind(kind)}});
+        g.SetDataSet(&ds);
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.CellText(0, "adi"), big);  // the data: whole
+
+        // The cell and its tool tip: the beginning, marked as cut.
+        const DataGrid::TShownCell cell = g.ShownCell(0, "adi");
+        QVERIFY2(cell.Hint.size() <= kShownChars && cell.Hint.endsWith(ellipsis), qPrintable(cell.Hint.right(20)));
+        QVERIFY(big.startsWith(cell.Hint.chopped(1)));
+        QVERIFY(cell.Text.size() < kShownChars);
+        QVERIFY2(cell.Text.endsWith(kind == int(K::Number) ? QStringLiteral("###") : QString(ellipsis)),
+                 qPrintable(cell.Text.right(20)));
+        QTableView* v = g.View();
+        const QRect r = v->visualRect(v->model()->index(0, 0));
+        QHelpEvent help(QEvent::ToolTip, r.center(), v->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(v->viewport(), &help);
+        QVERIFY(QToolTip::isVisible());
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        QVERIFY(tip.toPlainText().size() <= kShownChars);
+        QVERIFY(tip.toPlainText().endsWith(ellipsis));
+        QToolTip::hideText();
+
+        // What the painting draws: the short row whole, the long one bounded and marked.
+        auto longest = [](const QStringList& texts) {
+            qsizetype n = 0;
+            for (const QString& s : texts) n = std::max(n, s.size());
+            return n;
+        };
+        QStringList painted = PaintedTexts(v->viewport());
+        QVERIFY(painted.contains(QStringLiteral("BUJİ")));
+        QVERIFY(longest(painted) <= kShownChars);
+        QVERIFY(painted.join(QString()).contains(kind == int(K::Number) ? QStringLiteral("###") : QString(ellipsis)));
+
+        // The filter menu offers the beginning and filters by the whole value.
+        QStringList offered;
+        OnNextMenu(offered, [](QMenu* m) -> QAction* {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator() && a->text() != QStringLiteral("(Tümü)") && a->text() != QStringLiteral("BUJİ"))
+                    return a;
+            return nullptr;
+        });
+        QHeaderView* h = v->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionSize(0) - 5, h->height() / 2));
+        QCOMPARE(offered.size(), 3);  // "(Tümü)" and the two values
+        QVERIFY(longest(offered) <= 200);
+        for (const QString& item : offered) QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(item) <= 600);
+        QCOMPARE(g.RecordCountInView(), 1);
+        QCOMPARE(g.FilterValues("adi"), QStringList{big});
+        g.ClearFilter();
+
+        // The best fit measures the beginning.
+        const QFontMetrics fm(v->font());
+        g.BestFit();
+        QVERIFY(g.ColumnByName("adi")->Width() <= std::max(fm.horizontalAdvance(ShownPart(big)) + 10, 200));
+        QVERIFY(longest(PaintedTexts(v->viewport())) <= kShownChars);
+
+        // A copy takes the whole value.
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, 0));
+        QApplication::clipboard()->clear();
+        QTest::keySequence(v, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text().size(), big.size());
+
+
+        // A group of that value: its caption bounded and marked, as shown and as painted.
+        g.SetGroupColumn("adi");
+        QCOMPARE(g.GroupCount(), 2);
+        QStringList captions;
+        for (int row = 0; row < g.ViewRowCount(); ++row)
+            if (g.IsGroupRow(row)) captions << g.ShownCell(row, "adi").Text;
+        QCOMPARE(captions.size(), 2);
+        QVERIFY(captions.removeOne(QStringLiteral("Açıklama : BUJİ")));
+        QVERIFY(captions[0].startsWith(QStringLiteral("Açıklama :")));
+        QVERIFY(captions[0].size() <= kShownChars && captions[0].endsWith(ellipsis));
+        painted = PaintedTexts(v->viewport());
+        QVERIFY(longest(painted) <= kShownChars);
+        QVERIFY(painted.join(QString()).contains(QStringLiteral("Açıklama : BUJİ")));
     }
 
     void popupMenuAndFormColours()
