@@ -187,8 +187,9 @@ void Tayrinti_siparis::DipBilgileriYaz()
     _kargocinsi->setText(asagi->KargoCinsi());
     _kargo->setText(asagi->Kargo());
     _veren->setText(asagi->Veren());
-    _sizin->setPlainText(asagi->SizinMesaj());
-    _bizim->setPlainText(asagi->BizimMesaj());
+    // Texts of the server: a memo lays out no more than a label does.
+    _sizin->setPlainText(ShownPart(asagi->SizinMesaj()));
+    _bizim->setPlainText(ShownPart(asagi->BizimMesaj()));
     // Blanks and control characters at both ends do not make a note.
     const QString not_ = asagi->SaticiNotu();
     qsizetype bas = 0, son = not_.size();
@@ -197,7 +198,7 @@ void Tayrinti_siparis::DipBilgileriYaz()
     if (son > bas) {
         _bizim->appendPlainText(QStringLiteral("----------------------"));
         _bizim->appendPlainText(QStringLiteral("Satıcı Notu:"));
-        _bizim->appendPlainText(not_);
+        _bizim->appendPlainText(ShownPart(not_));
     }
     const QSize ekran = zui::EkranBoyutu();
     resize(ekran.width() - 100, ekran.height() - 150);

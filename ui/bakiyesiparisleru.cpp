@@ -306,8 +306,9 @@ void Tbakiyesiparisler::DipBilgileriYaz()
     _kargocinsi->setText(asagi->KargoCinsi());
     _kargo->setText(asagi->Kargo());
     _veren->setText(asagi->Veren());
-    _sizin->setPlainText(asagi->SizinMesaj());
-    _bizim->setPlainText(asagi->BizimMesaj());
+    // Texts of the server: a memo lays out no more than a label does.
+    _sizin->setPlainText(ShownPart(asagi->SizinMesaj()));
+    _bizim->setPlainText(ShownPart(asagi->BizimMesaj()));
 }
 
 void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void siparisToplamlari();
     void saticiNotu_data();
     void saticiNotu();
+    void uzunMesajlar();
     void kolonAyarla();
 
     // statement
@@ -583,6 +584,22 @@ void TstOncekiEkstre::saticiNotu()
                           d._veren->text()}),
              (QStringList{"Hazırlandı", "Adrese Teslim", "Ambar", "Öztaş Ambarı", "BAYI"}));
     QCOMPARE(d.x(), 50);
+}
+
+void TstOncekiEkstre::uzunMesajlar()
+{
+    // Messages of megabytes: the memos lay out their beginnings, the cut marked.
+    const QString uzun = QStringLiteral("Acil lazım. ").repeated(500000);
+    Tayrinti_siparis d(F);
+    d.sepet->SetTable(Tablo({{"TUTAR", FT::Float}, {"INDIRIMTUTAR", FT::Float}}, {}));
+    d.asagi->SetSizinMesaj(uzun);
+    d.asagi->SetBizimMesaj(uzun);
+    d.asagi->SetSaticiNotu(uzun);
+    d.SepetHesapla();
+    QVERIFY(d._sizin->toPlainText().size() <= kShownChars + 1);
+    QVERIFY(d._sizin->toPlainText().endsWith(QStringLiteral("…")));
+    QVERIFY(d._bizim->toPlainText().size() <= 3 * kShownChars);
+    QVERIFY(d._bizim->toPlainText().contains(QStringLiteral("Satıcı Notu:")));
 }
 
 void TstOncekiEkstre::kolonAyarla()
