@@ -255,6 +255,9 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
     const TGridRows::TEntry en = G->FRowModel->Rows().At(index.row());
     const TGridColumn* c = G->Column(index.column());
     const QRect r = opt.rect;
+    // A cell that the viewport's edge cuts writes in the part that shows: an amount partly
+    // scrolled out of sight would otherwise read as another amount.
+    const QRect seen = SeenPart(r);
     if (en.Kind == TGridRows::TKind::Group) return;  // painted by the view over the whole row
     // The painter's state is not saved and restored around every cell: restoring it took
     // half of a screenful's painting. Every cell sets the pen and the font it writes with;
@@ -264,7 +267,7 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
     if (en.Kind == TGridRows::TKind::GroupFooter) {
         p->fillRect(r, st.Footer);
         p->setPen(st.Text);
-        gridlook::DrawCellText(p, TextCell(index.row(), index.column(), r));
+        gridlook::DrawCellText(p, TextCell(index.row(), index.column(), seen));
         DrawGridLines(p, r);
         return;
     }
@@ -279,7 +282,7 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
         info.Grid = G;
         info.ViewRow = index.row();
         info.RecordRow = record;
-        info.Rect = r;
+        info.Rect = seen;
         info.Selected = selected;
         info.Background = bg;
         const TKeepState keep(p);
@@ -290,7 +293,7 @@ void TGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QM
             rtl::LogSwallowed("DataGrid (custom cell drawing)");
         }
     }
-    if (!done && record >= 0) PaintValue(p, r, c, record);
+    if (!done && record >= 0) PaintValue(p, seen, c, record);
     DrawGridLines(p, r);
     if (G->FOptions.FocusRect && (opt.state & QStyle::State_HasFocus)) {
         const TKeepState keep(p);
@@ -343,6 +346,14 @@ void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
     // which took a fifth of a screenful's painting. The pixels are the same.
     p->fillRect(QRect(r.right(), r.top(), 1, r.height()), G->FStyles.GridLine);
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), G->FStyles.GridLine);
+}
+
+QRect TGridDelegate::SeenPart(const QRect& r) const
+{
+    const QRect v = G->View()->viewport()->rect();
+    const int left = std::max(r.left(), v.left()), right = std::min(r.right(), v.right());
+    if (right < left) return r;
+    return QRect(QPoint(left, r.top()), QPoint(right, r.bottom()));
 }
 
 void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const
@@ -488,7 +499,7 @@ bool TGridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QSty
                               const QModelIndex& index)
 {
     if (e->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(e, view, opt, index);
-    gridlook::ShowCellHint(Hint(index.row(), index.column(), opt.rect, opt.font), e->globalPos(), view->viewport(),
-                           opt.rect);
+    gridlook::ShowCellHint(Hint(index.row(), index.column(), SeenPart(opt.rect), opt.font), e->globalPos(),
+                           view->viewport(), opt.rect);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "platform/widgets/grid/gridparts.h"
 
 #include <QHelpEvent>
+
+#include <algorithm>
 #include <QPainter>
 
 using gridlook::kPad;
@@ -22,6 +24,19 @@ TCellText TGridFooter::Cell(int column, const std::vector<int>& records) const
     return cell;
 }
 
+gridlook::TCellText TGridFooter::SeenCell(int column, const std::vector<int>& records) const
+{
+    // Only the part under the viewport: a sum partly scrolled out of sight is written in
+    // what shows, where it would otherwise read as another sum.
+    TCellText cell = Cell(column, records);
+    QTableView* view = G->View();
+    const int offset = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+    const int left = std::max(cell.Area.left(), offset + kPad);
+    const int right = std::min(cell.Area.right(), offset + view->viewport()->width() - 1 - kPad);
+    if (right >= left) cell.Area = QRect(QPoint(left, cell.Area.top()), QPoint(right, cell.Area.bottom()));
+    return cell;
+}
+
 // One summary cell under each column that has one, right-aligned, following the columns'
 // widths and the horizontal scroll of the view.
 void TGridFooter::paintEvent(QPaintEvent*)
@@ -36,7 +51,7 @@ void TGridFooter::paintEvent(QPaintEvent*)
     for (int i = 0; i < std::min(G->ColumnCount(), header->count()); ++i) {
         if (header->isSectionHidden(i)) continue;
         if (!G->FindSummary(G->FFooterSummaries, G->Column(i))) continue;
-        const TCellText cell = Cell(i, records);
+        const TCellText cell = SeenCell(i, records);
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(cell.Area.adjusted(-kPad, 0, kPad, 0).adjusted(1, 0, -2, -1));
@@ -53,7 +68,7 @@ bool TGridFooter::event(QEvent* e)
     const std::vector<int> records = G->FRowModel->Rows().Records();
     for (int i = 0; i < std::min(G->ColumnCount(), header->count()); ++i) {
         if (header->isSectionHidden(i)) continue;
-        const TCellText cell = Cell(i, records);
+        const TCellText cell = SeenCell(i, records);
         const QRect whole = cell.Area.adjusted(-kPad, 0, kPad, 0);
         if (!whole.contains(he->pos())) continue;
         bool cut = false;

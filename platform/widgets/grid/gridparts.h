@@ -160,8 +160,11 @@ private:
 class TGridFooter : public QWidget {
 public:
     TGridFooter(DataGrid* g, QWidget* parent) : QWidget(parent), G(g) { setFixedHeight(26); }
-    // The summary cell under a column as it is drawn (no text where it has no summary).
+    // The summary cell under a column as it is drawn when it is in sight (no text where it
+    // has no summary).
     gridlook::TCellText Cell(int column, const std::vector<int>& records) const;
+    // The same in the part of it that the viewport's width shows.
+    gridlook::TCellText SeenCell(int column, const std::vector<int>& records) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -191,6 +194,9 @@ public:
 
     // The text of a record's cell in `r` as it is drawn (text kinds; no text for the others).
     gridlook::TCellText ValueCell(const TGridColumn* c, int record, const QRect& r) const;
+
+    // The part of the cell `r` (viewport coordinates) that lies within the viewport's width.
+    QRect SeenPart(const QRect& r) const;
 
 private:
     void DrawGridLines(QPainter* p, const QRect& r) const;

@@ -11,7 +11,9 @@
 #include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -182,6 +184,8 @@ public:
     explicit TTextRecorder(QSize size) : FSize(size) {}
     QPaintEngine* paintEngine() const override { return &FEngine; }
     const QStringList& Texts() const { return FEngine.Texts; }
+    // Where each text lies across the device: from its left to its right end.
+    const QList<std::pair<qreal, qreal>>& Spans() const { return FEngine.Spans; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -206,7 +210,10 @@ private:
         TEngine() : QPaintEngine(AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& st) override
+        {
+            if (st.state() & DirtyTransform) Transform = st.transform();
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
         void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
@@ -218,9 +225,16 @@ private:
         void drawPath(const QPainterPath&) override {}
         void drawPoints(const QPointF*, int) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { Texts << item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            Texts << item.text();
+            const qreal left = Transform.map(at).x();
+            Spans << std::pair{left, left + QFontMetricsF(item.font()).horizontalAdvance(item.text())};
+        }
         Type type() const override { return User; }
         QStringList Texts;
+        QList<std::pair<qreal, qreal>> Spans;
+        QTransform Transform;
     };
     QSize FSize;
     mutable TEngine FEngine;
@@ -371,6 +385,62 @@ private slots:
     // enough is Tag x share exactly, and texts (a description, codes) take their shares and
     // are cut. The floor follows the rows: shares given while the list was empty hold the
     // amounts of the rows loaded afterwards.
+    void anAmountTheViewportCutsIsNeverShownInPart()
+    {
+        // A grid that scrolls sideways: wherever the viewport's edge cuts a column, its
+        // amounts, dates and sums are written whole in the part that shows, or as "###";
+        // never some of their digits (the rest out of sight), which read as another value.
+        TClientDataSet ds;
+        LoadBasket(ds, 3, 14294.77);
+        DataGrid g;
+        BasketGrid(g);
+        g.SetDataSet(&ds);
+        g.resize(700, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QSet<QString> whole{QStringLiteral("14.294,77"), QStringLiteral("2,00"), QStringLiteral("20,00"),
+                                  QStringLiteral("10.12.2026"), QStringLiteral("3"), QStringLiteral("6,00"),
+                                  QStringLiteral("42.884,31"),
+                                  // codes, which are texts (cut with an ellipsis)
+                                  QStringLiteral("8690123456789"), QStringLiteral("1234567"), QStringLiteral("04465-33450")};
+        const QRegularExpression numberLike(QStringLiteral("^[0-9.,:/ -]*[0-9][0-9.,:/ -]*$"));
+        QScrollBar* bar = g.View()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const int step = std::max(1, (bar->maximum() - bar->minimum()) / 40);
+        int cutSeen = 0;
+        for (int x = bar->minimum(); x <= bar->maximum(); x += step) {
+            bar->setValue(x);
+            // The cells in the viewport and the sums in the footer below it, each with the
+            // span across its widget that the viewport's width shows.
+            QWidget* viewport = g.View()->viewport();
+            QWidget* footer = nullptr;  // the footer row: the grid's own 26-pixel-high plain widget
+            for (QWidget* w : g.findChildren<QWidget*>())
+                if (w->metaObject() == &QWidget::staticMetaObject && w->height() == 26 && w->parentWidget() == &g) footer = w;
+            const int footerLeft = viewport->mapTo(&g, QPoint(0, 0)).x() - (footer ? footer->mapTo(&g, QPoint(0, 0)).x() : 0);
+            std::vector<std::tuple<QWidget*, qreal, qreal>> parts{{viewport, 0, viewport->width()}};
+            if (footer) parts.emplace_back(footer, footerLeft, footerLeft + viewport->width());
+            for (const auto& [w, from, to] : parts) {
+                TTextRecorder rec(w->size());
+                w->render(&rec);
+                for (qsizetype i = 0; i < rec.Texts().size(); ++i) {
+                    const QString& t = rec.Texts()[i];
+                    if (t.startsWith(QLatin1Char('#'))) {
+                        ++cutSeen;
+                        continue;
+                    }
+                    if (!numberLike.match(t).hasMatch()) continue;
+                    QVERIFY2(whole.contains(t), qPrintable(QStringLiteral("at %1: \"%2\"").arg(x).arg(t)));
+                    const auto [left, right] = rec.Spans()[i];
+                    if (right <= from || left >= to) continue;  // wholly out of sight
+                    QVERIFY2(left >= from - 0.5 && right <= to + 0.5,
+                             qPrintable(QStringLiteral("at %1: \"%2\" from %3 to %4, shown %5 to %6")
+                                            .arg(x).arg(t).arg(left).arg(right).arg(from).arg(to)));
+                }
+            }
+        }
+        QVERIFY(cutSeen > 0);  // the edge did cut amounts on the way
+    }
+
     void sharesNeverNarrowerThanTheirNumbers_data()
     {
         QTest::addColumn<int>("gridWidth");
