@@ -43,6 +43,7 @@
 #include "ui/stokayarintiU.h"
 #include "ui/unit1_resimler.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QVBoxLayout>
@@ -234,7 +235,8 @@ void TForm1::BaglaSepet()
         pl->removeWidget(ExcelKaydetBtn);
         auto* dugmeler = new QVBoxLayout;
         for (QPushButton* b : {GonderBtn, ExcelKaydetBtn}) {
-            b->setFixedWidth(100);
+            // 100 wide, or as wide as the caption needs in the font the system has.
+            b->setFixedWidth(std::max(100, b->sizeHint().width()));
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
             dugmeler->addWidget(b);
         }
