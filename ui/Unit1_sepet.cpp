@@ -235,8 +235,8 @@ void TForm1::BaglaSepet()
         pl->removeWidget(ExcelKaydetBtn);
         auto* dugmeler = new QVBoxLayout;
         for (QPushButton* b : {GonderBtn, ExcelKaydetBtn}) {
-            // 100 wide, or as wide as the caption needs in the font the system has.
-            b->setFixedWidth(std::max(100, b->sizeHint().width()));
+            // 100 wide, or as wide as the caption needs in the font the style gives it.
+            b->setMinimumWidth(100);
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
             dugmeler->addWidget(b);
         }
