@@ -348,12 +348,17 @@ void TGridDelegate::DrawGridLines(QPainter* p, const QRect& r) const
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), G->FStyles.GridLine);
 }
 
+QRect gridlook::Between(const QRect& r, int left, int right)
+{
+    const int from = std::max(r.left(), left), to = std::min(r.right(), right);
+    if (to < from) return r;
+    return QRect(QPoint(from, r.top()), QPoint(to, r.bottom()));
+}
+
 QRect TGridDelegate::SeenPart(const QRect& r) const
 {
     const QRect v = G->View()->viewport()->rect();
-    const int left = std::max(r.left(), v.left()), right = std::min(r.right(), v.right());
-    if (right < left) return r;
-    return QRect(QPoint(left, r.top()), QPoint(right, r.bottom()));
+    return gridlook::Between(r, v.left(), v.right());
 }
 
 void TGridDelegate::PaintValue(QPainter* p, const QRect& r, const TGridColumn* c, int record) const

@@ -1,8 +1,6 @@
 #include "platform/widgets/grid/gridparts.h"
 
 #include <QHelpEvent>
-
-#include <algorithm>
 #include <QPainter>
 
 using gridlook::kPad;
@@ -10,10 +8,9 @@ using gridlook::TCellText;
 
 TCellText TGridFooter::Cell(int column, const std::vector<int>& records) const
 {
-    QTableView* view = G->View();
-    auto* header = view->horizontalHeader();
+    auto* header = G->View()->horizontalHeader();
     if (column < 0 || column >= std::min(G->ColumnCount(), header->count())) return {};
-    const int offset = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+    const int offset = ViewportLeft();
     TCellText cell;
     cell.Area = QRect(offset + header->sectionViewportPosition(column), 2, header->sectionSize(column), height() - 4)
                     .adjusted(kPad, 0, -kPad, 0);
@@ -29,12 +26,15 @@ gridlook::TCellText TGridFooter::SeenCell(int column, const std::vector<int>& re
     // Only the part under the viewport: a sum partly scrolled out of sight is written in
     // what shows, where it would otherwise read as another sum.
     TCellText cell = Cell(column, records);
-    QTableView* view = G->View();
-    const int offset = view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
-    const int left = std::max(cell.Area.left(), offset + kPad);
-    const int right = std::min(cell.Area.right(), offset + view->viewport()->width() - 1 - kPad);
-    if (right >= left) cell.Area = QRect(QPoint(left, cell.Area.top()), QPoint(right, cell.Area.bottom()));
+    const int left = ViewportLeft();
+    cell.Area = gridlook::Between(cell.Area, left + kPad, left + G->View()->viewport()->width() - 1 - kPad);
     return cell;
+}
+
+int TGridFooter::ViewportLeft() const
+{
+    const QTableView* view = G->View();
+    return view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
 }
 
 // One summary cell under each column that has one, right-aligned, following the columns'

@@ -52,6 +52,10 @@ bool ShowsAsNumber(const TCellText& cell);
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 
+// The part of `r` between the columns `left` and `right` (inclusive): where a cell lies
+// partly out of sight, what shows of it. `r` itself where none of it lies between them.
+QRect Between(const QRect& r, int left, int right);
+
 // Draws the cell's text as FittedText shows it.
 void DrawCellText(QPainter* p, const TCellText& cell);
 
@@ -171,6 +175,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    int ViewportLeft() const;  // where the view's viewport begins, in the footer's coordinates
+
     DataGrid* G;
 };
 
