@@ -238,21 +238,12 @@ void TstDuyuruUctanUca::bayiYolu()
     f->sPageControl1->SetActivePage(f->tab_iletisim);
     QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->ScriptDialogCount() > 500 || modal > 0, 60000);
     const int tikOnce = tik;
-    int boyandi = 0;
-    struct BoyamaSayaci : QObject {
-        int* Sayi;
-        explicit BoyamaSayaci(int* s) : Sayi(s) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint)
-                ++*Sayi;
-            return false;
-        }
-    } sayac(&boyandi);
-    f->kullanicilbl->installEventFilter(&sayac);
-    f->kullanicilbl->update();
-    QTRY_VERIFY_WITH_TIMEOUT(boyandi > 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(tik >= tikOnce + 20, 10000);
-    f->kullanicilbl->removeEventFilter(&sayac);
+    {
+        BoyamaSayaci sayac(f->kullanicilbl);
+        f->kullanicilbl->update();
+        QTRY_VERIFY_WITH_TIMEOUT(sayac.Sayi > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tik >= tikOnce + 20, 10000);
+    }
     QCOMPARE(modal, 0);
     QList<QWidget*> uyarilar;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -66,19 +66,6 @@ private:
     std::thread FIs;
 };
 
-// Counts the paint events a widget receives.
-class BoyamaSayaci : public QObject {
-public:
-    explicit BoyamaSayaci(QWidget* w) { w->installEventFilter(this); }
-    int Sayi = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++Sayi;
-        return false;
-    }
-};
-
 // 20 MB of words, as a name or a news text.
 QString YirmiMegabayt() {
     static const QString metin = QStringLiteral("Fren balatası ön takım ").repeated(20 * 1024 * 1024 / 23);

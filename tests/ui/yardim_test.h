@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -60,6 +61,25 @@ public:
 
 private:
     IMessagePresenter* FOnceki = nullptr;
+};
+
+// Counts the paint events a widget receives while the counter lives.
+class BoyamaSayaci : public QObject {
+public:
+    explicit BoyamaSayaci(QWidget* w) : FW(w) { w->installEventFilter(this); }
+    ~BoyamaSayaci() override {
+        if (FW) FW->removeEventFilter(this);
+    }
+    int Sayi = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++Sayi;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FW;
 };
 
 // Ends of the program, started programs, opened addresses and beeps, observed.
