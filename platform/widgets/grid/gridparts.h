@@ -6,6 +6,8 @@
 //   TGridFooter     the footer row with the summaries                    (gridfooter.cpp)
 //   TGridDelegate   the painting of cells and of group rows              (gridcells.cpp)
 //   TGridTableView  keys (incremental search), mouse and context menu    (gridview.cpp)
+// The widths of DataGrid's columns (layout, shares, best fit, the numbers' floor) are
+// gridwidths.cpp.
 // They read the grid's columns, options, styles and summaries as its friends.
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridrows.h"
@@ -79,9 +81,11 @@ public:
     void Rebuild();
     // The groups laid out again (expanded, collapsed, group footers); nothing without groups.
     void Reflatten();
-    QString GroupCaption(int group) const;  // "Caption : value"; empty for no such group
-    // The caption as a group row shows it: of a value of megabytes, its beginning (ShownPart).
-    QString ShownGroupCaption(int group) const;
+    // "Caption : value"; empty for no such group. The value is given by its first `most`
+    // characters (ShownPart) where `most` is not negative.
+    QString GroupCaption(int group, qsizetype most = -1) const;
+    // The caption as a group row shows it: of a value of megabytes, its beginning.
+    QString ShownGroupCaption(int group) const { return GroupCaption(group, kShownChars); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
