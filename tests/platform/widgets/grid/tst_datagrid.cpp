@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QtConcurrent>
 
 #include <limits>
@@ -322,6 +324,63 @@ QStringList NumbersNotWhole(const DataGrid& g)
     return out;
 }
 
+// What the screen shows of `w`: the pixels its window holds (on the offscreen platform, its
+// backing store), not a fresh paint as QWidget::grab() makes, which cannot see stale pixels.
+QImage OnScreen(QWidget* w)
+{
+    const QImage window = w->screen()->grabWindow(w->window()->winId()).toImage();
+    const qreal dpr = window.devicePixelRatio();
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return window.copy(QRect(r.topLeft() * dpr, r.size() * dpr)).convertToFormat(QImage::Format_RGB32);
+}
+
+// Paints `w` and every widget in it afresh, at once (a widget's repaint() leaves its
+// children's pixels as they are).
+void RepaintWhole(QWidget* w)
+{
+    w->repaint();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child->isVisible()) child->repaint();
+}
+
+// The basket of `lines` lines with amounts that differ in every row and digit, a price cell
+// its hook writes at the right of what shows of it (as the stock list's "Fiyat Bilgisi"),
+// the state dots and the footer's sums: everything a grid draws for where the viewport ends.
+void ScrollingBasket(DataGrid& g, TClientDataSet& ds, TImageList& durum, int lines)
+{
+    LoadBasket(ds, lines, 0);
+    for (int i = 0; i < lines; ++i) {
+        ds.SetRecNo(i + 1);
+        ds.Edit();
+        for (const char* f : {"BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "VERGITUTARI", "NETTUTAR"})
+            ds.FieldByName(QString::fromLatin1(f))->SetValue(1234.56 * (i + 1) + 7.89 * i);
+        ds.FieldByName(QStringLiteral("MIKTAR"))->SetValue(1 + i % 4);
+        ds.Post();
+    }
+    ds.First();
+    BasketGrid(g);
+    TGridOptions o = g.Options();
+    o.IndicatorWidth = 12;  // with the focused row's mark
+    g.SetOptions(o);
+    TGridColumn* fiyat = g.AddColumn({.Name = "FiyatBilgisi", .Caption = "Fiyat Bilgisi", .Width = 150});
+    fiyat->SetCustomDraw([](QPainter& p, const TGridCellInfo& cell) {
+        p.drawText(cell.Rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Liste Fiyatı: ") + cell.DisplayText(QStringLiteral("BIRIMFIYAT")));
+        return true;
+    });
+    QPixmap dot(10, 10);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::darkGreen);
+        p.drawEllipse(dot.rect().adjusted(1, 1, -1, -1));
+    }
+    durum.Add(dot);
+    g.ColumnByName("DURUM")->SetImages(&durum, {{"1", 0}});
+    g.SetDataSet(&ds);
+}
+
 // The fixture's state column shows `durum`: a red picture for 1, a blue one for 3.
 void StatePictures(DataGrid& g, TImageList& durum)
 {
@@ -439,6 +498,104 @@ private slots:
             }
         }
         QVERIFY(cutSeen > 0);  // the edge did cut amounts on the way
+    }
+
+    // After any scroll, sideways or down and by any means, the screen shows what a fresh
+    // paint of the same grid shows: a cell, a price cell, a state dot or a footer sum that the
+    // viewport's edge cut before the scroll is drawn again for where the edge is now, and never
+    // left as pixels moved from where it was (digits of two amounts side by side, two dots).
+    void aScrollShowsWhatAFreshPaintShows_data()
+    {
+        QTest::addColumn<QString>("means");
+        QTest::addColumn<bool>("byPixel");  // rows scrolled by pixels: cut at the top edge too
+        QTest::addColumn<bool>("grouped");  // group rows across the viewport, group footers' sums
+        for (const char* m : {"arrows", "pages", "wheel", "bar set", "keys", "scrollTo"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 sideways").arg(m))) << QStringLiteral("%1 sideways").arg(m) << false << false;
+        QTest::newRow("arrows sideways, grouped") << "arrows sideways" << false << true;
+        for (const char* m : {"arrows", "wheel", "keys"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 down").arg(m))) << QStringLiteral("%1 down").arg(m) << false << false;
+        QTest::newRow("arrows down by pixel") << "arrows down" << true << false;
+        QTest::newRow("wheel down by pixel, grouped") << "wheel down" << true << true;
+        QTest::newRow("bar set down by pixel, grouped") << "bar set down" << true << true;
+    }
+
+    void aScrollShowsWhatAFreshPaintShows()
+    {
+        QFETCH(QString, means);
+        QFETCH(bool, byPixel);
+        QFETCH(bool, grouped);
+        TClientDataSet ds;
+        TImageList durum(10, 10);
+        QWidget form;  // the lists stand inside their forms
+        form.resize(740, 370);
+        DataGrid g(&form);
+        ScrollingBasket(g, ds, durum, 30);
+        TGridOptions o = g.Options();
+        o.ScrollByPixel = byPixel;
+        o.GroupFooters = grouped;
+        g.SetOptions(o);
+        if (grouped) {
+            g.SetGroupSummaries({{.Column = "NETTUTAR", .Kind = TSummaryKind::Sum}});
+            g.SetGroupColumn("MIKTAR");
+        }
+        g.setGeometry(20, 20, 700, 330);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView* v = g.View();
+        v->setFocus();
+        const bool sideways = means.endsWith(QLatin1String("sideways"));
+        QScrollBar* bar = sideways ? v->horizontalScrollBar() : v->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        if (!sideways) {  // down with the edge cutting the cells: from the middle of the columns
+            v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum() / 2 + 13);
+            QCoreApplication::processEvents();
+        }
+        const int columns = v->model()->columnCount();
+        int at = 0;  // the column scrollTo has reached
+        // One step of the means there and back: true while the way there goes on.
+        auto step = [&](bool there) {
+            const int sign = there ? 1 : -1;
+            if (means.startsWith(QLatin1String("arrows")))
+                bar->triggerAction(there ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+            else if (means.startsWith(QLatin1String("pages")))
+                bar->triggerAction(there ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+            else if (means.startsWith(QLatin1String("wheel"))) {
+                const QPoint pos = v->viewport()->rect().center();
+                const QPoint delta = sideways ? QPoint(-40 * sign, 0) : QPoint(0, -40 * sign);
+                QWheelEvent wheel(pos, v->viewport()->mapToGlobal(pos), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(v->viewport(), &wheel);
+            } else if (means.startsWith(QLatin1String("bar set")))
+                bar->setValue(bar->value() + sign * 37);
+            else if (means.startsWith(QLatin1String("keys")))
+                QTest::keyClick(v, sideways ? (there ? Qt::Key_Right : Qt::Key_Left) : (there ? Qt::Key_Down : Qt::Key_Up));
+            else {
+                at = std::clamp(at + sign, 0, columns - 1);
+                v->scrollTo(v->model()->index(0, at));
+            }
+            QCoreApplication::processEvents();  // the paint the scroll asked for
+            return there ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
+        };
+        int steps = 0;
+        for (const bool there : {true, false}) {
+            for (bool more = true; more && steps < 400; ++steps) {
+                more = step(there);
+                const QImage shown = OnScreen(&g);
+                RepaintWhole(&g);
+                const QImage fresh = OnScreen(&g);
+                if (shown != fresh) {
+                    QRect differs;
+                    for (int y = 0; y < shown.height(); ++y)
+                        for (int x = 0; x < shown.width(); ++x)
+                            if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+                    QFAIL(qPrintable(QStringLiteral("step %1 %2 (bar at %3): the screen differs from a fresh paint in %4,%5 %6x%7")
+                                         .arg(steps).arg(there ? "there" : "back").arg(bar->value())
+                                         .arg(differs.x()).arg(differs.y()).arg(differs.width()).arg(differs.height())));
+                }
+            }
+        }
+        QVERIFY(steps > 2);
+        QCOMPARE(bar->value(), bar->minimum());  // the way back ended where it began
     }
 
     void sharesNeverNarrowerThanTheirNumbers_data()
