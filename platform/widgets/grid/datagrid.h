@@ -145,6 +145,7 @@ private:
     int FShare = 0;             // Share: Tag x the grid's unit
     mutable int FNumbers = -1;  // NumbersWidth as of the rows the grid holds; -1: to be measured
     mutable QString FNumbersFormat;  // its field's display format when FNumbers was measured
+    QString FWidthFormat;            // its field's display format when its width last followed its values
 };
 
 struct TGridSummary {
@@ -201,7 +202,10 @@ struct TGridOptions {
     bool Footer = false;
     bool GroupFooters = false;       // a footer under every group
     // Columns stretched to the grid's width, each in proportion to its own width, but never
-    // narrower than its numbers and dates need (NumbersWidth): the grid then scrolls sideways.
+    // narrower than its numbers and dates need (NumbersWidth): such a column takes what they
+    // need and the others share the rest. Only where the numbers alone are wider than the
+    // grid does every column take its share of the whole width (or its numbers') and the
+    // grid scroll sideways.
     bool ColumnAutoWidth = false;
 };
 
@@ -252,9 +256,10 @@ public:
     // A column keeps the width it was last given by one of three rules: its own (declared, set
     // with SetWidth or dragged by the user), its share of the grid's width (ApplyTagWidths,
     // ColumnAutoWidth) or a best fit (BestFit). A column sized by its share or by a best fit
-    // follows the rows the list holds: when the rows are replaced (a load, a dataset attached
-    // again, rows added or removed) the best fit measures them again, and a share is given
-    // again with its floor (below). Sorting, filtering and grouping change no width.
+    // follows the values the list holds as they show: when the rows are replaced (a load, a
+    // dataset attached again, rows added or removed) or a field's display format changes,
+    // the best fit measures them again, and a share is given again with its floor (below).
+    // Sorting, filtering and grouping change no width.
     //
     // Every visible column gets Tag x Trunc((gridWidth - 30) / sum of visible Tags), but never
     // less than its numbers and dates need (NumbersWidth): where the share is narrower, the
@@ -400,6 +405,11 @@ private:
     QString DisplayFormatOf(const TGridColumn* c) const;
     bool NumbersStale(const TGridColumn* c) const;  // not measured, or its field's format changed since
     void ColumnsFollowRows();                     // the rows were replaced: best fits and shares again
+    // Best fits and shares again for `columns`, as their values now show.
+    void FollowValues(const std::vector<TGridColumn*>& columns);
+    // Before a paint: the columns whose fields' display formats changed since their widths
+    // followed their values follow them again (a form may set a format after a best fit).
+    void FollowDisplayFormats();
     void EnsureUnboundStructure();
 
     std::vector<std::unique_ptr<TGridColumn>> FColumns;

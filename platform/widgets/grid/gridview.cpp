@@ -64,9 +64,12 @@ TGridTableView::TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent
 
 // Qt filled all of the viewport before every paint, and the cells then filled it again:
 // the viewport is opaque to Qt, and only what lies beyond the last column and below the
-// last row is filled here, as Qt would have.
+// last row is filled here, as Qt would have. A form may have set a display format since
+// the last paint (no view hears of it): the widths follow the values as they now show
+// before they are painted.
 void TGridTableView::paintEvent(QPaintEvent* e)
 {
+    G->FollowDisplayFormats();
     QRegion rest = e->region();
     if (!isRightToLeft()) {
         const int right = horizontalHeader()->length() - horizontalOffset();

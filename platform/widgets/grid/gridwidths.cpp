@@ -23,25 +23,61 @@ void DataGrid::ApplyColumnLayout()
         h->setSectionResizeMode(c->FIndex, c->FDef.FixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
     if (!FOptions.ColumnAutoWidth) return;
-    // The visible columns share the view's width in proportion to their own widths.
+    // The visible columns share the view's width in proportion to their own widths. A column
+    // whose share is narrower than its numbers need (they would show "###") takes what they
+    // need, and the others share what is left: an amount is not pushed out of sight by texts
+    // that could have given way. Where the numbers alone are wider than the view, every
+    // column takes its share of the whole width or what its numbers need, and the view
+    // scrolls sideways (the texts keep a share to be read in).
     const int total = FView->viewport()->width();
-    std::vector<TGridColumn*> shown;
-    qint64 sum = 0;
+    struct TPart {
+        TGridColumn* Column;
+        qint64 Base;
+        int Floor;
+        bool Floored = false;
+    };
+    std::vector<TPart> parts;
     for (const auto& c : FColumns)
-        if (c->FDef.Visible && c->FIndex < h->count()) {
-            shown.push_back(c.get());
-            sum += c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
+        if (c->FDef.Visible && c->FIndex < h->count())
+            parts.push_back({c.get(), c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize(),
+                             std::max(NumbersWidth(c.get()), c->FDef.MinWidth)});
+    if (parts.empty() || total <= 0) return;
+    // Taking out a floored column leaves the others less than before: repeat until every
+    // share left holds its floor.
+    int rest = total;
+    qint64 sum = 0;
+    for (bool more = true; more;) {
+        rest = total;
+        sum = 0;
+        for (const TPart& p : parts) {
+            if (p.Floored)
+                rest -= p.Floor;
+            else
+                sum += p.Base;
         }
-    if (shown.empty() || sum <= 0 || total <= 0) return;
+        more = false;
+        for (TPart& p : parts)
+            if (!p.Floored && (rest <= 0 || p.Base * rest / sum < p.Floor)) p.Floored = more = true;
+    }
+    const TPart* last = nullptr;  // takes what the rounding of the other shares left
+    for (const TPart& p : parts)
+        if (!p.Floored) last = &p;
+    if (!last) {
+        qint64 all = 0;
+        for (const TPart& p : parts) all += p.Base;
+        for (const TPart& p : parts) h->resizeSection(p.Column->FIndex, std::max(int(p.Base * total / all), p.Floor));
+        return;
+    }
     int used = 0;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const TGridColumn* c = shown[i];
-        const qint64 base = c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
-        const int share = (i + 1 == shown.size()) ? total - used : int(base * total / sum);
-        used += share;
-        // A share narrower than the column's numbers would show them as "###": the column
-        // keeps their width and the view scrolls sideways.
-        h->resizeSection(c->FIndex, std::max({share, NumbersWidth(c), c->FDef.MinWidth}));
+    for (const TPart& p : parts) {
+        int w = p.Floor;
+        if (&p == last) {
+            w = rest - used;
+        } else if (!p.Floored) {
+            w = int(p.Base * rest / sum);
+            used += w;
+        }
+        h->resizeSection(p.Column->FIndex, std::max(w, p.Floor));
     }
 }
 
@@ -59,6 +95,7 @@ bool DataGrid::ApplyTagWidths(int gridWidth)
             c->FShare = c->Tag() * unit;
             c->FWidth = SharedWidth(c.get());
             c->FDef.Width = c->FWidth;
+            c->FWidthFormat = DisplayFormatOf(c.get());
         }
     ApplyColumnLayout();
     EndUpdate();
@@ -119,6 +156,7 @@ void DataGrid::BestFit()
         c->FRule = TGridColumn::TWidthRule::Fit;
         c->FWidth = FittedWidth(c.get(), records, measured);
         c->FDef.Width = c->FWidth;
+        c->FWidthFormat = DisplayFormatOf(c.get());
     }
     ApplyColumnLayout();
 }
@@ -212,23 +250,46 @@ void DataGrid::ForgetMeasures()
 
 void DataGrid::ColumnsFollowRows()
 {
+    std::vector<TGridColumn*> shown;
+    for (const auto& c : FColumns)
+        if (c->Visible()) shown.push_back(c.get());
+    FollowValues(shown);
+}
+
+void DataGrid::FollowValues(const std::vector<TGridColumn*>& columns)
+{
+    for (TGridColumn* c : columns) c->FWidthFormat = DisplayFormatOf(c);
     // Detached, the list holds nothing of its own: the widths wait for the rows to come back.
     TClientDataSet* ds = Source();
     if (!ds || !ds->Active() || FSourceModel->Stale()) return;
     std::vector<int> records;
     bool sampled = false;
     QHash<QString, int> measured;
-    for (const auto& c : FColumns) {
-        if (!c->Visible()) continue;
+    for (TGridColumn* c : columns) {
         switch (c->FRule) {
         case TGridColumn::TWidthRule::Own: continue;
-        case TGridColumn::TWidthRule::Share: c->FWidth = SharedWidth(c.get()); break;
+        case TGridColumn::TWidthRule::Share: c->FWidth = SharedWidth(c); break;
         case TGridColumn::TWidthRule::Fit:
             if (!sampled) records = BestFitSample();
             sampled = true;
-            c->FWidth = FittedWidth(c.get(), records, measured);
+            c->FWidth = FittedWidth(c, records, measured);
             break;
         }
         c->FDef.Width = c->FWidth;
     }
+}
+
+void DataGrid::FollowDisplayFormats()
+{
+    if (Updating() || FApplyingLayout) return;
+    std::vector<TGridColumn*> changed;
+    for (const auto& c : FColumns)
+        if (c->Visible() && c->FWidthFormat != DisplayFormatOf(c.get())) changed.push_back(c.get());
+    if (changed.empty()) return;
+    FollowValues(changed);
+    ApplyColumnLayout();  // also the floors of stretched columns, as their numbers now show
+    // The texts changed with the formats wherever they show, not only where this paint goes.
+    FView->viewport()->update();
+    FView->horizontalHeader()->viewport()->update();
+    FFooter->update();
 }

@@ -657,9 +657,22 @@ private slots:
     }
 
     // The same for columns stretched to the grid's width: a column keeps what its numbers
-    // need and the grid scrolls; wide enough, the columns fill the grid exactly.
+    // need, and the other columns share what is left in proportion, so the grid scrolls only
+    // where the numbers alone are wider than it (an amount is never pushed out of sight by a
+    // text that could give way); where they fit, the columns fill the grid exactly.
+    void stretchedColumnsNeverNarrowerThanTheirNumbers_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("numbersFit");  // the numbers' widths alone fit in the grid
+        QTest::newRow("the numbers and a little more") << 900 << true;
+        QTest::newRow("narrower than the numbers") << 450 << false;
+        QTest::newRow("wide") << 2600 << true;
+    }
+
     void stretchedColumnsNeverNarrowerThanTheirNumbers()
     {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, numbersFit);
         TClientDataSet ds;
         LoadBasket(ds, 3, 14294.77);
         DataGrid g;
@@ -668,18 +681,93 @@ private slots:
         o.ColumnAutoWidth = true;
         g.SetOptions(o);
         g.SetDataSet(&ds);
-        g.resize(900, 300);
+        g.resize(gridWidth, 300);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
-        QCOMPARE(NumbersNotWhole(g), QStringList());
         QTableView* v = g.View();
-        QTRY_VERIFY(v->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(g.ColumnByName("STOKADI")->Width() < 291);  // a text is stretched (here: narrowed) as before
-        g.resize(2600, 300);
-        QTRY_COMPARE(v->horizontalScrollBar()->maximum(), 0);
-        int total = 0;
-        for (TGridColumn* c : g.VisibleColumns()) total += c->Width();
-        QCOMPARE(total, v->viewport()->width());
+        QTRY_VERIFY(v->horizontalScrollBar()->isVisible() != numbersFit);
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        int numbers = 0, total = 0, floored = 0;
+        for (TGridColumn* c : g.VisibleColumns()) {
+            numbers += g.NumbersWidth(c);
+            total += c->Width();
+            QVERIFY(c->Width() >= g.NumbersWidth(c));
+            if (c->Width() == g.NumbersWidth(c) && c->Width() > 0) ++floored;
+        }
+        const int room = v->viewport()->width();
+        QCOMPARE(numbers <= room, numbersFit);
+        if (numbersFit) {
+            QCOMPARE(total, room);  // the columns fill the grid, nothing out of sight
+            QCOMPARE(v->horizontalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(total > room);  // the numbers whole, the texts their shares, and the grid scrolls
+            QVERIFY(v->horizontalScrollBar()->maximum() > 0);
+            QVERIFY(g.ColumnByName("STOKADI")->Width() > 0);
+        }
+        if (gridWidth < 1000) {
+            QVERIFY(floored >= 4);  // the date and the amounts, at what they need
+            QVERIFY(g.ColumnByName("STOKADI")->Width() < 291);  // a text is narrowed for them
+        }
+    }
+
+    // A form may give a field its display format after the columns were fitted to its values
+    // or given their shares (the invoice detail fits, then formats): a column whose values'
+    // display changes follows the values as they now show, before they are painted, whether
+    // the grid is shown yet or not; its amounts and its footer's sum show whole.
+    void aColumnFollowsTheFormatItsValuesAreGiven_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("whileShown");
+        for (const char* rule : {"fit", "share", "stretched"})
+            for (const bool shown : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(rule).arg(shown ? "while shown" : "before shown")))
+                    << QString::fromLatin1(rule) << shown;
+    }
+
+    void aColumnFollowsTheFormatItsValuesAreGiven()
+    {
+        QFETCH(QString, rule);
+        QFETCH(bool, whileShown);
+        dbx::TDBXTable t;
+        t.AddColumn("ADI", dbx::TFieldType::String, 100);
+        t.AddColumn("TUTAR", dbx::TFieldType::Float);
+        for (const double v : {1234567.89, 9447.93, 26.14}) {
+            const auto r = t.AppendRow();
+            t.SetString(r, 0, QStringLiteral("FREN BALATASI ÖN TAKIM SERAMİK, SENSÖRLÜ, ARKA AKS İÇİN, 4 PARÇA"));
+            t.SetFloat(r, 1, v);
+        }
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        DataGrid g;
+        TGridOptions o;
+        o.FilterButtons = false;
+        o.Footer = true;
+        o.ColumnAutoWidth = rule == QLatin1String("stretched");
+        g.SetOptions(o);
+        g.AddColumns({{.Name = "ADI", .Field = "ADI", .Caption = "Açıklama", .Tag = 20},
+                      {.Name = "TUTAR", .Field = "TUTAR", .Caption = "T", .Tag = 1, .Kind = K::Number}});
+        g.SetFooterSummaries({{.Column = "TUTAR", .Kind = TSummaryKind::Sum}});
+        g.SetDataSet(&ds);
+        g.resize(420, 300);
+        if (rule == QLatin1String("share"))
+            QVERIFY(g.ApplyTagWidths(420));  // a share of 18 pixels: the amounts' width as they show unformatted
+        else
+            g.BestFit();
+        const auto format = [&ds] { ds.FieldByName(QStringLiteral("TUTAR"))->SetDisplayFormat(QStringLiteral("#,###,##0.00")); };
+        if (!whileShown) format();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        if (whileShown) {
+            format();
+            g.View()->viewport()->repaint();  // the next paint, whatever asks for it
+        }
+        QStringList notWhole;
+        for (int row = 0; row < 3; ++row)
+            if (!g.ShownCell(row, "TUTAR").Hint.isEmpty()) notWhole << g.CellText(row, "TUTAR");
+        if (!g.ShownFooterCell("TUTAR").Hint.isEmpty()) notWhole << QStringLiteral("footer ") + g.FooterText("TUTAR");
+        QCOMPARE(notWhole, QStringList());
+        QCOMPARE(g.ShownCell(0, "TUTAR").Text, QStringLiteral("1.234.567,89"));
+        QCOMPARE(g.ShownFooterCell("TUTAR").Text, QStringLiteral("1.244.041,96"));
     }
 
     void columnsStretchToTheGridsWidth()
