@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -569,9 +570,9 @@ const TGridSummary* DataGrid::FindSummary(const std::vector<TGridSummary>& list,
     return nullptr;
 }
 
-QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& records) const
+DataGrid::TSummaryOf DataGrid::Summarize(const TGridSummary& s, const std::vector<int>& records) const
 {
-    if (s.Kind == TSummaryKind::Count) return QVariant(qlonglong(records.size()));
+    if (s.Kind == TSummaryKind::Count) return {QVariant(qlonglong(records.size())), QString()};
     QString field = s.Field;
     if (field.isEmpty()) {
         const TGridColumn* c = ColumnByName(s.Column);
@@ -579,37 +580,53 @@ QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& r
         field = c ? c->FieldName() : s.Column;
     }
     const int fi = FSourceModel->FieldIndex(field);
-    if (fi < 0 || !Source()) return QVariant();
+    if (fi < 0 || !Source()) return {};
     const auto& t = Source()->Table();
     double sum = 0, lo = 0, hi = 0;
     qint64 n = 0;
     for (int r : records) {
-        if (r >= t.RowCount() || t.IsNull(r, fi)) continue;
+        if (r >= t.RowCount() || t.IsNull(r, fi)) continue;  // an empty cell holds no amount
+        // A value that is no number is not left out: a sum without it would read as the
+        // sum of every row. The summary is none, and says why.
         double v = 0;
         try {
             v = t.AsFloat(r, fi);
-        } catch (const Exception&) {
-            continue;  // text that is no number counts for nothing
+        } catch (const Exception& e) {
+            return {QVariant(), e.Message()};
         }
+        if (!std::isfinite(v))
+            return {QVariant(), QStringLiteral("'%1' is not a valid floating point value").arg(FormatFloat(QString(), v))};
         if (n == 0) lo = hi = v;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         sum += v;
         ++n;
     }
+    if (n == 0) return {};  // nothing to add: an empty footer
     switch (s.Kind) {
-    case TSummaryKind::Sum: return n ? QVariant(sum) : QVariant();  // nothing to add: an empty footer
-    case TSummaryKind::Average: return n ? QVariant(sum / double(n)) : QVariant();
-    case TSummaryKind::Min: return n ? QVariant(lo) : QVariant();
-    case TSummaryKind::Max: return n ? QVariant(hi) : QVariant();
+    case TSummaryKind::Sum: return {QVariant(sum), QString()};
+    case TSummaryKind::Average: return {QVariant(sum / double(n)), QString()};
+    case TSummaryKind::Min: return {QVariant(lo), QString()};
+    case TSummaryKind::Max: return {QVariant(hi), QString()};
     case TSummaryKind::Count: break;
     }
-    return QVariant();
+    return {};
+}
+
+QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& records) const
+{
+    return Summarize(s, records).Value;
 }
 
 QString DataGrid::SummaryText(const TGridSummary& s, const std::vector<int>& records) const
 {
-    const QVariant v = SummaryValue(s, records);
+    return SummaryText(s, Summarize(s, records));
+}
+
+QString DataGrid::SummaryText(const TGridSummary& s, const TSummaryOf& sum) const
+{
+    if (!sum.Fault.isEmpty()) return QStringLiteral("###");
+    const QVariant& v = sum.Value;
     if (!v.isValid()) return QString();
     if (s.Kind == TSummaryKind::Count) return QString::number(v.toLongLong());
     if (!s.Format.isEmpty()) return FormatFloat(s.Format, v.toDouble());

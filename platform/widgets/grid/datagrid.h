@@ -283,7 +283,7 @@ public:
     // ---- summaries
     void SetFooterSummaries(const std::vector<TGridSummary>& s);
     void SetGroupSummaries(const std::vector<TGridSummary>& s);
-    QString FooterText(const QString& column) const;          // "" when no summary there
+    QString FooterText(const QString& column) const;          // "" when no summary there; "###" when none can be made
     QVariant FooterValue(const QString& column) const;
     QString GroupFooterText(int group, const QString& column) const;
 
@@ -324,7 +324,8 @@ public:
     // "###", never some of its digits (a code of digits, left-aligned, is a text); the tool
     // tip of a cell so shown is its whole text (plain text), and none ("") where the text
     // fits. The same for group footer rows, and for the footer row by column
-    // (ShownFooterCell); a group row shows its caption across the row, under any column (no
+    // (ShownFooterCell), where a summary that cannot take every row shows "###" and why as
+    // its tool tip; a group row shows its caption across the row, under any column (no
     // tool tip). A cell its hook draws has no text here, and the tool tip its column's hint
     // gives.
     // A text longer than kShownChars (label.h) is measured and shown by its beginning and
@@ -362,6 +363,9 @@ public:
     QVariant RecordValue(int record, const TGridColumn* column) const;
     QVariant RecordValue(int record, const QString& fieldName) const;
     QString RecordText(int record, const QString& fieldName) const;
+    // A summary over records. A value among them that is no number (a text that is none, a
+    // value that is not finite) leaves no summary: no value, and the text "###" (an empty
+    // cell holds no amount and is left out).
     QString SummaryText(const TGridSummary& s, const std::vector<int>& records) const;
     QVariant SummaryValue(const TGridSummary& s, const std::vector<int>& records) const;
 
@@ -392,6 +396,14 @@ private:
     void OnCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     void OnRecordCursorMoved(int record);
     const TGridSummary* FindSummary(const std::vector<TGridSummary>& list, const TGridColumn* c) const;
+    // A summary, or why there is none: the conversion error of its first value that is no
+    // number (the cells show "###" with it as their tool tip).
+    struct TSummaryOf {
+        QVariant Value;
+        QString Fault;
+    };
+    TSummaryOf Summarize(const TGridSummary& s, const std::vector<int>& records) const;
+    QString SummaryText(const TGridSummary& s, const TSummaryOf& sum) const;
     TClientDataSet* Source() const;  // the bound dataset or the unbound rows
     TGridRows& Rows() const;         // filter, sort and groups of the view
     std::vector<int> BestFitSample() const;  // the records a best fit measures

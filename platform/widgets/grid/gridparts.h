@@ -32,6 +32,9 @@ struct TCellText {
     QRect Area;
     int Flags = 0;
     bool Number = false;
+    // Why the cell has no value to show (a summary over a value that is no number): it shows
+    // "###" at any width and this as its tool tip.
+    QString Fault;
 };
 
 // The width of `t` on one line in `font`, or a pixel or two more: what a cell needs to show it
@@ -52,6 +55,7 @@ bool ShowsAsNumber(const TCellText& cell);
 // beginning only (ShownPart), and always shows that it is cut: a text of megabytes costs
 // what a short one does (the value itself stays whole in the data, the export and a copy).
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
+// A cell with a Fault shows "###", cut.
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 
 // The part of `r` between the columns `left` and `right` (inclusive): where a cell lies
@@ -62,7 +66,8 @@ QRect Between(const QRect& r, int left, int right);
 void DrawCellText(QPainter* p, const TCellText& cell);
 
 // The tool tip of a cell that FittedText showed (`cut`): none where the text fits, else the
-// whole text, or of a text longer than kShownChars its beginning and an ellipsis.
+// whole text, or of a text longer than kShownChars its beginning and an ellipsis; of a cell
+// with a Fault, the fault.
 QString CellHint(const TCellText& cell, bool cut);
 
 // Shows the tool tip `whole` (a cell's CellHint), as plain text; none for "".

@@ -972,6 +972,90 @@ private slots:
         QCOMPARE(g.FooterText("colMiktar"), QString());
     }
 
+    // A summary that cannot take every row (a value that is no number: a text that is none,
+    // a value that is not finite) is never shown as a number, which would read as the sum of
+    // every row: the footer and the group footer show "###" with the platform's conversion
+    // error as their tool tip, and give no value (the export writes none). Empty cells hold
+    // no amount and are left out; a count counts every row.
+    void aSummaryThatCannotTakeEveryRowShowsNoNumber_data()
+    {
+        QTest::addColumn<bool>("texts");        // the amounts come as texts (a String field)
+        QTest::addColumn<QVariantList>("values");  // invalid: an empty cell
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("hint");
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        const QString sum = QStringLiteral("14.062,99");
+        const auto notNumber = [](const char* t) { return QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(t)); };
+        QTest::newRow("texts that are numbers") << true << QVariantList{"815.32", "13247.67"} << int(TSummaryKind::Sum) << sum << "";
+        QTest::newRow("empty cells left out") << false << QVariantList{815.32, QVariant(), 13247.67} << int(TSummaryKind::Sum) << sum << "";
+        const std::pair<TSummaryKind, const char*> kinds[] = {
+            {TSummaryKind::Sum, "sum"}, {TSummaryKind::Average, "average"}, {TSummaryKind::Min, "least"}, {TSummaryKind::Max, "greatest"}};
+        for (const auto& [kind, name] : kinds)
+            QTest::newRow(qPrintable(QStringLiteral("a text that is no number, %1").arg(QLatin1String(name))))
+                << true << QVariantList{"815.32", "13.247,67", "10"} << int(kind) << "###" << notNumber("13.247,67");
+        QTest::newRow("a text that is no number, counted") << true << QVariantList{"815.32", "13.247,67"} << int(TSummaryKind::Count) << "2" << "";
+        QTest::newRow("not a number") << false << QVariantList{815.32, nan} << int(TSummaryKind::Sum) << "###" << notNumber("NAN");
+        QTest::newRow("infinite") << false << QVariantList{-inf, 1.0} << int(TSummaryKind::Min) << "###" << notNumber("-INF");
+    }
+
+    void aSummaryThatCannotTakeEveryRowShowsNoNumber()
+    {
+        QFETCH(bool, texts);
+        QFETCH(QVariantList, values);
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        QFETCH(QString, hint);
+        dbx::TDBXTable t;
+        t.AddColumn("GRUP", dbx::TFieldType::String, 10);
+        t.AddColumn("TUTAR", texts ? dbx::TFieldType::String : dbx::TFieldType::Float, 40);
+        // Every value in group "A" with a number of group "B" after it: "B" always sums.
+        for (const QVariant& v : values) {
+            const auto r = t.AppendRow();
+            t.SetString(r, 0, QStringLiteral("A"));
+            if (v.isValid()) t.SetValue(r, 1, v);
+        }
+        const auto b = t.AppendRow();
+        t.SetString(b, 0, QStringLiteral("B"));
+        t.SetValue(b, 1, texts ? QVariant(QStringLiteral("5")) : QVariant(5.0));
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        DataGrid g;
+        TGridOptions o;
+        o.Footer = true;
+        o.GroupFooters = true;
+        g.SetOptions(o);
+        g.AddColumns({{.Name = "GRUP", .Field = "GRUP", .Width = 60},
+                      {.Name = "TUTAR", .Field = "TUTAR", .Width = 200, .Kind = K::Number}});
+        const TGridSummary summary{.Column = "TUTAR", .Kind = TSummaryKind(kind), .Format = "#,###,##0.00"};
+        g.SetGroupSummaries({summary});
+        g.SetDataSet(&ds);
+        g.SetGroupColumn("GRUP");
+        g.resize(400, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.SetFooterSummaries({summary});  // over group "B" too: it fails where "A" fails
+        const bool fails = shown == QLatin1String("###");
+        const DataGrid::TShownCell footer = g.ShownFooterCell("TUTAR");
+        QCOMPARE(footer.Text == QLatin1String("###"), fails);
+        QCOMPARE(footer.Hint, hint);
+        QCOMPARE(g.FooterValue("TUTAR").isValid(), !fails);
+        QVERIFY(!fails || g.FooterText("TUTAR") == QLatin1String("###"));
+        // The footer paints no digits of a failed sum.
+        const QStringList painted = PaintedTexts(g.FooterWidget());
+        QCOMPARE(painted.filter(QRegularExpression(QStringLiteral("\\d"))).isEmpty(), fails);
+        // The group footers: group "A"'s as the data says, group "B"'s its own number.
+        int footerOfA = -1, footerOfB = -1;
+        for (int row = 0; row < g.ViewRowCount(); ++row)
+            if (!g.IsDataRow(row) && !g.IsGroupRow(row)) (footerOfA < 0 ? footerOfA : footerOfB) = row;
+        QVERIFY(footerOfA >= 0 && footerOfB > footerOfA);
+        const DataGrid::TShownCell ofA = g.ShownCell(footerOfA, "TUTAR");
+        QCOMPARE(ofA.Text, shown);
+        QCOMPARE(ofA.Hint, hint);
+        QCOMPARE(g.GroupFooterText(0, "TUTAR"), shown);
+        QVERIFY(g.ShownCell(footerOfB, "TUTAR").Text.contains(QLatin1Char(kind == int(TSummaryKind::Count) ? '1' : '5')));
+    }
+
     void groupingWithGroupFootersAndCollapse()
     {
         TClientDataSet ds;
