@@ -197,7 +197,17 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
 DataGrid::~DataGrid()
 {
+    // A grid that is going away fits, measures and tells nothing: its form may already have
+    // freed what the columns read (an image list that is a member of the form goes before
+    // the form's child widgets) and its handlers read the form. Letting go of the dataset
+    // below resets the source model, which would rebuild the rows and fit the columns again:
+    // the grid hears nothing of its parts any more and says nothing.
+    blockSignals(true);
     FView->viewport()->removeEventFilter(this);
+    QObject::disconnect(FSourceModel, nullptr, this, nullptr);
+    QObject::disconnect(FView, nullptr, this, nullptr);
+    QObject::disconnect(FView->selectionModel(), nullptr, this, nullptr);
+    QObject::disconnect(FView->horizontalHeader(), nullptr, this, nullptr);
     FSourceModel->SetDataSet(nullptr);
     // The view, its headers and the footer read the columns while they go: they go first.
     delete FView;

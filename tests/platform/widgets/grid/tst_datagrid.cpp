@@ -1911,6 +1911,38 @@ private slots:
         QVERIFY(painted.join(QString()).contains(QStringLiteral("Açıklama : BUJİ")));
     }
 
+    // A grid that is going away fits, measures and tells nothing: its form may already have
+    // freed what the grid reads (the state pictures' list, a member of the form, goes before
+    // the form's child widgets), and its handlers may read the form. Destroyed with its
+    // columns fitted to a list it still shows, the grid resizes no column and reports no
+    // focus change on the way.
+    void aGridThatIsGoingAwayFitsNothing()
+    {
+        struct TForm : QWidget {
+            std::unique_ptr<TImageList> Durum = std::make_unique<TImageList>(16, 16);
+            DataGrid* Grid = new DataGrid(this);
+        };
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        int resized = 0, focus = 0;
+        {
+            auto form = std::make_unique<TForm>();
+            DataGrid* g = form->Grid;
+            FixtureColumns(*g);
+            StatePictures(*g, *form->Durum);
+            g->SetDataSet(&ds);
+            g->BestFit();  // every column follows the rows from now on
+            form->resize(800, 400);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QObject::connect(g->View()->horizontalHeader(), &QHeaderView::sectionResized, [&resized] { ++resized; });
+            QObject::connect(g, &DataGrid::FocusedRecordChanged, [&focus] { ++focus; });
+            form.reset();
+        }
+        QCOMPARE(resized, 0);
+        QCOMPARE(focus, 0);
+    }
+
     void popupMenuAndFormColours()
     {
         QCOMPARE(ColorFromTColor(14461583), QColor(0x8F, 0xAA, 0xDC));
