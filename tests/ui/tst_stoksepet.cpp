@@ -257,6 +257,8 @@ private Q_SLOTS:
     void bozukAnahtarlaHicbirSeyGitmez_data();
     void bozukAnahtarlaHicbirSeyGitmez();
     void bozukAnahtarlaGonderGorulenleriGonderir();
+    void bozukKargoFirmasiGonderilmez_data();
+    void bozukKargoFirmasiGonderilmez();
     void onayListeleriSunucuHatasi();
     void excelKaydet();
 
@@ -318,7 +320,8 @@ void TstStokSepet::cleanup()
     delete F;
     F = nullptr;
     Kutular.reset();
-    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "YenilerVer2", "KampanyaliVer2", "SiparisKaydet"}) {
+    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "YenilerVer2", "KampanyaliVer2", "SiparisKaydet",
+                          "KargolarVer"}) {
         S().ClearCanned(m);
         S().ClearFault(m);
     }
@@ -1924,6 +1927,58 @@ void TstStokSepet::bozukAnahtarlaGonderGorulenleriGonderir()
     }
     QCOMPARE(giden, isaretli);
     QCOMPARE(FormatFloat(QStringLiteral("#,###,##0.00"), tutar), gorulen);
+}
+
+// The cargo company's number that the order is sent with cannot be read, or its row is not
+// found again by its name: "Evet" shows the error, the dialog stays open and no order is
+// sent. It used to send the order with company 0.
+void TstStokSepet::bozukKargoFirmasiGonderilmez_data()
+{
+    QTest::addColumn<QVariant>("sirano");
+    QTest::addColumn<QVariant>("adi");
+    QTest::addColumn<QString>("alan");  // named by the error
+    QTest::newRow("SIRANO a text") << QVariant(QStringLiteral("No 1")) << QVariant(QStringLiteral("ARAS")) << QStringLiteral("SIRANO");
+    QTest::newRow("SIRANO null") << QVariant() << QVariant(QStringLiteral("ARAS")) << QStringLiteral("SIRANO");
+    QTest::newRow("ADI null: not found by its name") << QVariant(1) << QVariant() << QStringLiteral("ADI");
+}
+
+void TstStokSepet::bozukKargoFirmasiGonderilmez()
+{
+    QFETCH(QVariant, sirano);
+    QFETCH(QVariant, adi);
+    QFETCH(QString, alan);
+    S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}})); });
+    S().SetCanned("KargolarVer", [sirano, adi](TCall& c) {
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("SIRANO"), sirano.typeId() == QMetaType::QString ? FT::String : FT::Integer);
+        t.AddColumn(QStringLiteral("ADI"), FT::String);
+        t.AddColumn(QStringLiteral("UYARI"), FT::String);
+        t.AppendRow();
+        t.SetValue(0, 0, sirano);
+        t.SetValue(0, 1, adi);
+        c.ResultTable(t);
+    });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    int sonuc = -1, secili = -1;
+    F->ModalGoster = [&](QDialog* d) {
+        auto* o = qobject_cast<TONAYSIP*>(d);
+        if (!o) return int(QDialog::Rejected);
+        o->show();
+        o->boxkargo->SetItemIndex(0);
+        secili = o->kargocombo->currentIndex();  // the only company, chosen by itself
+        QTest::mouseClick(o->Button1, Qt::LeftButton);
+        sonuc = o->result();
+        return sonuc;
+    };
+    QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
+    QCOMPARE(secili, 1);
+    QCOMPARE(sonuc, int(QDialog::Rejected));  // still open when Evet had been clicked
+    QCOMPARE(S().CallCount("SiparisKaydet"), 0);
+    QCOMPARE(Kutular->Count(), 1);
+    const auto kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(kutu.Text.contains(alan), qPrintable(kutu.Text));
 }
 
 void TstStokSepet::onayListeleriSunucuHatasi()
