@@ -1,5 +1,10 @@
 // Main window: the order movements (one stock item or all) and the stock movements of an
 // item, opened from the stock list and the previous orders.
+//
+// Decisions taken here:
+// - The focused item's stock number is read strictly (zui::HucreTamSayi): one that is no
+//   number, null or missing is a conversion error and nothing is asked of the server. Read
+//   as 0 it would ask for the movements of every item and show them as this item's.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -12,6 +17,7 @@
 #include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/hareket_stoku.h"
+#include "ui/hucredegeri.h"
 #include "ui/tumsiparislerU.h"
 
 #include <memory>
@@ -19,7 +25,8 @@
 void TForm1::S3Click()
 {
     if (cxGrid1DBTableView1->FocusedRowIndex() < 0) return;
-    SiparisHareketleriGoster(cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt());
+    SiparisHareketleriGoster(
+        zui::HucreTamSayi(cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")), QStringLiteral("STOK_STOKNO")));
 }
 
 void TForm1::T1Click()
@@ -51,7 +58,8 @@ void TForm1::StokHareketleri1Click()
 void TForm1::StokHareketleriGoster()
 {
     if (cxGrid1DBTableView1->FocusedRowIndex() < 0) return;
-    const int stokno = cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
+    const int stokno =
+        zui::HucreTamSayi(cxGrid1DBTableView1->FocusedValue(QStringLiteral("STOK_STOKNO")), QStringLiteral("STOK_STOKNO"));
     std::optional<dbx::TDataPacket> paket;
     {
         std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());

@@ -9,6 +9,8 @@
 // - The work part reads the server's rows into a packet of its own; the completion puts
 //   the packet into ONCEKILER on the main thread. A failure before the copy leaves
 //   ONCEKILER as it was.
+// - An order number is read strictly (zui::HucreTamSayi): one that cannot be read opens
+//   no order.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -27,6 +29,7 @@
 #include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/ayrinti_siparisu.h"
+#include "ui/hucredegeri.h"
 #include "ui/kolontablosu.h"
 
 #include <QAction>
@@ -169,7 +172,8 @@ void TForm1::cxGridDBTableView2DblClick()
 void TForm1::S1Click()
 {
     if (cxGridDBTableView2->FocusedRowIndex() < 0) return;
-    const int n = cxGridDBTableView2->FocusedValue(QStringLiteral("IDNO")).toInt();
+    // An order number that cannot be read opens nothing: no order 0 with zero totals.
+    const int n = zui::HucreTamSayi(cxGridDBTableView2->FocusedValue(QStringLiteral("IDNO")), QStringLiteral("IDNO"));
     std::unique_ptr<Tayrinti_siparis> d(new Tayrinti_siparis(this));
     SiparisAyrintisiAl(d->sepet, n);
     SiparisDipAl(d->asagi, n);

@@ -143,6 +143,10 @@ private Q_SLOTS:
     void stokHareketleri();
     void siparisHareketleriHatasi();
 
+    // keys that cannot be read
+    void bozukAnahtarBelgeAcmaz_data();
+    void bozukAnahtarBelgeAcmaz();
+
     // the dialogs' Excel export
     void excelKaydet_data();
     void excelKaydet();
@@ -1286,6 +1290,70 @@ void TstOncekiEkstre::siparisHareketleriHatasi()
     F->T1->trigger();
     QCOMPARE(AcilanSayisi, 0);
     QCOMPARE(Kutular->Count(), 1);
+}
+
+// The key of the focused row (an order's, a document's or an item's number) arrives as a
+// text that is no number, as a null or not at all: the road shows the conversion error
+// naming the field and asks the server for nothing. Read as 0 these opened "order 0" and
+// "invoice 0" with zero totals, and listed the movements of every item as this item's.
+void TstOncekiEkstre::bozukAnahtarBelgeAcmaz_data()
+{
+    QTest::addColumn<QString>("yol");
+    QTest::addColumn<QString>("bozukluk");
+    for (const char* yol : {"Siparişi İncele", "Hareket İncele (fatura)", "Hareket İncele (tahsilat)", "Siparişleri Göster",
+                            "Stok Hareketleri"})
+        for (const char* b : {"yazi", "bos", "yok"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(yol), QLatin1String(b))))
+                << QString::fromUtf8(yol) << QString::fromLatin1(b);
+}
+
+void TstOncekiEkstre::bozukAnahtarBelgeAcmaz()
+{
+    QFETCH(QString, yol);
+    QFETCH(QString, bozukluk);
+    const bool onceki = yol.startsWith(QStringLiteral("Sipariş")) && !yol.contains(QStringLiteral("Göster"));
+    const bool ekstre = yol.startsWith(QStringLiteral("Hareket"));
+    const QString alan = onceki || ekstre ? QStringLiteral("IDNO") : QStringLiteral("STOK_STOKNO");
+    // The key column: a text, an integer column holding a null, or another column in its place.
+    const QByteArray ad = bozukluk == QLatin1String("yok") ? QByteArray("BASKA") : alan.toLatin1();
+    const FT tip = bozukluk == QLatin1String("yazi") ? FT::String : FT::Integer;
+    const QVariant deger = bozukluk == QLatin1String("yazi") ? QVariant(QStringLiteral("No 10001")) : QVariant();
+    if (onceki) {
+        S().SetCanned("OncekiSiparisler", [ad, tip, deger](TCall& c) {
+            c.ResultTable(Tablo({{ad.constData(), tip}, {"VERENINNOTU", FT::String}, {"ALANNOTU", FT::String}},
+                                {{deger, QStringLiteral("a"), QStringLiteral("b")}}));
+        });
+        SekmeGoster(F->sonceki);
+        F->cxGridDBTableView2->SetFocusedRowIndex(0);
+    } else if (ekstre) {
+        const QString tur = yol.contains(QStringLiteral("fatura")) ? QStringLiteral("Satış Faturası") : QStringLiteral("Tahsilat");
+        S().SetCanned("CariEkstreVer", [ad, tip, deger, tur](TCall& c) {
+            c.ResultTable(Tablo({{"TURADI", FT::String}, {ad.constData(), tip}, {"BORC", FT::Float}, {"ALACAK", FT::Float},
+                                 {"BAKIYE", FT::Float}, {"D", FT::String}},
+                                {{tur, deger, 100.0, 0.0, 0.0, QString()}}));
+        });
+        SekmeGoster(F->sccariekstre);
+        F->cxGridDBTableView4->SetFocusedRowIndex(0);
+    } else {
+        F->stok->SetTable(Tablo({{ad.constData(), tip}, {"ADI", FT::String}}, {{deger, QStringLiteral("ÖN FREN BALATASI")}}));
+        F->cxGrid1DBTableView1->SetFocusedRowIndex(0);
+    }
+    QCOMPARE(Kutular->Count(), 0);
+    S().ClearCalls();
+    if (onceki)
+        F->S1->trigger();
+    else if (ekstre)
+        F->H1->trigger();
+    else if (yol == QLatin1String("Siparişleri Göster"))
+        F->S3->trigger();
+    else
+        F->StokHareketleri1->trigger();
+    QCOMPARE(AcilanSayisi, 0);
+    QCOMPARE(int(S().Calls().size()), 0);
+    QCOMPARE(Kutular->Count(), 1);
+    const auto kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(kutu.Text.contains(alan), qPrintable(kutu.Text));
 }
 
 void TstOncekiEkstre::excelKaydet_data()
