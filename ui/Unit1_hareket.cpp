@@ -5,6 +5,8 @@
 // - The focused item's stock number is read strictly (zui::HucreTamSayi): one that is no
 //   number, null or missing is a conversion error and nothing is asked of the server. Read
 //   as 0 it would ask for the movements of every item and show them as this item's.
+// - A stock-movements answer that is a table without columns is a broken answer: its
+//   error reaches the default error display and no dialog opens, as for a server error.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -18,6 +20,7 @@
 #include "server/utils.h"
 #include "ui/hareket_stoku.h"
 #include "ui/hucredegeri.h"
+#include "ui/okuyucukopya.h"
 #include "ui/tumsiparislerU.h"
 
 #include <memory>
@@ -64,7 +67,9 @@ void TForm1::StokHareketleriGoster()
     {
         std::unique_ptr<TSQLConnection> con(bagc->CloneConnection());
         paket = SunucuCagir(con.get(), TAcilis::Sessiz,
-                            [&](TServerMethods1Client& px) { return px.StokHareketVer(sbilgi->CARINO(), stokno); });
+                            [&](TServerMethods1Client& px) {
+                                return zui::KolonluPaket(px.StokHareketVer(sbilgi->CARINO(), stokno), "StokHareketVer");
+                            });
     }
     if (!paket) return;
     std::unique_ptr<Thareket_stok> d(Thareket_stok::Ac(this, std::move(*paket)));

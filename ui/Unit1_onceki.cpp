@@ -11,6 +11,8 @@
 //   ONCEKILER as it was.
 // - An order number is read strictly (zui::HucreTamSayi): one that cannot be read opens
 //   no order.
+// - A table without columns is a broken answer like any other: the connection message,
+//   and the list keeps what it showed.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -31,6 +33,7 @@
 #include "ui/ayrinti_siparisu.h"
 #include "ui/hucredegeri.h"
 #include "ui/kolontablosu.h"
+#include "ui/okuyucukopya.h"
 
 #include <QAction>
 #include <QMenu>
@@ -153,7 +156,7 @@ zui::TYuklemeSonucu<dbx::TDataPacket> TForm1::OncekilerAl(TSQLConnection* con, i
     r.BaglantiYok = true;  // until the rows are in
     try {
         SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
-            r.Veri = OkuyucuPaketi(px.OncekiSiparisler(carino));
+            r.Veri = OkuyucuPaketi(zui::KolonluOkuyucu(px.OncekiSiparisler(carino), "OncekiSiparisler"));
             r.BaglantiYok = false;
         });
     } catch (...) {
