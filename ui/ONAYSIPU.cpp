@@ -1,5 +1,6 @@
 #include "ui/ONAYSIPU.h"
 #include "ui/diyalogyardimci.h"
+#include "ui/hucredegeri.h"
 
 #include "ui_ONAYSIPU.h"
 
@@ -152,9 +153,12 @@ void TONAYSIP::Button1Click()
         kargocombo->setFocus();
         return;
     }
-    // Locate takes the first company of that name, also when two share it.
-    if (kargo->Locate(QStringLiteral("ADI"), kargocombo->currentText()))
-        KN = kargo->FieldByName(QStringLiteral("SIRANO"))->AsInteger();
+    // Locate takes the first company of that name, also when two share it. A company that
+    // is not found, or whose number cannot be read, is an error and the dialog stays open:
+    // an order is never sent for a company number the list does not hold.
+    if (!kargo->Locate(QStringLiteral("ADI"), kargocombo->currentText()))
+        throw EDatabaseError(QStringLiteral("Record not found: ADI"));
+    KN = zui::HucreTamSayi(kargo->FieldByName(QStringLiteral("SIRANO"))->Value(), QStringLiteral("SIRANO"));
     td = teslimbox->ItemNumber(teslimbox->ItemIndex());
     kt = boxkargo->ItemNumber(boxkargo->ItemIndex());
     accept();
