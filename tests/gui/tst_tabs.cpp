@@ -167,6 +167,58 @@ private Q_SLOTS:
         delete p.control;
     }
 
+    // The red count is painted whole inside its own tab, selected or not, in either row:
+    // the main window's tabs on the smallest screen (two rows) and on a large one (one).
+    // The selected tab is raised by 2 pixels; its badge may rise with it, no further, so
+    // it neither reaches past the control's top edge nor over the row above.
+    void badgeLiesWhollyInsideItsTab_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("1024, first row") << 1024 << 0;
+        QTest::newRow("1024, second row") << 1024 << 8;
+        QTest::newRow("1920, first") << 1920 << 0;
+        QTest::newRow("1920, middle") << 1920 << 4;
+    }
+    void badgeLiesWhollyInsideItsTab()
+    {
+        QFETCH(int, width);
+        QFETCH(int, selected);
+        TImageList images(32, 32);
+        FillTabIcons(images);
+        Pages p = MakePages(QStringList(9, QStringLiteral("1000=Stok Listesi")), width);
+        p.control->SetImages(&images);
+        for (TTabSheet* s : p.sheets)
+            s->SetImageIndex(0);
+        p.control->SetActivePage(p.sheets[selected]);
+        QCOMPARE(p.control->RowCount(), width < 1080 ? 2 : 1);
+        const QImage img = Render(p.control);
+        // The red of a tab's column, from above the tab (where a raised badge would go)
+        // to its bottom, relative to the tab's top left corner.
+        const auto badge = [&](int tab) {
+            const QRect r = p.control->TabRect(tab);
+            QRect ink;
+            for (int y = qMax(0, r.top() - TCustomTabControl::kTabOverhang); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb c = img.pixel(x, y);
+                    if (qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            return ink.translated(-r.topLeft());
+        };
+        const QRect tab(QPoint(0, 0), p.control->TabRect(selected).size());
+        const QRect whole = badge(selected == 0 ? 1 : 0);  // the same caption, not raised
+        const QRect raised = badge(selected);
+        QVERIFY(whole.height() > 6);
+        QVERIFY(tab.contains(whole));
+        QVERIFY2(tab.contains(raised), qPrintable(QStringLiteral("badge at y %1").arg(raised.top())));
+        QCOMPARE(raised.size(), whole.size());
+        QCOMPARE(raised.left(), whole.left());
+        QVERIFY2(raised.top() >= whole.top() - 2,
+                 qPrintable(QStringLiteral("raised by %1 pixels").arg(whole.top() - raised.top())));
+        delete p.control;
+    }
+
     void plainTabControlIsPaintedByTheHookToo()
     {
         TTabControl tabs;
