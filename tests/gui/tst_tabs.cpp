@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -402,6 +403,115 @@ private Q_SLOTS:
         QCOMPARE(events, QStringList({"show3"}));
         QCOMPARE(p.control->PageCount(), 3);
         delete p.control;
+    }
+
+    // Ctrl+Tab / Ctrl+Shift+Tab: the next or previous page, wrapping around, past pages
+    // without a tab and disabled ones, each showing as a click shows it.
+    void selectNextPageSkipsAndWraps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("to");
+        // Pages 0..5; page 2 has no tab, page 4 is disabled.
+        QTest::newRow("next") << 0 << true << 1;
+        QTest::newRow("past a hidden tab") << 1 << true << 3;
+        QTest::newRow("past hidden and disabled, wrapping") << 3 << true << 5;
+        QTest::newRow("wraps to the first") << 5 << true << 0;
+        QTest::newRow("previous, wrapping to the last") << 0 << false << 5;
+        QTest::newRow("previous past disabled") << 5 << false << 3;
+        QTest::newRow("previous past hidden") << 3 << false << 1;
+    }
+    void selectNextPageSkipsAndWraps()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        QFETCH(int, to);
+        Pages p = MakePages({"A", "B", "C", "D", "E", "F"});
+        p.sheets[2]->SetTabVisible(false);
+        p.sheets[4]->SetEnabled(false);
+        p.control->SetActivePage(p.sheets[from]);
+        QStringList events;
+        for (int i = 0; i < p.sheets.size(); ++i)
+            connect(p.sheets[i], &TTabSheet::Shown, this, [&events, i] { events << QStringLiteral("show%1").arg(i); });
+        p.control->SelectNextPage(forward);
+        QCOMPARE(p.control->ActivePage(), p.sheets[to]);
+        QCOMPARE(events, QStringList{QStringLiteral("show%1").arg(to)});
+        delete p.control;
+    }
+
+    void selectNextPageWithOnePageChangesNothing()
+    {
+        Pages p = MakePages({"A", "B"});
+        p.sheets[1]->SetTabVisible(false);
+        QSignalSpy changes(p.control, &TCustomTabControl::Change);
+        p.control->SelectNextPage(true);
+        p.control->SelectNextPage(false);
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(p.control->FindNextPage(p.sheets[0], true), p.sheets[0]);
+        p.sheets[0]->SetEnabled(false);
+        QCOMPARE(p.control->FindNextPage(p.sheets[0], true), nullptr);
+        delete p.control;
+    }
+
+    // The strip takes the focus by Tab (not by a click); then the arrow keys select the
+    // tab beside (no wrapping, past disabled tabs) and Ctrl+Tab the next page; a frame
+    // shows the focus. Tab leads on into the page.
+    void tabStripFromTheKeyboard()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        Pages p = MakePages({"A", "B", "C", "D"});
+        p.control->setParent(&window);
+        p.control->setGeometry(0, 30, 800, 300);
+        auto* inPage = new QLineEdit(p.sheets[0]);
+        auto* inPage1 = new QLineEdit(p.sheets[1]);
+        p.sheets[2]->SetEnabled(false);
+        window.resize(800, 330);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+
+        const QImage unfocused = Render(p.control);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(p.control->hasFocus());
+        QVERIFY(Render(p.control) != unfocused);  // the focus frame
+
+        QTest::keyClick(p.control, Qt::Key_Left);
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);  // the first tab: nothing before it
+        QTest::keyClick(p.control, Qt::Key_Right);
+        QCOMPARE(p.control->ActivePage(), p.sheets[1]);
+        QTest::keyClick(p.control, Qt::Key_Right);
+        QCOMPARE(p.control->ActivePage(), p.sheets[3]);  // past the disabled tab
+        QTest::keyClick(p.control, Qt::Key_Right);
+        QCOMPARE(p.control->ActivePage(), p.sheets[3]);
+        QTest::keyClick(p.control, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QTest::keyClick(p.control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.control->ActivePage(), p.sheets[3]);
+        QTest::keyClick(p.control, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.control->ActivePage(), p.sheets[1]);
+        QVERIFY(p.control->hasFocus());
+
+        // Tab goes into the page shown, not into a hidden one.
+        QTest::keyClick(p.control, Qt::Key_Tab);
+        QVERIFY(inPage1->hasFocus());
+
+        // A click on a tab leaves the focus where it was.
+        before->setFocus();
+        QTest::mouseClick(p.control, Qt::LeftButton, {}, p.control->TabRect(0).center());
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QVERIFY(before->hasFocus());
+        // The page that held the focus goes out of sight: the strip takes the focus.
+        inPage->setFocus();
+        QVERIFY(inPage->hasFocus());
+        p.control->SetActivePage(p.sheets[1]);
+        QVERIFY(p.control->hasFocus());
+        // A change that does not concern the focus leaves it.
+        before->setFocus();
+        p.control->SetActivePage(p.sheets[0]);
+        QVERIFY(before->hasFocus());
     }
 
     void tabStatesTakeTheStyleColours()
