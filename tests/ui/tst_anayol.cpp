@@ -129,6 +129,7 @@ private Q_SLOTS:
     void bekleImleci();
     void ctrlTabSonrakiSekme();
     void ctrlTabGizliSekmeyiAtlar();
+    void onayKlavyeIleNotSekmesiz();
 
 private:
     void Bekle();
@@ -498,6 +499,53 @@ void TstAnaYol::ctrlTabGizliSekmeyiAtlar()
     Bekle();
     QCOMPARE(S().CallCount("YenilerVer2"), yeniler + 1);
     QCOMPARE(S().CallCount("KampanyaliVer2"), kampanya);
+}
+
+// "Sipariş Onay" from the keyboard alone: Tab from the first control to the cargo kinds,
+// Space, Tab to the company, Down, Tab into the note, the note typed, Tab on to the buttons
+// and Space on "Evet". The order the server records carries the note without a tab.
+void TstAnaYol::onayKlavyeIleNotSekmesiz()
+{
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    QVERIFY(F->sepet->RecordCount() > 0);
+    F->HepsiniSecBtn->click();
+    QStringList odaklar;  // where each key went
+    F->ModalGoster = [&](QDialog* d) {
+        auto* o = qobject_cast<TONAYSIP*>(d);
+        if (!o) return int(QDialog::Rejected);
+        o->show();
+        o->activateWindow();  // a tool window: its owner would stay the active one
+        if (!QTest::qWaitFor([o] { return QApplication::activeWindow() == o && o->focusWidget(); }))
+            return int(QDialog::Rejected);
+        const auto tus = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            odaklar << o->focusWidget()->objectName();
+            QTest::keyClick(o->focusWidget(), k, m);
+        };
+        tus(Qt::Key_Tab);    // from the first delivery kind to the first cargo kind
+        tus(Qt::Key_Space);  // chosen: its companies are loaded
+        tus(Qt::Key_Tab);
+        tus(Qt::Key_Down);   // the first company
+        tus(Qt::Key_Tab);
+        QTest::keyClicks(o->focusWidget(), QStringLiteral("Acil gelsin"));
+        tus(Qt::Key_Tab);
+        tus(Qt::Key_Tab);
+        tus(Qt::Key_Backtab, Qt::ShiftModifier);
+        tus(Qt::Key_Space);
+        return o->result();
+    };
+    S().ClearCalls();
+    Kutular->Clear();
+    F->GonderBtn->click();
+    QCOMPARE(odaklar, (QStringList{"item0", "item0", "item0", "kargocombo", "kargocombo", "aciklamagir", "Button1",
+                                   "Button2", "Button1"}));
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+    QString not_;
+    for (const standin::TRecordedCall& c : S().Calls())
+        if (c.Method == QLatin1String("SiparisKaydet"))
+            for (const standin::TRecordedValue& v : c.Params)
+                if (v.Name == QLatin1String("_aciklama")) not_ = v.Value.toString();
+    QCOMPARE(not_, QStringLiteral("Acil gelsin"));
 }
 
 QTEST_MAIN(TstAnaYol)
