@@ -217,14 +217,14 @@ void TCustomTabControl::paintEvent(QPaintEvent* event)
         FPaintRegion = QRegion();
     });
     FHook->Paint(p);
-    // The strip holds the focus: a dotted frame inside the selected tab, over whatever the
-    // hook painted there, shows where the arrow keys act.
+    // The strip holds the focus: a dotted frame just inside the selected tab's edge, clear
+    // of its picture, title and count, shows where the arrow keys act.
     if (hasFocus() && TabIndex() >= 0) {
         QPen pen(TStyleServices::TextColor(TThemedTab{FTabPosition, TTabState::Selected}));
         pen.setStyle(Qt::DotLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(TabRect(TabIndex()).adjusted(3, 3, -4, -4));
+        p.drawRect(TabRect(TabIndex()).adjusted(1, 1, -2, -2));
     }
 }
 
