@@ -17,7 +17,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QList>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <memory>
 
 namespace {
@@ -72,6 +74,23 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TS
     // A server error while filling the lists leaves the constructor; the form's own parts
     // are members and go with it.
     TeslimKargoTurleriAl();
+    SekmeSirasiKur();
+}
+
+void TONAYSIP::SekmeSirasiKur()
+{
+    // The kinds' buttons are made after the form's other controls and would come last in
+    // the Tab order, after "Hayır"; the order follows the form instead: kinds, company,
+    // note, Evet, Hayır. Qt 6.4 moves a control only forward in the focus chain, so the
+    // buttons are moved forward to follow the first group, which is in the chain for
+    // that moment only.
+    QList<QWidget*> sira{teslimbox};
+    for (RadioGroup* g : {teslimbox, boxkargo})
+        for (int i = 0; i < g->Count(); ++i) sira << g->Button(i);
+    const Qt::FocusPolicy grup = teslimbox->focusPolicy();
+    teslimbox->setFocusPolicy(Qt::TabFocus);
+    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+    teslimbox->setFocusPolicy(grup);
 }
 
 TONAYSIP::~TONAYSIP() = default;

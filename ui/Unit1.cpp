@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -330,6 +331,14 @@ void TForm1::SekmeleriOlustur() {
     StokSepetKolonlariOlustur();
 
     sPageControl1->SetActivePage(sstoklistesi);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab switch pages from anywhere in the window, as from the
+    // tab strip: the grids and the search box would otherwise keep the keys. The page's
+    // showing runs as for a click.
+    auto* sonrakiSekme = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    auto* oncekiSekme = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(sonrakiSekme, &QShortcut::activated, this, gui::Guarded([this] { sPageControl1->SelectNextPage(true); }));
+    connect(oncekiSekme, &QShortcut::activated, this, gui::Guarded([this] { sPageControl1->SelectNextPage(false); }));
 }
 
 void TForm1::MenuleriOlustur() {

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void kontroller();
     void ayniAdliFirmalardaIlki();
     void cokSatirliNot();
+    void tabNotaGirmez();
     void baglantiYoksaListelerBos();
 
 private:
@@ -409,6 +410,39 @@ void TstStokAyrinti::cokSatirliNot()
     QCOMPARE(d.aciklamagir->toPlainText(), QStringLiteral("Acil\nöğlene kadar"));
     d.boxkargo->SetItemIndex(0);
     QVERIFY(d.grab().save(ArtifactDir() + QStringLiteral("/siparis_onay.png")));
+}
+
+// Tab and Shift+Tab walk the dialog's controls from the first one, top left to bottom
+// right, through the note to the buttons and round again: the note takes no tab
+// character, neither going forward nor back.
+void TstStokAyrinti::tabNotaGirmez()
+{
+    standin::TStandinServer srv;
+    Sunucu(srv, {{1, QStringLiteral("ARAS"), QString()}, {2, QStringLiteral("MNG"), QString()}}, {});
+    auto con = Baglanti(srv);
+    TONAYSIP d(nullptr, con.get(), QString(), &Kayit, QStringLiteral("10,00"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const auto ad = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->parentWidget()->objectName() + QLatin1Char('/') + w->objectName() : QString();
+    };
+    QStringList yol;
+    for (int i = 0; i < 7; ++i) {
+        yol << ad();
+        if (QApplication::focusWidget() == d.aciklamagir) QTest::keyClicks(d.aciklamagir, QStringLiteral("Acil"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(yol, (QStringList{"teslimbox/item0", "boxkargo/item0", "GroupBox1/kargocombo", "GroupBox2/aciklamagir",
+                               "TONAYSIP/Button1", "TONAYSIP/Button2", "teslimbox/item0"}));
+    d.aciklamagir->setFocus();
+    QTest::keyClick(d.aciklamagir, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(ad(), QStringLiteral("GroupBox1/kargocombo"));
+    QTest::keyClick(d.kargocombo, Qt::Key_Tab);
+    QTest::keyClick(d.aciklamagir, Qt::Key_Tab);
+    QCOMPARE(ad(), QStringLiteral("TONAYSIP/Button1"));
+    QCOMPARE(d.aciklamagir->toPlainText(), QStringLiteral("Acil"));
+    QVERIFY(d.isVisible());
 }
 
 void TstStokAyrinti::baglantiYoksaListelerBos()
