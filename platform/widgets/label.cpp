@@ -1,15 +1,5 @@
 #include "platform/widgets/label.h"
 
-#include <algorithm>
-
-QString ShownPart(const QString& t, qsizetype most)
-{
-    if (t.size() <= most) return t;
-    qsizetype keep = std::max<qsizetype>(most - 1, 0);
-    if (keep > 0 && t.at(keep - 1).isHighSurrogate()) --keep;
-    return t.left(keep) + QChar(0x2026);
-}
-
 TLabel::TLabel(QWidget* parent, Qt::WindowFlags flags) : QLabel(parent, flags)
 {
     setTextFormat(Qt::PlainText);

@@ -16,15 +16,7 @@
 //   clear(), setNum(), a picture) is what text() then gives.
 #include <QLabel>
 
-// The most characters of one text from outside that a widget measures, lays out, paints or
-// shows as a tool tip: a few lines' worth of a cell or a label, far more than any of them
-// shows, and cheap to lay out.
-constexpr qsizetype kShownChars = 4000;
-
-// The part of `t` that is laid out: `t` itself when it is at most `most` characters long,
-// else its beginning and an ellipsis ("…"), `most` characters in all (a character outside
-// the basic plane is never split).
-QString ShownPart(const QString& t, qsizetype most = kShownChars);
+#include "platform/rtl/textcut.h"
 
 class TLabel : public QLabel {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "platform/widgets/marquee.h"
 
+#include "platform/rtl/textcut.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
@@ -35,8 +37,6 @@ public:
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
-
-const QChar kEllipsis(0x2026);
 
 bool NameChar(QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }
 
@@ -131,10 +131,7 @@ QString Marquee::BoundedText(const QString& text, TMarqueeItemStyle style)
     case TMarqueeItemStyle::Text:
         break;
     }
-    if (text.size() <= MaxTextLength)
-        return text;
-    const qsizetype cut = text.at(MaxTextLength - 1).isHighSurrogate() ? MaxTextLength - 1 : MaxTextLength;
-    return text.left(cut) + kEllipsis;
+    return ShownPart(text, MaxTextLength);
 }
 
 Marquee::Marquee(QWidget* parent) : QWidget(parent)
