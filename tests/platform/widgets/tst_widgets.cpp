@@ -541,6 +541,43 @@ private Q_SLOTS:
         QVERIFY2(item.sizeInBytes() <= qsizetype(16) << 20, qPrintable(QString::number(item.sizeInBytes())));
     }
 
+    // A news text within the bounds is taken as it came: an "&" or a "<" anywhere in it is
+    // no unfinished entity or tag to cut at, as it would be at the end of what is read of
+    // a longer text.
+    void marqueeShortMarkupIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("& near the end") << "<b>Yeni</b> R&D";
+        QTest::newRow("& at the end") << "Fren & Debriyaj &";
+        QTest::newRow("& at the start") << "&Kampanya";
+        QTest::newRow("& alone") << "&";
+        QTest::newRow("& between blanks") << "Fren & Debriyaj";
+        QTest::newRow("an entity whole") << "Fren &amp; Debriyaj";
+        QTest::newRow("an entity at the end") << "Fren &amp;";
+        QTest::newRow("an entity without its ;") << "Fren &amp";
+        QTest::newRow("a number entity") << "Fiyat &#8378;";
+        QTest::newRow("a number entity, open") << "Fiyat &#";
+        QTest::newRow("< in the middle") << "a < b";
+        QTest::newRow("< at the end") << "Fiyat <";
+        QTest::newRow("< at the start") << "<100 TL";
+        QTest::newRow("< alone") << "<";
+        QTest::newRow("< and > apart") << "a < b, c > d";
+        QTest::newRow("< and & together") << "<i>Yeni</i> a<b & c";
+        QTest::newRow("an open tag at the end") << "Kampanya <b";
+        QTest::newRow("an open comment at the end") << "Kampanya <!-- not";
+        QTest::newRow("an open style block") << "<style>b{color:red}";
+    }
+    void marqueeShortMarkupIsKeptWhole()
+    {
+        QFETCH(QString, text);
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(text, TMarqueeItemStyle::Html);
+        QCOMPARE(m.Item(0).Text, text);
+        QCOMPARE(Marquee::BoundedText(text, TMarqueeItemStyle::Html), text);
+        QVERIFY(!m.ItemImage(0).isNull());
+    }
+
     void marqueeOwnerDrawnItem()
     {
         Marquee m;
