@@ -14,6 +14,9 @@
 //   its own (the card's "district/province"), and the whole value stays the form's. What the
 //   label lays out is QLabel::text(). A text set past TLabel (through a QLabel pointer,
 //   clear(), setNum(), a picture) is what text() then gives.
+// - A label that a form cuts at its width (SetCutAtWidth) asks its layout for no width at
+//   all, so that no text widens its form, and shows one line: its text's first line,
+//   ended with "…" where the text goes on, beyond the line or beyond the label's width.
 #include <QLabel>
 
 #include "platform/rtl/textcut.h"
@@ -27,11 +30,22 @@ public:
     // The text as it was set, whole (see above).
     QString text() const;
 
+    // One line cut at the label's width (see above); off by default.
+    void SetCutAtWidth(bool cut);
+    bool CutAtWidth() const { return FCutAtWidth; }
+
 public slots:
-    // Shows ShownPart(text); text() keeps the whole of it.
+    // Shows ShownPart(text) (of a label cut at its width, its first line); text() keeps
+    // the whole of it.
     void setText(const QString& text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QString FWhole;  // the text set, where the label lays out only its beginning
+    QString Shown(const QString& text) const;
+
+    QString FWhole;  // the text set, where the label lays out only a part of it
     QString FShown;  // what the label was then given: text() knows it by its data
+    bool FCutAtWidth = false;
 };

@@ -22,8 +22,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPaintEngine>
 #include <QTextDocument>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -99,6 +101,47 @@ public:
 
 private:
     QLocale FOld;
+};
+
+// A paint device that keeps the texts painted on it and draws nothing: what a widget's
+// painting hands to the painter, read back.
+class TTextRecorder : public QPaintDevice {
+public:
+    explicit TTextRecorder(QSize size) : FSize(size) {}
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+    QString Text() const { return FEngine.Texts.join(QString()); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return FSize.width();
+        case PdmHeight: return FSize.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        TEngine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { Texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList Texts;
+    };
+    QSize FSize;
+    mutable TEngine FEngine;
 };
 
 } // namespace
@@ -354,6 +397,54 @@ private Q_SLOTS:
         QCOMPARE(static_cast<QLabel&>(label).text(), exact);
         QCOMPARE(ShownPart(QStringLiteral("ab") + QString::fromUcs4(U"😀").repeated(3), 4),
                  QStringLiteral("ab") + QChar(0x2026));  // a character outside the basic plane is not split
+    }
+
+    // A label that its form cuts at its width: no text widens the form, the text shows on
+    // one line, cut with "…" where it goes on (beyond the width or the first line), and
+    // text() keeps the whole.
+    void labelCutAtWidthNeverWidensItsForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");  // what the painted line begins with
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "Kış kampanyası" << "Kış kampanyası" << false;
+        QTest::newRow("20 MB") << QStringLiteral("Kış kampanyası ").repeated(1'400'000) << "Kış kampanyası Kış" << true;
+        QTest::newRow("no blanks") << QStringLiteral("Ş").repeated(20'000'000) << "ŞŞŞ" << true;
+        QTest::newRow("lines") << "Kış\nkampanyası" << "Kış" << true;
+        QTest::newRow("megabytes of lines") << QStringLiteral("satır\r\n").repeated(3'000'000) << "satır" << true;
+        QTest::newRow("a line end at the end") << "Kış\r\n" << "Kış" << false;
+    }
+    void labelCutAtWidthNeverWidensItsForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        QFETCH(bool, cut);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* label = new TLabel(&form);
+        label->SetCutAtWidth(true);
+        layout->addWidget(label);
+        layout->addStretch();
+        TLabel oneLine(QStringLiteral("Kış"));
+        form.resize(300, 120);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        label->setText(text);
+        layout->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(form.size(), QSize(300, 120));
+        QVERIFY(form.minimumSizeHint().width() <= 300);
+        QVERIFY(label->geometry().right() < 300);
+        QCOMPARE(label->sizeHint().height(), oneLine.sizeHint().height());
+        QVERIFY(label->text() == text);
+        TTextRecorder painted(label->size());
+        label->render(&painted);
+        const QString line = painted.Text();
+        QVERIFY2(line.startsWith(start), qPrintable(line.left(40)));
+        QCOMPARE(line.endsWith(kEllipsis), cut);
+        QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        if (!cut)
+            QCOMPARE(line, start);
     }
 
     // ---------------------------------------------------------------- marquee
