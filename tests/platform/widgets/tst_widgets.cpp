@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -248,6 +250,40 @@ private Q_SLOTS:
         e.SetMaxValue(0);
         e.SetValue(-5);
         QCOMPARE(e.Value(), -5.0);
+    }
+
+    // A value that is no number is kept and shown as such, never as another number: not
+    // when it is set, not through the limits, not when the box is left untouched.
+    void currencyKeepsWhatIsNoNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "NAN";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "INF";
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "-INF";
+    }
+    void currencyKeepsWhatIsNoNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        LocaleScope scope{QLocale(QStringLiteral("tr_TR"))};
+        CurrencyEdit e;
+        e.SetMinValue(0);
+        e.SetMaxValue(100);
+        e.SetValue(value);
+        const auto same = [&] { return std::isnan(value) ? std::isnan(e.Value()) : e.Value() == value; };
+        QVERIFY(same());
+        QCOMPARE(e.text(), text);
+        // Enter, and leaving the box, without typing.
+        QTest::keyClick(&e, Qt::Key_Return);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(&e, &out);
+        QVERIFY(same());
+        QCOMPARE(e.text(), text);
+        // Typing replaces it.
+        e.selectAll();
+        QTest::keyClicks(&e, QStringLiteral("12"));
+        QCOMPARE(e.Value(), 12.0);
     }
 
     void currencyKeysReachTheForm()
