@@ -237,7 +237,8 @@ private slots:
 
     void textsBeyondACellAreCutNotDropped()
     {
-        // Excel's cell holds 32767 characters: a longer memo keeps its first 32767.
+        // Excel's cell holds 32767 characters: a longer memo keeps its beginning (in the
+        // .xls ending in "…" within the limit, so that the cut shows).
         ds.First();
         ds.Edit();
         ds.FieldByName("STOKADI")->SetAsString(QString(32767, u'ş') + QStringLiteral("FAZLA"));
@@ -248,7 +249,8 @@ private slots:
         QVERIFY(Unzip(xlsx, "xl/worksheets/sheet1.xml").contains("<c r=\"C2\""));
         const QString xls = dir.filePath("uzun.xls");
         ExportGridToExcel(*grid, xls);
-        QCOMPARE(XlsDump(xls, {"0,1,2"})["cells"].toObject()["0,1,2"].toObject()["value"].toString(), QString(32767, u'ş'));
+        QCOMPARE(XlsDump(xls, {"0,1,2"})["cells"].toObject()["0,1,2"].toObject()["value"].toString(),
+                 QString(32766, u'ş') + QChar(0x2026));
     }
 
     void unwritablePlaceRaisesAndLeavesNothing()
