@@ -2,6 +2,7 @@
 
 #include "platform/widgets/grid/biffwriter.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/rtl/textcut.h"
 #include "platform/rtl/wholesave.h"
 
 #include <QDir>
@@ -375,8 +376,10 @@ void WriteXlsx(const Sheet& s, const QString& fileName)
         for (size_t c = 0; c < s.rows[r].size(); ++c) {
             const CellOut& cell = s.rows[r][c];
             if (cell.kind == CellKind::Text)
-                // A cell holds at most 32767 characters; libxlsxwriter would drop a longer text whole.
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.text.left(32767).toUtf8().constData(),
+                // A cell holds at most 32767 characters and libxlsxwriter would drop a longer text
+                // whole: it keeps its beginning, cut where a character ends, and shows the cut.
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                       ShownPart(cell.text, xls::kMaxCellChars).toUtf8().constData(),
                                        isBold ? bold : nullptr);
             else if (cell.kind == CellKind::Number && std::isfinite(cell.number))
                 worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.number, formatFor(cell.format, isBold));

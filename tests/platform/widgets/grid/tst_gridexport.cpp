@@ -237,20 +237,22 @@ private slots:
 
     void textsBeyondACellAreCutNotDropped()
     {
-        // Excel's cell holds 32767 characters: a longer memo keeps its beginning (in the
-        // .xls ending in "…" within the limit, so that the cut shows).
+        // Excel's cell holds 32767 characters: a longer memo keeps its beginning, ending in
+        // "…" within the limit so that the cut shows, in both formats. The cut falls between
+        // the two halves of no pair: the emoji at the limit is left out whole.
         ds.First();
         ds.Edit();
-        ds.FieldByName("STOKADI")->SetAsString(QString(32767, u'ş') + QStringLiteral("FAZLA"));
+        ds.FieldByName("STOKADI")->SetAsString(QString(32765, u'ş') + QStringLiteral("\U0001F697FAZLA"));
         ds.Post();
         const QString xlsx = dir.filePath("uzun.xlsx");
         ExportGridToExcel(*grid, xlsx);
-        QVERIFY(QString::fromUtf8(Unzip(xlsx, "xl/sharedStrings.xml")).contains(u'>' + QString(32767, u'ş') + u'<'));
+        QVERIFY(QString::fromUtf8(Unzip(xlsx, "xl/sharedStrings.xml"))
+                    .contains(u'>' + QString(32765, u'ş') + QChar(0x2026) + u'<'));
         QVERIFY(Unzip(xlsx, "xl/worksheets/sheet1.xml").contains("<c r=\"C2\""));
         const QString xls = dir.filePath("uzun.xls");
         ExportGridToExcel(*grid, xls);
         QCOMPARE(XlsDump(xls, {"0,1,2"})["cells"].toObject()["0,1,2"].toObject()["value"].toString(),
-                 QString(32766, u'ş') + QChar(0x2026));
+                 QString(32765, u'ş') + QChar(0x2026));
     }
 
     void unwritablePlaceRaisesAndLeavesNothing()
