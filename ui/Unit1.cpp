@@ -312,8 +312,10 @@ void TForm1::SekmeleriOlustur() {
     static_cast<QVBoxLayout*>(ssepet->layout())->insertWidget(0, panelsec);
     Panel4 = Panel(ssepet, QStringLiteral("Panel4"));
     auto* altL = new QHBoxLayout(Panel4);
-    GonderBtn = Dugme(Panel4, QStringLiteral("GonderBtn"), QStringLiteral("Gönder"));
-    ExcelKaydetBtn = Dugme(Panel4, QStringLiteral("ExcelKaydetBtn"), QStringLiteral("Excel Kaydet"));
+    // The two stay out of the Tab order; their underlined letters (Alt+G, Alt+E) are the
+    // keyboard's road to them, so an order can be sent without the mouse.
+    GonderBtn = Dugme(Panel4, QStringLiteral("GonderBtn"), QStringLiteral("&Gönder"));
+    ExcelKaydetBtn = Dugme(Panel4, QStringLiteral("ExcelKaydetBtn"), QStringLiteral("&Excel Kaydet"));
     toplamlbl = new TLabel(Panel4);
     toplamlbl->setObjectName(QStringLiteral("toplamlbl"));
     altL->addWidget(GonderBtn);

@@ -536,7 +536,11 @@ void TstAnaYol::onayKlavyeIleNotSekmesiz()
     };
     S().ClearCalls();
     Kutular->Clear();
-    F->GonderBtn->click();
+    // "Gönder" is out of the Tab order: its underlined letter is the keyboard's road to it.
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F));
+    QTest::keyClick(F, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(!Kutular->Texts().isEmpty());  // the button's click follows its key a moment later
     QCOMPARE(odaklar, (QStringList{"item0", "item0", "item0", "kargocombo", "kargocombo", "aciklamagir", "Button1",
                                    "Button2", "Button1"}));
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
