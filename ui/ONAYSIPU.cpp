@@ -1,5 +1,6 @@
 #include "ui/ONAYSIPU.h"
 #include "ui/diyalogyardimci.h"
+#include "ui/hucredegeri.h"
 
 #include "ui_ONAYSIPU.h"
 
@@ -16,7 +17,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QList>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <memory>
 
 namespace {
@@ -71,6 +74,23 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, TSQLConnection* _c, const QString& mesaj, TS
     // A server error while filling the lists leaves the constructor; the form's own parts
     // are members and go with it.
     TeslimKargoTurleriAl();
+    SekmeSirasiKur();
+}
+
+void TONAYSIP::SekmeSirasiKur()
+{
+    // The kinds' buttons are made after the form's other controls and would come last in
+    // the Tab order, after "Hayır"; the order follows the form instead: kinds, company,
+    // note, Evet, Hayır. Qt 6.4 moves a control only forward in the focus chain, so the
+    // buttons are moved forward to follow the first group, which is in the chain for
+    // that moment only.
+    QList<QWidget*> sira{teslimbox};
+    for (RadioGroup* g : {teslimbox, boxkargo})
+        for (int i = 0; i < g->Count(); ++i) sira << g->Button(i);
+    const Qt::FocusPolicy grup = teslimbox->focusPolicy();
+    teslimbox->setFocusPolicy(Qt::TabFocus);
+    for (qsizetype i = 1; i < sira.size(); ++i) QWidget::setTabOrder(sira[i - 1], sira[i]);
+    teslimbox->setFocusPolicy(grup);
 }
 
 TONAYSIP::~TONAYSIP() = default;
@@ -152,9 +172,12 @@ void TONAYSIP::Button1Click()
         kargocombo->setFocus();
         return;
     }
-    // Locate takes the first company of that name, also when two share it.
-    if (kargo->Locate(QStringLiteral("ADI"), kargocombo->currentText()))
-        KN = kargo->FieldByName(QStringLiteral("SIRANO"))->AsInteger();
+    // Locate takes the first company of that name, also when two share it. A company that
+    // is not found, or whose number cannot be read, is an error and the dialog stays open:
+    // an order is never sent for a company number the list does not hold.
+    if (!kargo->Locate(QStringLiteral("ADI"), kargocombo->currentText()))
+        throw EDatabaseError(QStringLiteral("Record not found: ADI"));
+    KN = zui::HucreTamSayi(kargo->FieldByName(QStringLiteral("SIRANO"))->Value(), QStringLiteral("SIRANO"));
     td = teslimbox->ItemNumber(teslimbox->ItemIndex());
     kt = boxkargo->ItemNumber(boxkargo->ItemIndex());
     accept();

@@ -3,6 +3,11 @@
 // the overdue-payment warning, and the choice of delivery kind, cargo kind and cargo
 // company from the server's lists, with a note. The dialog reads the lists itself (on
 // the main thread); the main window sends the order after OK with td, kt and KN.
+//
+// Decisions taken here:
+// - The note takes no Tab characters: Tab and Shift+Tab move between the dialog's
+//   controls (kinds, company, note, Evet, Hayır), so a note never carries a tab typed to
+//   leave it. The Tab order follows the form from top left to bottom right.
 #include <QDialog>
 #include <QString>
 
@@ -65,6 +70,7 @@ protected:
 private:
     void KargolarAl(int tur);
     void TeslimKargoTurleriAl();
+    void SekmeSirasiKur();
 
     TSQLConnection* bagc;
     TSonucBilgisi* sbilgi;

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -311,8 +312,10 @@ void TForm1::SekmeleriOlustur() {
     static_cast<QVBoxLayout*>(ssepet->layout())->insertWidget(0, panelsec);
     Panel4 = Panel(ssepet, QStringLiteral("Panel4"));
     auto* altL = new QHBoxLayout(Panel4);
-    GonderBtn = Dugme(Panel4, QStringLiteral("GonderBtn"), QStringLiteral("Gönder"));
-    ExcelKaydetBtn = Dugme(Panel4, QStringLiteral("ExcelKaydetBtn"), QStringLiteral("Excel Kaydet"));
+    // The two stay out of the Tab order; their underlined letters (Alt+G, Alt+E) are the
+    // keyboard's road to them, so an order can be sent without the mouse.
+    GonderBtn = Dugme(Panel4, QStringLiteral("GonderBtn"), QStringLiteral("&Gönder"));
+    ExcelKaydetBtn = Dugme(Panel4, QStringLiteral("ExcelKaydetBtn"), QStringLiteral("&Excel Kaydet"));
     toplamlbl = new TLabel(Panel4);
     toplamlbl->setObjectName(QStringLiteral("toplamlbl"));
     altL->addWidget(GonderBtn);
@@ -330,6 +333,14 @@ void TForm1::SekmeleriOlustur() {
     StokSepetKolonlariOlustur();
 
     sPageControl1->SetActivePage(sstoklistesi);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab switch pages from anywhere in the window, as from the
+    // tab strip: the grids and the search box would otherwise keep the keys. The page's
+    // showing runs as for a click.
+    auto* sonrakiSekme = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    auto* oncekiSekme = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(sonrakiSekme, &QShortcut::activated, this, gui::Guarded([this] { sPageControl1->SelectNextPage(true); }));
+    connect(oncekiSekme, &QShortcut::activated, this, gui::Guarded([this] { sPageControl1->SelectNextPage(false); }));
 }
 
 void TForm1::MenuleriOlustur() {

@@ -14,6 +14,10 @@
 // - An empty BORC or ALACAK counts as 0 in the running balance.
 // - When the balances cannot be computed (a statement without BORC, ALACAK, BAKIYE or D),
 //   the grid is restored all the same and the error reaches the default error display.
+// - A document's number is read strictly (zui::HucreTamSayi) and only for a row that
+//   opens a document: a number that is no number, null or missing is a conversion error
+//   and nothing is fetched (no invoice 0); a row of another kind opens nothing, as before,
+//   whatever its IDNO holds.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -33,6 +37,7 @@
 #include "server/utils.h"
 #include "ui/ayrinti_faturau.h"
 #include "ui/ayrinti_tahsilatu.h"
+#include "ui/hucredegeri.h"
 #include "ui/kolontablosu.h"
 
 #include <QAction>
@@ -214,12 +219,13 @@ void TForm1::H1Click()
 {
     if (cxGridDBTableView4->FocusedRowIndex() < 0) return;
     const QString tur = cxGridDBTableView4->FocusedValue(QStringLiteral("TURADI")).toString();
-    const int idno = cxGridDBTableView4->FocusedValue(QStringLiteral("IDNO")).toInt();
-    switch (HareketTuruBul(tur)) {
-    case 2: FaturaIncele(idno); break;
-    case 1: TahsilatIncele(idno); break;
-    default: break;
-    }
+    const int hareket = HareketTuruBul(tur);
+    if (hareket == 0) return;
+    const int idno = zui::HucreTamSayi(cxGridDBTableView4->FocusedValue(QStringLiteral("IDNO")), QStringLiteral("IDNO"));
+    if (hareket == 2)
+        FaturaIncele(idno);
+    else
+        TahsilatIncele(idno);
 }
 
 void TForm1::FaturaIncele(int idno)

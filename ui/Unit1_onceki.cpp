@@ -9,6 +9,10 @@
 // - The work part reads the server's rows into a packet of its own; the completion puts
 //   the packet into ONCEKILER on the main thread. A failure before the copy leaves
 //   ONCEKILER as it was.
+// - An order number is read strictly (zui::HucreTamSayi): one that cannot be read opens
+//   no order.
+// - A table without columns is a broken answer like any other: the connection message,
+//   and the list keeps what it showed.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -27,7 +31,9 @@
 #include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/ayrinti_siparisu.h"
+#include "ui/hucredegeri.h"
 #include "ui/kolontablosu.h"
+#include "ui/okuyucukopya.h"
 
 #include <QAction>
 #include <QMenu>
@@ -150,7 +156,7 @@ zui::TYuklemeSonucu<dbx::TDataPacket> TForm1::OncekilerAl(TSQLConnection* con, i
     r.BaglantiYok = true;  // until the rows are in
     try {
         SunucuCagir(con, TAcilis::Sessiz, [&](TServerMethods1Client& px) {
-            r.Veri = OkuyucuPaketi(px.OncekiSiparisler(carino));
+            r.Veri = OkuyucuPaketi(zui::KolonluOkuyucu(px.OncekiSiparisler(carino), "OncekiSiparisler"));
             r.BaglantiYok = false;
         });
     } catch (...) {
@@ -169,7 +175,8 @@ void TForm1::cxGridDBTableView2DblClick()
 void TForm1::S1Click()
 {
     if (cxGridDBTableView2->FocusedRowIndex() < 0) return;
-    const int n = cxGridDBTableView2->FocusedValue(QStringLiteral("IDNO")).toInt();
+    // An order number that cannot be read opens nothing: no order 0 with zero totals.
+    const int n = zui::HucreTamSayi(cxGridDBTableView2->FocusedValue(QStringLiteral("IDNO")), QStringLiteral("IDNO"));
     std::unique_ptr<Tayrinti_siparis> d(new Tayrinti_siparis(this));
     SiparisAyrintisiAl(d->sepet, n);
     SiparisDipAl(d->asagi, n);

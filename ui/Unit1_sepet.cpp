@@ -14,6 +14,14 @@
 // - The column layout runs once more when a load has filled the basket, over its new rows:
 //   the resizes during the load are skipped (the grid is disabled then), and a best fit made
 //   on the empty basket left its amounts and barcodes at "###" on small screens.
+// - Every number a server command is built from is read from its row strictly
+//   (zui::HucreTamSayi): a line number, a stock number, a VAT rate or a campaign flag that
+//   is no number, is null or is missing raises a conversion error before anything is sent
+//   and before any mark changes on the screen, so no command goes out with a made-up 0.
+//   A Locate on such a number that finds no row stops the road as well: the row a command
+//   would otherwise be built from is another one.
+// - "Hepsini Seç" and "Seçimleri Kaldır" read every line's number before they change the
+//   first mark: one line that cannot be read leaves every mark as the server holds it.
 #include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
@@ -39,6 +47,7 @@
 #include "server/sunucucagri.h"
 #include "server/utils.h"
 #include "ui/ONAYSIPU.h"
+#include "ui/hucredegeri.h"
 #include "ui/kolontablosu.h"
 #include "ui/stokayarintiU.h"
 #include "ui/unit1_resimler.h"
@@ -57,6 +66,7 @@
 #include <QPushButton>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -71,6 +81,27 @@ QString Metin(TClientDataSet* ds, const char* alan)
 TField* Alan(TClientDataSet* ds, const char* alan)
 {
     return ds->FieldByName(QString::fromLatin1(alan));
+}
+
+// A number of the dataset's current row that a server command is built from.
+int TamSayi(TClientDataSet* ds, const char* alan)
+{
+    return zui::HucreTamSayi(Alan(ds, alan)->Value(), QString::fromLatin1(alan));
+}
+
+// The same of the grid's focused row.
+int OdaktakiTamSayi(const DataGrid* g, const char* alan)
+{
+    const QString ad = QString::fromLatin1(alan);
+    return zui::HucreTamSayi(g->FocusedValue(ad), ad);
+}
+
+// Moves the dataset to the row that holds `deger`; a row that is not found is an error,
+// never the current row taken in its place.
+void SatiraGit(TClientDataSet* ds, const char* alan, int deger)
+{
+    if (!ds->Locate(QString::fromLatin1(alan), deger))
+        throw EDatabaseError(QStringLiteral("Record not found: %1 = %2").arg(QLatin1String(alan)).arg(deger));
 }
 
 // The quantity box's text read as a number; a text that is no number raises EConvertError.
@@ -268,11 +299,11 @@ void TForm1::BaglaSepet()
 void TForm1::KatalogCiftTikla(DataGrid* grid, TClientDataSet* ds, void (TForm1::*ac)(int))
 {
     if (grid->FocusedRowIndex() < 0) return;
-    const int n = grid->FocusedValue(QStringLiteral("STOK_STOKNO")).toInt();
-    ds->Locate(QStringLiteral("STOK_STOKNO"), n);
+    const int n = OdaktakiTamSayi(grid, "STOK_STOKNO");
+    SatiraGit(ds, "STOK_STOKNO", n);
     if (!sepet->Active()) SepetAl();
     if (sepet->Active() && sepet->Locate(QStringLiteral("STOKNO"), n))
-        SepetSatirDegistir(Alan(sepet, "SIRANO")->AsInteger());
+        SepetSatirDegistir(TamSayi(sepet, "SIRANO"));
     else
         (this->*ac)(n);
 }
@@ -378,7 +409,7 @@ void TForm1::KampanyalidanSepeteEkle(int stokno)
 
 void TForm1::SepetSatirDegistir(int sirano)
 {
-    const int stokno = Alan(sepet, "STOKNO")->AsInteger();
+    const int stokno = TamSayi(sepet, "STOKNO");
     std::unique_ptr<Tstokayarinti> d(new Tstokayarinti(this, stokno));
     ResimAl(stokno, d->Image1);
     d->barkod->setText(Metin(sepet, "BARKOD"));
@@ -420,15 +451,17 @@ void TForm1::SepetiDegistir(const std::function<void()>& cagri)
 void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat, double ind1, double ind2,
                             double ind3, double ind4)
 {
+    const int stokno = TamSayi(dataset, "STOK_STOKNO");
+    const int kdv = TamSayi(dataset, "KDV");
+    const int k = TamSayi(dataset, "K");
     auto kopya = SonucKopyasi(sbilgi.get());
     // The basket is reloaded while the main connection is still open; it is closed after.
     SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
         int cevap = 0;
         SepetiDegistir([&] {
-            cevap = px.SepetEkle2(std::move(kopya), sbilgi->CARINO(), Alan(dataset, "STOK_STOKNO")->AsInteger(),
-                                  Metin(dataset, "BARKOD"), Metin(dataset, "ADI"), miktar,
-                                  double(Alan(dataset, "KDV")->AsInteger()), fiyat, ind1, sbilgi->Sirano(),
-                                  Alan(dataset, "K")->AsInteger(), ind2, ind3, ind4);
+            cevap = px.SepetEkle2(std::move(kopya), sbilgi->CARINO(), stokno, Metin(dataset, "BARKOD"),
+                                  Metin(dataset, "ADI"), miktar, double(kdv), fiyat, ind1, sbilgi->Sirano(), k, ind2,
+                                  ind3, ind4);
         });
         if (cevap == 1) SepetAl();
     });
@@ -437,13 +470,14 @@ void TForm1::SepetSatirEkle(TClientDataSet* dataset, double miktar, double fiyat
 void TForm1::SepetSatirGuncelle(int sirano, double miktar, double fiyat, double ind1, double ind2, double ind3,
                                 double ind4)
 {
+    const int kdv = TamSayi(sepet, "KDV");
     auto kopya = SonucKopyasi(sbilgi.get());
     SunucuCagir(bagc.get(), TAcilis::Raporlu, [&](TServerMethods1Client& px) {
         int cevap = 0;
         SepetiDegistir([&] {
             cevap = px.SepetGuncelle2(std::move(kopya), sbilgi->CARINO(), 0, Metin(sepet, "BARKOD"),
-                                      Metin(sepet, "STOKADI"), miktar, double(Alan(sepet, "KDV")->AsInteger()),
-                                      fiyat, ind1, sbilgi->Sirano(), sirano, ind2, ind3, ind4);
+                                      Metin(sepet, "STOKADI"), miktar, double(kdv), fiyat, ind1, sbilgi->Sirano(),
+                                      sirano, ind2, ind3, ind4);
         });
         if (cevap == 1) SepetAl();
     });
@@ -608,8 +642,8 @@ void TForm1::Deitir1Click()
 {
     DataGrid* v = cxGridDBTableView1;
     if (v->FocusedRecord() < 0) return;
-    const int sirano = v->FocusedValue(QStringLiteral("SIRANO")).toInt();
-    sepet->Locate(QStringLiteral("SIRANO"), sirano);
+    const int sirano = OdaktakiTamSayi(v, "SIRANO");
+    SatiraGit(sepet, "SIRANO", sirano);
     const int kolon = v->FocusedColumn();
     const bool secHucresi = kolon >= 0 && kolon < v->ColumnCount() && v->Column(kolon)->Caption() == QStringLiteral("Seç");
     if (!secHucresi) {
@@ -629,12 +663,15 @@ void TForm1::HepsiniIsaretle(int secim)
 {
     if (sepet->Active()) {
         TField* sec = Alan(sepet, "SEC");
-        TField* sira = Alan(sepet, "SIRANO");
+        std::vector<int> siralar;
+        siralar.reserve(size_t(sepet->RecordCount()));
+        for (sepet->First(); !sepet->Eof(); sepet->Next()) siralar.push_back(TamSayi(sepet, "SIRANO"));
+        size_t i = 0;
         for (sepet->First(); !sepet->Eof(); sepet->Next()) {
             sepet->Edit();
             sec->SetAsInteger(secim);
             sepet->Post();
-            SepetSecimKaydet(sira->AsInteger(), secim);
+            SepetSecimKaydet(siralar[i++], secim);
         }
     }
     SepetToplamHesapla();
@@ -658,8 +695,8 @@ void TForm1::SatrSil1Click()
 {
     DataGrid* v = cxGridDBTableView1;
     if (v->FocusedRecord() < 0) return;
-    const int sirano = v->FocusedValue(QStringLiteral("SIRANO")).toInt();
-    sepet->Locate(QStringLiteral("SIRANO"), sirano);
+    const int sirano = OdaktakiTamSayi(v, "SIRANO");
+    SatiraGit(sepet, "SIRANO", sirano);
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     const QString aciklama = Metin(sepet, "BARKOD") + QLatin1Char('-') + Metin(sepet, "STOKADI");
     auto kopya = SonucKopyasi(sbilgi.get());

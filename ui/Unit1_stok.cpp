@@ -29,6 +29,7 @@
 #include "platform/rtl/log.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "ui/kolontablosu.h"
+#include "ui/okuyucukopya.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/tabcontrol.h"
@@ -660,11 +661,13 @@ void TForm1::SekmeYukle(zui::TListeYukleme& y, DataGrid* grid, QWidget* gif, TCl
         });
 }
 
+// A list that arrives as a table without columns is a broken answer (KolonluPaket): it
+// leaves the work part like a server error, and the tab keeps its list and caption.
 void TForm1::syenilerShow()
 {
     const int carino = sbilgi->CARINO();
     SekmeYukle(FYenilerYukleme, cxGridDBTableView5, gifyeniler, YENILER, syeniler, QStringLiteral("Yeni Stoklar"),
-               [carino](TServerMethods1Client& px) { return px.YenilerVer2(carino); });
+               [carino](TServerMethods1Client& px) { return zui::KolonluPaket(px.YenilerVer2(carino), "YenilerVer2"); });
 }
 
 void TForm1::skampanyaliShow()
@@ -672,7 +675,9 @@ void TForm1::skampanyaliShow()
     const int carino = sbilgi->CARINO(), tip = sbilgi->MusteriTipi();
     SekmeYukle(FKampanyaliYukleme, cxGridDBTableViewkampanyali, gifkampanyali, kampstok, skampanyali,
                QStringLiteral("Kampanyalı"),
-               [carino, tip](TServerMethods1Client& px) { return px.KampanyaliVer2(carino, tip); });
+               [carino, tip](TServerMethods1Client& px) {
+                   return zui::KolonluPaket(px.KampanyaliVer2(carino, tip), "KampanyaliVer2");
+               });
 }
 
 zui::TYuklemeSonucu<dbx::TDataPacket>

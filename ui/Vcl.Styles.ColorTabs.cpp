@@ -122,6 +122,10 @@ void TTabColorControlStyleHook::DrawTab(QPainter& canvas, int index)
                                  textColor);
         if (caption.sayi > 0) {
             l.adjust(2, -3, -2, 3);
+            // The selected tab's raise lifts its layout rectangle above the tab itself
+            // (past the control's top edge in the first row, over the row above in the
+            // others): the badge starts no higher than the tab's own top edge.
+            l.setTop(qMax(l.top(), TabRect(index).top()));
             TStyleServices::DrawText(canvas, QStringLiteral("(%1)").arg(caption.sayi), l,
                                      Qt::AlignRight | Qt::AlignTop, QColor(0xFF, 0x00, 0x00));
         }

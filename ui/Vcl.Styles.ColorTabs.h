@@ -8,8 +8,12 @@
 //   TStyleEngine::RegisterStyleHook<TTabColorControlStyleHook>(TCustomTabControl::staticMetaObject);
 //   TStyleEngine::RegisterStyleHook<TTabColorControlStyleHook>(TTabControl::staticMetaObject);
 //
-// A caption whose part before the first "=" is not a whole number (empty, "1.5", "x")
-// shows the title after the "=" with no badge (count 0): it never fails to paint.
+// Decisions taken here:
+// - A caption whose part before the first "=" is not a whole number (empty, "1.5", "x")
+//   shows the title after the "=" with no badge (count 0): it never fails to paint.
+// - The badge lies inside its tab: on the selected tab, raised by 2 pixels, it would
+//   otherwise start above the tab (cut by the control's top edge in the first row), so
+//   its top is held at the tab's own top edge.
 #include "platform/widgets/stylehook.h"
 
 #include <QString>

@@ -28,7 +28,9 @@ Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Taci
     zui::FormuHazirla(this);
     setObjectName(QStringLiteral("acilisreklam"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(QString());
+    // No title text. An empty title is not enough: the window system would be given the
+    // program's name instead ("Zelvo Group B2B"); a blank shows nothing.
+    setWindowTitle(QStringLiteral(" "));
     setFont(zui::YaziTipi(QStringLiteral("Tahoma"), 11, false));
     setFocusPolicy(Qt::StrongFocus);
     Panel1xx = ui->Panel1xx;
@@ -36,6 +38,8 @@ Tacilisreklam::Tacilisreklam(QWidget* AOwner) : QDialog(AOwner), ui(new Ui::Taci
     cxImage1 = ui->cxImage1;
     Label1 = ui->Label1;
     Label1->setContentsMargins(3, 10, 3, 10);
+    // A title of any length stays inside the viewer's width, cut where it goes on.
+    Label1->SetCutAtWidth(true);
     Button1 = ui->Button1;
     Button2 = ui->Button2;
     Label2 = ui->Label2;

@@ -15,6 +15,11 @@
 //   asking for advertisements that are no longer there.
 // - The picture is read as a JPEG only; anything else leaves the previous picture (and
 //   the position label) as it was, without a message.
+// - The title comes from the server and may be of any length or hold line breaks: it
+//   shows on one line cut at the viewer's width, so the viewer keeps its size with its
+//   arrows and "Kapat" in sight.
+// - The window's title is a blank: no title text, where an empty one would make the
+//   window system show the program's name.
 #include <QDialog>
 #include <QImage>
 #include <QString>

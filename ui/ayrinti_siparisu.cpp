@@ -6,6 +6,10 @@
 //   labels the usual amount format.
 // - The totals step reads the lines' dataset as it is: when the lines were never loaded,
 //   it fails on the closed dataset and the opener's guard reports it.
+// - Every caption shows whole on the smallest screen: a group is never narrower than its
+//   title as the style paints it (the style's offset and padding included, which a group's
+//   own minimum leaves out), and a footer text from the server is cut inside its label
+//   rather than widening the dialog past the width it is given.
 #include "ui/ayrinti_siparisu.h"
 
 #include "ui_ayrinti_siparisu.h"
@@ -20,10 +24,28 @@
 #include "ui/diyalogyardimci.h"
 #include "ui/kolontablosu.h"
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
+
+// The width `g` needs to show its title whole where the style puts it: the title's
+// rectangle, with as much room after it as the style leaves before it.
+int BaslikGenisligi(const QGroupBox* g)
+{
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.textAlignment = g->alignment();
+    o.lineWidth = 1;
+    o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect baslik = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+    return baslik.right() + 1 + qMax(0, baslik.left());
+}
+
 const QString kTutarBicimi = QStringLiteral("#,###,##0.00");
 const QString kGenelToplamBicimi = QStringLiteral("#,###,##00.00");
 
@@ -203,6 +225,14 @@ void Tayrinti_siparis::DipBilgileriYaz()
     const QSize ekran = zui::EkranBoyutu();
     resize(ekran.width() - 100, ekran.height() - 150);
     zui::OrtalaSoldan(this, 50);
+}
+
+void Tayrinti_siparis::showEvent(QShowEvent* e)
+{
+    // The style is known now (it may have come after the dialog was made).
+    for (QGroupBox* g : ui->Panel1->findChildren<QGroupBox*>())
+        g->setMinimumWidth(qMax(g->minimumWidth(), BaslikGenisligi(g)));
+    QDialog::showEvent(e);
 }
 
 void Tayrinti_siparis::KolonAyarla()

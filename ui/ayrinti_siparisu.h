@@ -54,6 +54,9 @@ public:
     void Button2Click();
     void cxGrid2Resize();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void KolonlariOlustur();
     void KolonAyarla();

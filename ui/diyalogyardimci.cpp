@@ -2,6 +2,7 @@
 
 #include "platform/gui/guard.h"
 #include "platform/os/shell.h"
+#include "platform/rtl/wholesave.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridexport.h"
 #include "server/utils.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
 
@@ -176,10 +176,11 @@ void BelgeAlinamadi(const QString& ad, std::exception_ptr hata)
 bool BelgeKaydetVeAc(const QString& ad, const QString& yol, const QByteArray& icerik)
 {
     QDir().mkpath(QFileInfo(yol).absolutePath());  // a fresh profile may have no documents folder yet
-    QSaveFile dosya(yol);
-    if (!dosya.open(QIODevice::WriteOnly) || dosya.write(icerik) != icerik.size() || !dosya.commit()) {
-        MesajGoster(ad + QStringLiteral(" kaydedilemedi !") + kSatir + DosyaSatiri(yol) + kSatir + dosya.errorString(),
-                    mtError, mbOKOnly, mbOK);
+    QString neden;
+    if (!rtl::SaveWhole(yol, icerik, &neden)) {
+        // Not the part that reached a full disk: a document that is not whole is not opened.
+        MesajGoster(ad + QStringLiteral(" kaydedilemedi !") + kSatir + DosyaSatiri(yol) + kSatir + neden, mtError, mbOKOnly,
+                    mbOK);
         return false;
     }
     if (!os::ShellOpen(yol)) {

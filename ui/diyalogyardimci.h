@@ -8,7 +8,8 @@
 //
 // Decisions taken here:
 // - A PDF document that did not come whole, could not be written or could not be opened
-//   is always said so in an error box; never nothing at all. Where a file is concerned the
+//   is always said so in an error box; never nothing at all. One that the disk did not
+//   take whole counts as not written: it is neither left in place nor opened. Where a file is concerned the
 //   box gives its full path with the platform's separators, so the user can find it.
 #include <QByteArray>
 #include <QRect>

@@ -10,6 +10,7 @@
 #include "unit1_yardimci.h"
 #include "platform/os/shell.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/wholesave.h"
 #include "zelvo_hosts.h"
 
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QTimer>
@@ -60,7 +60,7 @@ QString& GuvenilenSertifikalar() {
 
 struct Indirme {
     Tdosyaindir* form = nullptr;
-    QSaveFile* dosya = nullptr;  // the setup goes to its file as it arrives
+    rtl::TWholeSave* dosya = nullptr;  // the setup goes to its file as it arrives
     qint64 yazilan = 0;
     // The final answer's (after redirects) status line and headers.
     QByteArray durumSatiri;
@@ -95,7 +95,7 @@ size_t GovdeYaz(char* p, size_t size, size_t n, void* user) {
         d->red = QStringLiteral("İndirilen dosya izin verilen boyutu aşıyor (%1 bayt)").arg(sinir);
         return 0;
     }
-    if (d->dosya->write(p, boy) != boy) {
+    if (!d->dosya->Write(p, boy)) {
         d->yazmaHatasi = true;
         return 0;
     }
@@ -275,13 +275,13 @@ void Tdosyaindir::Indir() {
                         QStringLiteral("Dosya silinemedi: %1").arg(QDir::toNativeSeparators(hedef)));
 
     // Written to a temporary name beside the target as it arrives; only a complete,
-    // successful answer is renamed to the target, so a half-written file is never there
-    // to be started.
-    QSaveFile dosya(hedef);
-    if (!dosya.open(QIODevice::WriteOnly))
+    // successful answer that the disk took whole becomes the target, so a half-written
+    // file is never there to be started.
+    rtl::TWholeSave dosya(hedef);
+    if (!dosya.Open())
         throw Exception(QStringLiteral("EFCreateError"),
                         QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
-                            .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
+                            .arg(QDir::toNativeSeparators(hedef), dosya.ErrorString()));
 
     // The setup comes only from where the address points: the scheme, host and port that
     // every redirect must keep.
@@ -289,8 +289,7 @@ void Tdosyaindir::Indir() {
     std::optional<Kaynak> kaynak;
     adres = Coz(adres, adres, &kaynak);
     if (!kaynak || (kaynak->sema != QLatin1String("http") && kaynak->sema != QLatin1String("https"))) {
-        dosya.cancelWriting();
-        dosya.commit();
+        dosya.Cancel();
         NetHTTPClient1RequestError(QStringLiteral("Geçersiz indirme adresi (http ya da https olmalı): ") + FAdres.left(200));
         return;
     }
@@ -302,8 +301,7 @@ void Tdosyaindir::Indir() {
     char hataMetni[CURL_ERROR_SIZE] = {0};
     CURL* curl = curl_easy_init();
     if (!curl) {
-        dosya.cancelWriting();
-        dosya.commit();
+        dosya.Cancel();
         NetHTTPClient1RequestError(QStringLiteral("HTTP istemcisi başlatılamadı"));
         return;
     }
@@ -371,13 +369,12 @@ void Tdosyaindir::Indir() {
     // an empty or a cut-off body, or one from elsewhere, must never be saved and started.
     if (d.yazmaHatasi || !d.red.isEmpty() || rc != CURLE_OK || kod < 200 || kod > 299 || d.yazilan == 0) {
         // The temporary file goes now: the error box below ends the program.
-        dosya.cancelWriting();
-        dosya.commit();
+        dosya.Cancel();
     }
     if (d.yazmaHatasi)
         throw Exception(QStringLiteral("EFCreateError"),
                         QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
-                            .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
+                            .arg(QDir::toNativeSeparators(hedef), dosya.ErrorString()));
     if (!d.red.isEmpty()) {
         NetHTTPClient1RequestError(d.red);
         return;
@@ -398,10 +395,12 @@ void Tdosyaindir::Indir() {
         NetHTTPClient1RequestError(QStringLiteral("Sunucudan boş yanıt geldi"));
         return;
     }
-    if (!dosya.commit())
+    // A setup that did not reach the disk whole is never started: the save's error, as
+    // for a write that failed while the body arrived.
+    if (!dosya.Commit())
         throw Exception(QStringLiteral("EFCreateError"),
                         QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
-                            .arg(QDir::toNativeSeparators(hedef), dosya.errorString()));
+                            .arg(QDir::toNativeSeparators(hedef), dosya.ErrorString()));
     KurulumuCalistir(hedef);
 }
 

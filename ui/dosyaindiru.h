@@ -2,7 +2,8 @@
 // Update download: fetches the new setup program from the maker's download host while
 // the dialog shows the progress, saves it in the user's Downloads folder, starts it and
 // ends the program so that the setup can replace it. The body goes to a temporary file as
-// it arrives and becomes the setup only when it is complete; a compressed body, one larger
+// it arrives and becomes the setup only when it is complete and the disk took every byte
+// of it (a save that fails is the save's error: nothing started); a compressed body, one larger
 // than announced or than the cap, is refused like a failed request. The address is http or
 // https (a build setting); a redirect is followed only to the same scheme, host and port,
 // one elsewhere is a failed request; an https host's certificate is always checked. The

@@ -1,8 +1,9 @@
 #include "girisformu_ayar.h"
 
+#include "platform/rtl/wholesave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -137,16 +138,11 @@ bool TAyarDosyasi::Yaz() const {
         }
         metin += QStringLiteral("\r\n");
     }
-    QSaveFile f(FYol);
-    if (!f.open(QIODevice::WriteOnly))
+    // The password is in the file: user-only before any byte is written. A file the disk
+    // did not take whole is not saved at all: the old one stays.
+    const QFileDevice::Permissions yalnizKullanici = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!rtl::SaveWhole(FYol, metin.toUtf8(), nullptr, yalnizKullanici))
         return false;
-    // The password is in the file: user-only before any byte is written.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = metin.toUtf8();
-    if (f.write(bytes) != bytes.size())
-        return false;
-    if (!f.commit())
-        return false;
-    QFile::setPermissions(FYol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(FYol, yalnizKullanici);
     return true;
 }

@@ -15,7 +15,8 @@ public:
 
     // Reads the file; a missing or unreadable file gives an empty set.
     void Oku();
-    // Writes the whole file in one piece with user-only permissions; false when it failed.
+    // Writes the whole file in one piece with user-only permissions; false when it failed,
+    // the old file then as it was.
     bool Yaz() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;

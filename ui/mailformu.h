@@ -10,6 +10,8 @@
 // - No account card for the workstation makes the send fail ("Mail Göndermede Hata").
 // - Every send works on a clone of its own, made on the main thread from the connection the
 //   dialog was opened with, when the send starts.
+// - The mail text takes no Tab characters: Tab and Shift+Tab move the focus, as from any
+//   memo that is not told to want tabs.
 #include <QDialog>
 #include <QString>
 #include <QStringList>

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include <cmath>
+
 Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     : QDialog(AOwner), ui(new Ui::Tstokayarinti)
 {
@@ -111,7 +113,9 @@ Tstokayarinti::TIndirimSonucu Tstokayarinti::IndirimHesapla(double brut, double 
 {
     double h = brut;
     for (double d : {d1, d2, d3, d4}) {
-        if (d > 0) h = h - h * d / 100;
+        // A discount that is no number is not skipped as 0 would be: the amounts then show
+        // that they cannot be computed.
+        if (d > 0 || !std::isfinite(d)) h = h - h * d / 100;
     }
     TIndirimSonucu s;
     s.indirim = brut - h;
@@ -188,6 +192,23 @@ void Tstokayarinti::ParcaliTus1Click()
 void Tstokayarinti::ParcaliTus2Click()
 {
     reject();
+}
+
+void Tstokayarinti::done(int r)
+{
+    if (r == QDialog::Accepted) {
+        if (!std::isfinite(birimfiyat->Value())) {
+            MesajGoster(QStringLiteral("Fiyat geçerli bir sayı değil !"), mtWarning, mbOKOnly, mbOK);
+            return;
+        }
+        for (CurrencyEdit* e : {edindirim1, edindirim2, edindirim3, edindirim4}) {
+            if (!std::isfinite(e->Value())) {
+                MesajGoster(QStringLiteral("İndirim oranı geçerli bir sayı değil !"), mtWarning, mbOKOnly, mbOK);
+                return;
+            }
+        }
+    }
+    QDialog::done(r);
 }
 
 void Tstokayarinti::showEvent(QShowEvent* event)

@@ -3,6 +3,12 @@
 // user set the quantity (and, for customer types 1 and 2, the unit price and the four
 // discounts) and shows the discount amount, the VAT-inclusive unit price and the line
 // total as they change. It never calls the server: the opener reads the values after OK.
+//
+// Decisions taken here:
+// - A price or a discount that came as no number (NaN, an infinity) shows as such and is
+//   never turned into another one: OK then says that it is not valid and leaves the
+//   dialog open, so nothing is sent with it; the user corrects it, where it may be typed,
+//   or cancels. The quantity needs no such check: its box holds whole numbers only.
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -72,7 +78,8 @@ public:
         double birim = 0;     // Yuvarla(net / quantity); 0 for quantity 0
     };
     // Chained discounts on `brut`: each percentage above 0 takes its share of what the
-    // previous ones left; 0 and below are skipped (never a surcharge).
+    // previous ones left; 0 and below are skipped (never a surcharge). A percentage that
+    // is no number makes the results none either.
     static TIndirimSonucu IndirimHesapla(double brut, double miktar, double d1, double d2, double d3, double d4);
     // Recomputes the three amounts from price, quantity, discounts and VAT rate.
     void Hesapla();
@@ -86,6 +93,9 @@ public:
     void birimfiyatKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     void ParcaliTus1Click();
     void ParcaliTus2Click();
+
+    // Closing with OK only when the price and the discounts are numbers (see above).
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

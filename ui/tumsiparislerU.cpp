@@ -1,4 +1,8 @@
 // Order movements dialog.
+//
+// Decisions taken here:
+// - An answer that is a table without columns is broken, not an empty list: its error
+//   reaches the default error display and the dialog is not shown, as for a server error.
 #include "ui/tumsiparislerU.h"
 
 #include "ui_tumsiparislerU.h"
@@ -15,6 +19,7 @@
 #include "server/utils.h"
 #include "ui/diyalogyardimci.h"
 #include "ui/kolontablosu.h"
+#include "ui/okuyucukopya.h"
 #include "ui/unit1_resimler.h"
 
 #include <QPushButton>
@@ -130,7 +135,7 @@ void Ttumsiparisler::Getir()
 {
     // One attempt; a failure reaches the default error display.
     SunucuCagir(bagim.get(), TAcilis::TekDeneme, [&](TServerMethods1Client& px) {
-        TDBXReader* okuyucu = px.TumSiparislerVer(bilgi->CARINO(), stokno);
+        TDBXReader* okuyucu = zui::KolonluOkuyucu(px.TumSiparislerVer(bilgi->CARINO(), stokno), "TumSiparislerVer");
         bakiyesepet->DisableControls();
         try {
             bakiyesepet->CopyFromReader(okuyucu);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/mainthread.h"
 #include "platform/rtl/log.h"
+#include "platform/rtl/textcut.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,13 +59,12 @@ constexpr qsizetype kMaxLineChars = 10000;
 // each line is also cut to that many pixels. A cut line ends in an ellipsis.
 QString FirstLines(const QStringList& lines, qsizetype count, const QFontMetrics& fm, int width)
 {
-    const QChar ellipsis(0x2026);
     QStringList kept;
     for (qsizetype i = 0; i < count && i < lines.size(); ++i) {
         QString line = lines[i];
         bool cut = false;
         if (line.size() > kMaxLineChars) {
-            line.truncate(kMaxLineChars);
+            line.truncate(WholeCharsLength(line, kMaxLineChars));
             cut = true;
         }
         if (width > 0) {
@@ -72,12 +72,12 @@ QString FirstLines(const QStringList& lines, qsizetype count, const QFontMetrics
             cut = cut || elided != line;
             line = elided;
         }
-        if (cut && !line.endsWith(ellipsis))
-            line += ellipsis;
+        if (cut && !line.endsWith(kEllipsis))
+            line += kEllipsis;
         kept << line;
     }
     if (count < lines.size())
-        kept << QString(ellipsis);
+        kept << QString(kEllipsis);
     return kept.join(QLatin1Char('\n'));
 }
 

@@ -17,8 +17,9 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
 
 double CurrencyEdit::Limited(double value) const
 {
+    // Not a number, or an infinity: kept as it is, to be shown and refused as such.
     if (!std::isfinite(value))
-        return 0;
+        return value;
     // Both limits 0: no limits; otherwise the value stays within both.
     if (FMaxValue != 0 || FMinValue != 0) {
         if (value > FMaxValue)
@@ -87,6 +88,10 @@ double CurrencyEdit::ParseAmount(const QString& text, const QLocale& locale)
 void CurrencyEdit::TextEdited(const QString& text)
 {
     if (FShowing)
+        return;
+    // A value that is no number is left only by typing: its own text ("NAN") reads as no
+    // amount, and leaving the box untouched would otherwise turn it into 0.
+    if (!std::isfinite(FValue) && text == FormatFloat(FDisplayFormat, FValue, QLocale()))
         return;
     const double v = Limited(ParseAmount(text, QLocale()));
     if (v != FValue) {

@@ -4,6 +4,10 @@
 // read back with the separators of the regional settings (QLocale()) and the box writes it
 // again in the display format when the edit ends (Enter or leaving the box).
 //
+// A value that is not a finite number (a NaN or an infinity set from outside) is kept and
+// shown as the display format shows it ("NAN", "INF"), never as another number: the form
+// that reads the box decides what it may do with it. Only typing replaces it.
+//
 // KeyDown and KeyUp let a form see Enter, F4 and other keys first: a handler that sets
 // `key` to 0 swallows the key.
 #include <QLineEdit>
@@ -15,14 +19,15 @@ public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
 
     double Value() const { return FValue; }
-    // Takes the value as it stands (not rounded to the display format) and shows it.
+    // Takes the value as it stands (not rounded to the display format, not a finite
+    // number kept as it is) and shows it.
     void SetValue(double value);
 
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString& format);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    // Limits of the value. Both 0 (the default): any value; otherwise the value is kept
+    // Limits of the value. Both 0 (the default): any value; otherwise a number is kept
     // within MinValue..MaxValue (a highest value of 100 alone also keeps it at 0 or above).
     double MinValue() const { return FMinValue; }
     void SetMinValue(double value) { FMinValue = value; }

@@ -14,17 +14,12 @@
 //   its own (the card's "district/province"), and the whole value stays the form's. What the
 //   label lays out is QLabel::text(). A text set past TLabel (through a QLabel pointer,
 //   clear(), setNum(), a picture) is what text() then gives.
+// - A label that a form cuts at its width (SetCutAtWidth) asks its layout for no width at
+//   all, so that no text widens its form, and shows one line: its text's first line,
+//   ended with "…" where the text goes on, beyond the line or beyond the label's width.
 #include <QLabel>
 
-// The most characters of one text from outside that a widget measures, lays out, paints or
-// shows as a tool tip: a few lines' worth of a cell or a label, far more than any of them
-// shows, and cheap to lay out.
-constexpr qsizetype kShownChars = 4000;
-
-// The part of `t` that is laid out: `t` itself when it is at most `most` characters long,
-// else its beginning and an ellipsis ("…"), `most` characters in all (a character outside
-// the basic plane is never split).
-QString ShownPart(const QString& t, qsizetype most = kShownChars);
+#include "platform/rtl/textcut.h"
 
 class TLabel : public QLabel {
     Q_OBJECT
@@ -35,11 +30,22 @@ public:
     // The text as it was set, whole (see above).
     QString text() const;
 
+    // One line cut at the label's width (see above); off by default.
+    void SetCutAtWidth(bool cut);
+    bool CutAtWidth() const { return FCutAtWidth; }
+
 public slots:
-    // Shows ShownPart(text); text() keeps the whole of it.
+    // Shows ShownPart(text) (of a label cut at its width, its first line); text() keeps
+    // the whole of it.
     void setText(const QString& text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QString FWhole;  // the text set, where the label lays out only its beginning
+    QString Shown(const QString& text) const;
+
+    QString FWhole;  // the text set, where the label lays out only a part of it
     QString FShown;  // what the label was then given: text() knows it by its data
+    bool FCutAtWidth = false;
 };

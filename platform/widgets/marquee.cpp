@@ -1,5 +1,7 @@
 #include "platform/widgets/marquee.h"
 
+#include "platform/rtl/textcut.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
@@ -36,8 +38,6 @@ public:
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 
-const QChar kEllipsis(0x2026);
-
 bool NameChar(QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }
 
 // The end (just past its ">") of the tag that starts at `at`, a quoted value within it
@@ -62,14 +62,19 @@ qsizetype TagEnd(QStringView v, qsizetype at)
 // Where markup may be cut so that what is kept holds at most MaxTextLength characters of
 // text and MaxMarkupLength characters in all: after a piece of text, never inside a tag,
 // an entity ("&amp;"), a comment, the content of a style, script or title element (the
-// rest would then be read as style or script) or a surrogate pair. -1: nothing is cut.
-// Reads no further than MaxMarkupLength characters, however long the text.
+// rest would then be read as style or script) or a surrogate pair. -1: nothing is cut, the
+// markup is within both bounds. A markup that ends in what would be an unfinished tag or
+// entity ("R&D", "a <", "<b") is within them when all of it was read: it is taken as it
+// came. Reads no further than MaxMarkupLength characters, however long the text.
 qsizetype MarkupCut(const QString& text)
 {
     const QStringView v = QStringView(text).left(Marquee::MaxMarkupLength);
+    // All of the text was read: what looks unfinished at its end is its own end.
+    const bool whole = v.size() == text.size();
     qsizetype i = 0;
     qsizetype safe = 0;
     qsizetype shown = 0;
+    const auto unfinished = [&] { return whole ? -1 : safe; };
     while (i < v.size()) {
         const QChar c = v.at(i);
         if (c == u'<') {
@@ -92,7 +97,7 @@ qsizetype MarkupCut(const QString& text)
                 }
             }
             if (end < 0)
-                return safe;  // the tag (or block) runs past what is read: cut before it
+                return unfinished();  // the tag (or block) runs to the end of what is read
             i = end;
             safe = i;
             continue;
@@ -104,17 +109,17 @@ qsizetype MarkupCut(const QString& text)
             while (n < v.size() && (NameChar(v.at(n)) || v.at(n) == u'#'))
                 ++n;
             if (n >= v.size())
-                return safe;
+                return unfinished();
             i = v.at(n) == u';' ? n + 1 : n;
         } else {
             i += c.isHighSurrogate() ? 2 : 1;
             if (i > v.size())
-                return safe;
+                return unfinished();
         }
         ++shown;
         safe = i;
     }
-    return text.size() <= v.size() ? -1 : safe;
+    return unfinished();
 }
 
 }  // namespace
@@ -131,10 +136,7 @@ QString Marquee::BoundedText(const QString& text, TMarqueeItemStyle style)
     case TMarqueeItemStyle::Text:
         break;
     }
-    if (text.size() <= MaxTextLength)
-        return text;
-    const qsizetype cut = text.at(MaxTextLength - 1).isHighSurrogate() ? MaxTextLength - 1 : MaxTextLength;
-    return text.left(cut) + kEllipsis;
+    return ShownPart(text, MaxTextLength);
 }
 
 Marquee::Marquee(QWidget* parent) : QWidget(parent)

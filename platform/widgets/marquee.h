@@ -8,10 +8,10 @@
 // the height change, or Invalidate is called. HTML is drawn from its own text only: a
 // picture, style sheet or other resource it names is never loaded (a picture takes no
 // room), and an item's drawing is bounded in size, its text cut beyond.
-// An item's text is bounded when it is added, before anything lays it out: a longer text
-// keeps its beginning and ends in "…". Markup is cut only where the text runs, never
-// inside a tag, an entity, a comment or a style or script block, so what is kept means
-// what it meant in the whole.
+// An item's text is bounded when it is added, before anything lays it out: a text within
+// the bounds is kept as it came, a longer one keeps its beginning and ends in "…". Markup
+// is cut only where the text runs, never inside a tag, an entity, a comment or a style or
+// script block, so what is kept means what it meant in the whole.
 #include <QImage>
 #include <QList>
 #include <QString>

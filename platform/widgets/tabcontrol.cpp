@@ -2,9 +2,12 @@
 
 #include "platform/widgets/stylehook.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -14,6 +17,7 @@ TCustomTabControl::TCustomTabControl(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TCustomTabControl::~TCustomTabControl() = default;
@@ -213,6 +217,15 @@ void TCustomTabControl::paintEvent(QPaintEvent* event)
         FPaintRegion = QRegion();
     });
     FHook->Paint(p);
+    // The strip holds the focus: a dotted frame just inside the selected tab's edge, clear
+    // of its picture, title and count, shows where the arrow keys act.
+    if (hasFocus() && TabIndex() >= 0) {
+        QPen pen(TStyleServices::TextColor(TThemedTab{FTabPosition, TTabState::Selected}));
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(TabRect(TabIndex()).adjusted(1, 1, -2, -2));
+    }
 }
 
 void TCustomTabControl::resizeEvent(QResizeEvent* event)
@@ -220,6 +233,43 @@ void TCustomTabControl::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     FLayoutValid = false;
     LayoutChanged();
+}
+
+void TCustomTabControl::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const int back = Horizontal() ? Qt::Key_Left : Qt::Key_Up;
+        const int forth = Horizontal() ? Qt::Key_Right : Qt::Key_Down;
+        if (event->key() == back)
+            step = -1;
+        else if (event->key() == forth)
+            step = 1;
+    }
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The nearest enabled tab that way; at the end of the strip nothing moves.
+    for (int i = TabIndex() + step; i >= 0 && i < TabCount(); i += step) {
+        if (TabEnabled(i)) {
+            SelectTab(i);
+            break;
+        }
+    }
+    event->accept();
+}
+
+void TCustomTabControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    UpdateTab(TabIndex());
+}
+
+void TCustomTabControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    UpdateTab(TabIndex());
 }
 
 void TCustomTabControl::mousePressEvent(QMouseEvent* event)
@@ -427,6 +477,10 @@ void TPageControl::SetActivePage(TTabSheet* page)
     if (page && page->FPageControl != this)
         return;
     TTabSheet* old = FActive;
+    // The focus must not stay on a page that goes out of sight, nor wander off to some
+    // other control of the window: the strip takes it, and Tab leads from it into the page.
+    if (old && old->isAncestorOf(QApplication::focusWidget()) && focusPolicy() != Qt::NoFocus && isVisible())
+        setFocus(Qt::OtherFocusReason);
     FActive = page;
     if (old) {
         old->hide();
@@ -503,6 +557,42 @@ void TPageControl::SelectTab(int index)
 {
     if (TTabSheet* s = PageForTab(index))
         SetActivePage(s);
+}
+
+TTabSheet* TPageControl::FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const
+{
+    const int count = int(FPages.size());
+    if (count == 0)
+        return nullptr;
+    int start = int(FPages.indexOf(current));
+    if (start < 0)
+        start = goForward ? count - 1 : 0;
+    int i = start;
+    do {
+        i = goForward ? (i + 1) % count : (i + count - 1) % count;
+        TTabSheet* s = FPages[i];
+        if ((!checkTabVisible || s->FTabVisible) && s->isEnabled())
+            return s;
+    } while (i != start);
+    return nullptr;
+}
+
+void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible)
+{
+    TTabSheet* next = FindNextPage(FActive, goForward, checkTabVisible);
+    if (next && next != FActive)
+        SetActivePage(next);
+}
+
+void TPageControl::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier)) {
+        SelectNextPage(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    TCustomTabControl::keyPressEvent(event);
 }
 
 void TPageControl::LayoutChanged()

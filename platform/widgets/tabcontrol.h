@@ -19,6 +19,13 @@
 // indexOf, setCurrentIndex, setTabVisible...), so a QTabWidget promoted to TPageControl
 // works. Pages promoted to TTabSheet are the sheets themselves; a plain page is put
 // inside a sheet of its own (SheetOf(page) gives it, for its Shown/Hidden signals).
+//
+// From the keyboard: the tab strip is in the Tab order (it is not focused by a click, so
+// a click on a tab leaves the focus where it was). With the focus on it, the arrow keys
+// along the strip select the previous or next tab (no wrapping) and Ctrl+Tab /
+// Ctrl+Shift+Tab the next or previous page (SelectNextPage, wrapping). A form that wants
+// Ctrl+Tab from anywhere binds the keys to SelectNextPage itself: a grid or an edit
+// would keep them. When the page that loses its place held the focus, the strip takes it.
 #include "platform/widgets/imagelist.h"
 
 #include <QFont>
@@ -103,6 +110,9 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -229,9 +239,19 @@ public:
     // The sheet that holds `page` (the page itself when it is a sheet).
     TTabSheet* SheetOf(QWidget* page) const;
 
+    // The page after (before) `current` in page order, wrapping around; with
+    // checkTabVisible, pages without a tab are passed over. Disabled pages are passed over
+    // too, as a click does not select them. `current` itself when no other page
+    // qualifies, nullptr when none does.
+    TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible = true) const;
+    // Ctrl+Tab (goForward) and Ctrl+Shift+Tab: makes that page the active page, as a
+    // click on its tab does.
+    void SelectNextPage(bool goForward, bool checkTabVisible = true);
+
 protected:
     void SelectTab(int index) override;
     void LayoutChanged() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TTabSheet;

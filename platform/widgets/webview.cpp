@@ -2,6 +2,7 @@
 
 #include "platform/gui/messagedialog.h"
 #include "platform/rtl/log.h"
+#include "platform/rtl/textcut.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -19,19 +20,9 @@ constexpr int kAlertLines = 15;
 // Dialogs of one page that are logged one by one; the rest only as a count.
 constexpr int kLoggedDialogs = 20;
 
-const QChar kEllipsis(0x2026);
-
-// The first `n` characters of `s`, a surrogate pair kept whole or left out.
-QStringView Head(QStringView s, qsizetype n)
-{
-    if (s.size() <= n)
-        return s;
-    return s.left(s.at(n - 1).isHighSurrogate() ? n - 1 : n);
-}
-
 QString Bounded(const QString& text)
 {
-    const QStringView head = Head(text, kAlertChars);
+    const QStringView head = WholeCharsHead(text, kAlertChars);
     bool cut = head.size() < text.size();
     QStringList lines;
     for (QStringView line : head.split(u'\n')) {
@@ -41,8 +32,7 @@ QString Bounded(const QString& text)
         }
         if (line.endsWith(u'\r'))
             line.chop(1);
-        const QStringView kept = Head(line, kAlertLineChars);
-        lines << kept.toString() + (kept.size() < line.size() ? QString(kEllipsis) : QString());
+        lines << ShownPart(line.toString(), kAlertLineChars);
     }
     if (cut && !lines.last().endsWith(kEllipsis))
         lines.last() += kEllipsis;
@@ -51,7 +41,8 @@ QString Bounded(const QString& text)
 
 QString OriginText(const QUrl& origin)
 {
-    return Head(origin.host().isEmpty() ? origin.toDisplayString() : origin.host(), 80).toString();
+    const QString name = origin.host().isEmpty() ? origin.toDisplayString() : origin.host();
+    return WholeCharsHead(name, 80).toString();
 }
 
 const char* KindName(int kind)

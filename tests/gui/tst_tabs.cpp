@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,6 +165,58 @@ private Q_SLOTS:
         QCOMPARE(RedPixels(img, lowerHalf), 0);
         for (int i = 1; i < 4; ++i)
             QCOMPARE(RedPixels(img, p.control->TabRect(i).adjusted(-2, -2, 2, 2)), 0);
+        delete p.control;
+    }
+
+    // The red count is painted whole inside its own tab, selected or not, in either row:
+    // the main window's tabs on the smallest screen (two rows) and on a large one (one).
+    // The selected tab is raised by 2 pixels; its badge may rise with it, no further, so
+    // it neither reaches past the control's top edge nor over the row above.
+    void badgeLiesWhollyInsideItsTab_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("1024, first row") << 1024 << 0;
+        QTest::newRow("1024, second row") << 1024 << 8;
+        QTest::newRow("1920, first") << 1920 << 0;
+        QTest::newRow("1920, middle") << 1920 << 4;
+    }
+    void badgeLiesWhollyInsideItsTab()
+    {
+        QFETCH(int, width);
+        QFETCH(int, selected);
+        TImageList images(32, 32);
+        FillTabIcons(images);
+        Pages p = MakePages(QStringList(9, QStringLiteral("1000=Stok Listesi")), width);
+        p.control->SetImages(&images);
+        for (TTabSheet* s : p.sheets)
+            s->SetImageIndex(0);
+        p.control->SetActivePage(p.sheets[selected]);
+        QCOMPARE(p.control->RowCount(), width < 1080 ? 2 : 1);
+        const QImage img = Render(p.control);
+        // The red of a tab's column, from above the tab (where a raised badge would go)
+        // to its bottom, relative to the tab's top left corner.
+        const auto badge = [&](int tab) {
+            const QRect r = p.control->TabRect(tab);
+            QRect ink;
+            for (int y = qMax(0, r.top() - TCustomTabControl::kTabOverhang); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb c = img.pixel(x, y);
+                    if (qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            return ink.translated(-r.topLeft());
+        };
+        const QRect tab(QPoint(0, 0), p.control->TabRect(selected).size());
+        const QRect whole = badge(selected == 0 ? 1 : 0);  // the same caption, not raised
+        const QRect raised = badge(selected);
+        QVERIFY(whole.height() > 6);
+        QVERIFY(tab.contains(whole));
+        QVERIFY2(tab.contains(raised), qPrintable(QStringLiteral("badge at y %1").arg(raised.top())));
+        QCOMPARE(raised.size(), whole.size());
+        QCOMPARE(raised.left(), whole.left());
+        QVERIFY2(raised.top() >= whole.top() - 2,
+                 qPrintable(QStringLiteral("raised by %1 pixels").arg(whole.top() - raised.top())));
         delete p.control;
     }
 
@@ -350,6 +403,115 @@ private Q_SLOTS:
         QCOMPARE(events, QStringList({"show3"}));
         QCOMPARE(p.control->PageCount(), 3);
         delete p.control;
+    }
+
+    // Ctrl+Tab / Ctrl+Shift+Tab: the next or previous page, wrapping around, past pages
+    // without a tab and disabled ones, each showing as a click shows it.
+    void selectNextPageSkipsAndWraps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("to");
+        // Pages 0..5; page 2 has no tab, page 4 is disabled.
+        QTest::newRow("next") << 0 << true << 1;
+        QTest::newRow("past a hidden tab") << 1 << true << 3;
+        QTest::newRow("past hidden and disabled, wrapping") << 3 << true << 5;
+        QTest::newRow("wraps to the first") << 5 << true << 0;
+        QTest::newRow("previous, wrapping to the last") << 0 << false << 5;
+        QTest::newRow("previous past disabled") << 5 << false << 3;
+        QTest::newRow("previous past hidden") << 3 << false << 1;
+    }
+    void selectNextPageSkipsAndWraps()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        QFETCH(int, to);
+        Pages p = MakePages({"A", "B", "C", "D", "E", "F"});
+        p.sheets[2]->SetTabVisible(false);
+        p.sheets[4]->SetEnabled(false);
+        p.control->SetActivePage(p.sheets[from]);
+        QStringList events;
+        for (int i = 0; i < p.sheets.size(); ++i)
+            connect(p.sheets[i], &TTabSheet::Shown, this, [&events, i] { events << QStringLiteral("show%1").arg(i); });
+        p.control->SelectNextPage(forward);
+        QCOMPARE(p.control->ActivePage(), p.sheets[to]);
+        QCOMPARE(events, QStringList{QStringLiteral("show%1").arg(to)});
+        delete p.control;
+    }
+
+    void selectNextPageWithOnePageChangesNothing()
+    {
+        Pages p = MakePages({"A", "B"});
+        p.sheets[1]->SetTabVisible(false);
+        QSignalSpy changes(p.control, &TCustomTabControl::Change);
+        p.control->SelectNextPage(true);
+        p.control->SelectNextPage(false);
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(p.control->FindNextPage(p.sheets[0], true), p.sheets[0]);
+        p.sheets[0]->SetEnabled(false);
+        QCOMPARE(p.control->FindNextPage(p.sheets[0], true), nullptr);
+        delete p.control;
+    }
+
+    // The strip takes the focus by Tab (not by a click); then the arrow keys select the
+    // tab beside (no wrapping, past disabled tabs) and Ctrl+Tab the next page; a frame
+    // shows the focus. Tab leads on into the page.
+    void tabStripFromTheKeyboard()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        Pages p = MakePages({"A", "B", "C", "D"});
+        p.control->setParent(&window);
+        p.control->setGeometry(0, 30, 800, 300);
+        auto* inPage = new QLineEdit(p.sheets[0]);
+        auto* inPage1 = new QLineEdit(p.sheets[1]);
+        p.sheets[2]->SetEnabled(false);
+        window.resize(800, 330);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+
+        const QImage unfocused = Render(p.control);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(p.control->hasFocus());
+        QVERIFY(Render(p.control) != unfocused);  // the focus frame
+
+        QTest::keyClick(p.control, Qt::Key_Left);
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);  // the first tab: nothing before it
+        QTest::keyClick(p.control, Qt::Key_Right);
+        QCOMPARE(p.control->ActivePage(), p.sheets[1]);
+        QTest::keyClick(p.control, Qt::Key_Right);
+        QCOMPARE(p.control->ActivePage(), p.sheets[3]);  // past the disabled tab
+        QTest::keyClick(p.control, Qt::Key_Right);
+        QCOMPARE(p.control->ActivePage(), p.sheets[3]);
+        QTest::keyClick(p.control, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QTest::keyClick(p.control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.control->ActivePage(), p.sheets[3]);
+        QTest::keyClick(p.control, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(p.control->ActivePage(), p.sheets[1]);
+        QVERIFY(p.control->hasFocus());
+
+        // Tab goes into the page shown, not into a hidden one.
+        QTest::keyClick(p.control, Qt::Key_Tab);
+        QVERIFY(inPage1->hasFocus());
+
+        // A click on a tab leaves the focus where it was.
+        before->setFocus();
+        QTest::mouseClick(p.control, Qt::LeftButton, {}, p.control->TabRect(0).center());
+        QCOMPARE(p.control->ActivePage(), p.sheets[0]);
+        QVERIFY(before->hasFocus());
+        // The page that held the focus goes out of sight: the strip takes the focus.
+        inPage->setFocus();
+        QVERIFY(inPage->hasFocus());
+        p.control->SetActivePage(p.sheets[1]);
+        QVERIFY(p.control->hasFocus());
+        // A change that does not concern the focus leaves it.
+        before->setFocus();
+        p.control->SetActivePage(p.sheets[0]);
+        QVERIFY(before->hasFocus());
     }
 
     void tabStatesTakeTheStyleColours()

@@ -1,4 +1,4 @@
 zelvo_test(tst_ayardosyasi
   SOURCES ${CMAKE_SOURCE_DIR}/tests/ui/tst_ayardosyasi.cpp ${CMAKE_SOURCE_DIR}/ui/girisformu_ayar.cpp
           ${CMAKE_SOURCE_DIR}/ui/girisformu_ayar.h
-  LIBS Qt6::Core)
+  LIBS zrtl Qt6::Core)

@@ -1,7 +1,8 @@
 // What a new dealer meets on the main road, against the in-process stand-in (its seeded
 // database, some answers canned or broken per test) on an ephemeral port: the basket
 // grid while its load waits and after a load that failed, the busy pictures, the basket
-// after a call whose answer was lost, and the wait cursor of foreground calls.
+// after a call whose answer was lost, the wait cursor of foreground calls, and the
+// tabs reached from the keyboard.
 #include "ui/ONAYSIPU.h"
 #include "ui/Unit1.h"
 
@@ -126,6 +127,9 @@ private Q_SLOTS:
     void cevabiKaybolanSiparisSepetiYeniler();
     void bozukCevapliEklemeSepetiYeniler();
     void bekleImleci();
+    void ctrlTabSonrakiSekme();
+    void ctrlTabGizliSekmeyiAtlar();
+    void onayKlavyeIleNotSekmesiz();
 
 private:
     void Bekle();
@@ -431,6 +435,121 @@ void TstAnaYol::bekleImleci()
     F->sPageControl1->SetActivePage(F->ssepet);
     Bekle();
     QCOMPARE(imlec.load(), int(Qt::ArrowCursor));
+}
+
+// ---- the tabs from the keyboard --------------------------------------------------------------------
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch tabs from the search box and from the stock grid,
+// which take Tab for themselves; the tab shown loads its list as after a click.
+void TstAnaYol::ctrlTabSonrakiSekme()
+{
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F));
+    F->araedit->setFocus();
+    QVERIFY(F->araedit->hasFocus());
+    const int sepetYukleme = S().CallCount("SepetVer2");
+    QTest::keyClick(F->araedit, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->ssepet);
+    Bekle();
+    QCOMPARE(S().CallCount("SepetVer2"), sepetYukleme + 1);
+    QVERIFY(F->araedit->hasFocus());  // the search box keeps the focus and its text
+    QCOMPARE(F->araedit->text(), QString());
+    // Shift+Tab with Ctrl arrives as Backtab.
+    QTest::keyClick(F->araedit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
+
+    S().SetCanned("StokAraGetir", [](TCall& c) { c.ResultTable(StokTablosu(3)); });
+    Ara(QStringLiteral("BALATA"));
+    QTableView* izgara = F->cxGrid1->View();
+    izgara->setFocus();
+    QVERIFY(izgara->hasFocus());
+    const QModelIndex hucre = izgara->currentIndex();
+    QTest::keyClick(izgara, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->ssepet);
+    QCOMPARE(izgara->currentIndex(), hucre);
+    // The stock page went out of sight with the focus: the tab strip holds it now.
+    QVERIFY(F->sPageControl1->hasFocus());
+    Bekle();
+    QCOMPARE(S().CallCount("SepetVer2"), sepetYukleme + 2);
+    QTest::keyClick(F->sPageControl1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->sstoklistesi);
+    QTest::keyClick(F->sPageControl1, Qt::Key_Right);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->ssepet);
+}
+
+// A tab the customer type hides (the campaign tab of type 4) is passed over both ways.
+void TstAnaYol::ctrlTabGizliSekmeyiAtlar()
+{
+    F->MusteriTipiUygula(4);
+    QVERIFY(!F->skampanyali->TabVisible());
+    F->sPageControl1->SetActivePage(F->syeniler);
+    Bekle();
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F));
+    F->araedit->setFocus();
+    const int kampanya = S().CallCount("KampanyaliVer2");
+    const int yeniler = S().CallCount("YenilerVer2");
+    const int duyuru = S().CallCount("AcilisEkranlarVer2");
+    QTest::keyClick(F->araedit, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->sTabSheetduyuru);
+    QTRY_VERIFY_WITH_TIMEOUT(!F->DuyuruYukleniyor(), 30000);
+    QCOMPARE(S().CallCount("AcilisEkranlarVer2"), duyuru + 1);
+    QTest::keyClick(F->araedit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(F->sPageControl1->ActivePage(), F->syeniler);
+    Bekle();
+    QCOMPARE(S().CallCount("YenilerVer2"), yeniler + 1);
+    QCOMPARE(S().CallCount("KampanyaliVer2"), kampanya);
+}
+
+// "Sipariş Onay" from the keyboard alone: Tab from the first control to the cargo kinds,
+// Space, Tab to the company, Down, Tab into the note, the note typed, Tab on to the buttons
+// and Space on "Evet". The order the server records carries the note without a tab.
+void TstAnaYol::onayKlavyeIleNotSekmesiz()
+{
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    QVERIFY(F->sepet->RecordCount() > 0);
+    F->HepsiniSecBtn->click();
+    QStringList odaklar;  // where each key went
+    F->ModalGoster = [&](QDialog* d) {
+        auto* o = qobject_cast<TONAYSIP*>(d);
+        if (!o) return int(QDialog::Rejected);
+        o->show();
+        o->activateWindow();  // a tool window: its owner would stay the active one
+        if (!QTest::qWaitFor([o] { return QApplication::activeWindow() == o && o->focusWidget(); }))
+            return int(QDialog::Rejected);
+        const auto tus = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            odaklar << o->focusWidget()->objectName();
+            QTest::keyClick(o->focusWidget(), k, m);
+        };
+        tus(Qt::Key_Tab);    // from the first delivery kind to the first cargo kind
+        tus(Qt::Key_Space);  // chosen: its companies are loaded
+        tus(Qt::Key_Tab);
+        tus(Qt::Key_Down);   // the first company
+        tus(Qt::Key_Tab);
+        QTest::keyClicks(o->focusWidget(), QStringLiteral("Acil gelsin"));
+        tus(Qt::Key_Tab);
+        tus(Qt::Key_Tab);
+        tus(Qt::Key_Backtab, Qt::ShiftModifier);
+        tus(Qt::Key_Space);
+        return o->result();
+    };
+    S().ClearCalls();
+    Kutular->Clear();
+    // "Gönder" is out of the Tab order: its underlined letter is the keyboard's road to it.
+    F->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F));
+    QTest::keyClick(F, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(!Kutular->Texts().isEmpty());  // the button's click follows its key a moment later
+    QCOMPARE(odaklar, (QStringList{"item0", "item0", "item0", "kargocombo", "kargocombo", "aciklamagir", "Button1",
+                                   "Button2", "Button1"}));
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+    QString not_;
+    for (const standin::TRecordedCall& c : S().Calls())
+        if (c.Method == QLatin1String("SiparisKaydet"))
+            for (const standin::TRecordedValue& v : c.Params)
+                if (v.Name == QLatin1String("_aciklama")) not_ = v.Value.toString();
+    QCOMPARE(not_, QStringLiteral("Acil gelsin"));
 }
 
 QTEST_MAIN(TstAnaYol)

@@ -1,6 +1,7 @@
 // The login's settings file: UTF-8 INI text that only the user can read, and files
 // left by older writers in other encodings.
 #include "ui/girisformu_ayar.h"
+#include "tests/fixtures/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void eskiKodlamalar();
     void okumaKurallari();
     void bozukDosya();
+    void doluDiskEskiDosyayiBirakir();
 };
 
 static QByteArray DosyaOku(const QString& yol) {
@@ -125,6 +127,28 @@ void TstAyarDosyasi::bozukDosya() {
     QCOMPARE(ini.ReadString("kullanici", "isim", "yok"), QStringLiteral("yok"));
     ini.WriteString("kullanici", "isim", "A\r\nB");
     QVERIFY(!ini.Yaz());
+}
+
+void TstAyarDosyasi::doluDiskEskiDosyayiBirakir() {
+    // The disk takes 16 bytes, the new settings are longer: Yaz says it failed and the
+    // remembered name and password stay as they were, byte for byte.
+    QTemporaryDir dir;
+    const QString yol = dir.filePath(QStringLiteral("ayar.ini"));
+    const QByteArray eski = QStringLiteral("[kullanici]\r\nisim=ESKİ\r\nsifre=ŞİFRE1\r\nhatırla=1\r\n").toUtf8();
+    DosyaYaz(yol, eski);
+    TAyarDosyasi ini(yol);
+    ini.Oku();
+    ini.WriteString("kullanici", "isim", QStringLiteral("YENİ KULLANICI"));
+    ini.WriteString("kullanici", "sifre", QStringLiteral("YENİ ŞİFRE"));
+    bool yazildi = true;
+    {
+        TFullDisk disk(16);
+        QVERIFY(disk.Active());
+        yazildi = ini.Yaz();
+    }
+    QVERIFY(!yazildi);
+    QCOMPARE(DosyaOku(yol), eski);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ayar.ini")});
 }
 
 QTEST_GUILESS_MAIN(TstAyarDosyasi)

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void toplamlar_data();
     void toplamlar();
     void odaktakiSatirinAltBilgisi();
+    void mesajlarTabAlmaz();
     void kolonAyarla_data();
     void kolonAyarla();
     void yenidenYuklenenSatirlaraSigar();
@@ -315,6 +316,27 @@ void TstBakiyeSiparisler::toplamlar()
     QCOMPARE(f->bakiyesepet->RecordCount(), int(satirlar.size()));
     QCOMPARE(S().CallsOf("BakiyelerVer2").at(0).Params[0].Value.toInt(), 12);
     QVERIFY(!f->bagim->Connected());
+}
+
+void TstBakiyeSiparisler::mesajlarTabAlmaz()
+{
+    // The footer's two message memos are read-only views of the order's notes: Tab and
+    // Shift+Tab move on to the next control, as in every other memo of the program, and
+    // never leave a tab character in the text.
+    auto f = Form();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    for (QPlainTextEdit* m : {f->_sizin, f->_bizim}) {
+        m->setFocus();
+        QTRY_VERIFY(m->hasFocus());
+        QTest::keyClick(m, Qt::Key_Tab);
+        QVERIFY2(!m->hasFocus(), qPrintable(m->objectName()));
+        m->setFocus();
+        QTRY_VERIFY(m->hasFocus());
+        QTest::keyClick(m, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(!m->hasFocus(), qPrintable(m->objectName()));
+        QVERIFY(!m->toPlainText().contains(u'\t'));
+    }
 }
 
 void TstBakiyeSiparisler::odaktakiSatirinAltBilgisi()

@@ -5,6 +5,7 @@
 #include "zelvo_hosts.h"
 
 #include "yardim_test.h"
+#include "tests/fixtures/fulldisk.h"
 #include "tests/fixtures/hostile.h"
 #include "tests/standin/standinsunucu.h"
 
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <thread>
 
@@ -166,6 +168,7 @@ private Q_SLOTS:
     void buyukKurulumDosyayaAkar();
     void gosterilinceBaslar();
     void eskiDosyaSilinemez();
+    void diskDolu();
     void basarisiz_data();
     void basarisiz();
     void yonlendirmeler_data();
@@ -470,6 +473,49 @@ void TstDosyaIndir::eskiDosyaSilinemez() {
     QCOMPARE(istek.load(), 0);
     QVERIFY(gozlem.Sonlar.empty());
     QVERIFY(gozlem.Baslatilan.empty());
+}
+
+void TstDosyaIndir::diskDolu() {
+    // A setup of 9,900 bytes on a disk that takes 4,096: what reached the disk is never
+    // started. The save's error names the file and the system's reason, nothing is left
+    // under the setup's name or beside it, the dialog stays open and the program goes on.
+    SurecGozlem gozlem;
+    KayitSunucu kutular;
+    {
+        QFile eski(Hedef());
+        QVERIFY(eski.open(QIODevice::WriteOnly));
+        eski.write("eski kurulum");
+    }
+    WebSunucu web;
+    std::atomic<int> istek{0};
+    const QByteArray govde = Kurulum(9900);
+    web.Srv().Get("/exe/TarvikSetup.exe", [&](const httplib::Request&, httplib::Response& res) {
+        ++istek;
+        res.set_content(govde.constData(), size_t(govde.size()), "application/octet-stream");
+    });
+    Tdosyaindir d(nullptr, 2);
+    d.SetAdres(web.Adres());
+    bool kutuGeldi = false;
+    {
+        TFullDisk disk(4096);
+        QVERIFY(disk.Active());
+        d.show();
+        kutuGeldi = QTest::qWaitFor([&] { return !kutular.Kutular.empty(); }, 20000);
+    }
+    QVERIFY(d.Basladi());
+    QCoreApplication::processEvents();
+    const bool acik = d.isVisible();
+    d.done(QDialog::Rejected);
+    QVERIFY(kutuGeldi);
+    QCOMPARE(istek.load(), 1);
+    QVERIFY(gozlem.Baslatilan.empty());
+    QVERIFY(gozlem.Sonlar.empty());
+    QVERIFY(acik);
+    QCOMPARE(KurulumDosyalari(), QStringList());
+    QCOMPARE(kutular.Kutular.size(), size_t(1));
+    QCOMPARE(kutular.Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QCOMPARE(kutular.Kutular[0].Text, QStringLiteral("Dosya kaydedilemedi: %1 (%2)")
+                                          .arg(QDir::toNativeSeparators(Hedef()), qt_error_string(EFBIG)));
 }
 
 void TstDosyaIndir::basarisiz_data() {

@@ -26,6 +26,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include <QTest>
 
 #include <QThread>
+#include <QWindow>
 
 #include <atomic>
 #include <mutex>
@@ -180,6 +182,8 @@ private Q_SLOTS:
     void jpegOlmayanVeOlmayanReklam();
     void olcusuzReklamResmi();
     void baglantiKopar();
+    void uzunBaslik_data();
+    void uzunBaslik();
 
 private:
     // A viewer on the test's server, shown without a modal loop, its first load ended.
@@ -885,8 +889,10 @@ void TstDuyuru::gezinmeUclarda()
     for (const auto& c : FSrv.CallsOf("AcilisREklamVer")) siralar << c.Params[0].Value.toInt();
     QCOMPARE(siralar, (QList<int>{0, 1, 2, 1}));
     QCOMPARE(FSrv.CallCount("AcilisReklamAdet"), 4);
-    // The layout: no title text, 606 x 480.
-    QVERIFY(v->windowTitle().isEmpty());
+    // The layout: no title text, 606 x 480. The title is a blank, not empty: the window
+    // system would show the program's name for an empty one.
+    QVERIFY(!v->windowTitle().isEmpty() && v->windowTitle().trimmed().isEmpty());
+    QCOMPARE(v->windowHandle()->title(), v->windowTitle());
     QCOMPARE(v->size(), QSize(606, 480));
     QCOMPARE(v->Button1xxx->text(), QStringLiteral("Kapat"));
     QCOMPARE(v->Panel1xx->height(), 41);
@@ -944,6 +950,43 @@ void TstDuyuru::yuklemeSirasindaTuslar()
     QCOMPARE(FSrv.CallCount("AcilisREklamVer"), 1);
     QTest::keyClick(v.get(), Qt::Key_Right);
     QCOMPARE(v->sirasi, 2);
+}
+
+void TstDuyuru::uzunBaslik_data()
+{
+    QTest::addColumn<QString>("baslik");
+    QTest::addColumn<bool>("kesik");  // the title shows that it goes on
+    QTest::newRow("kısa") << QStringLiteral("Kış kampanyası") << false;
+    QTest::newRow("20 MB") << QStringLiteral("Kış kampanyası başladı ").repeated(20'000'000 / 23) << true;
+    QTest::newRow("satır satır") << QStringLiteral("Kış kampanyası\r\n").repeated(200'000) << true;
+}
+
+void TstDuyuru::uzunBaslik()
+{
+    // A title of any length stays inside the viewer: the viewer keeps its size and place,
+    // its arrows and "Kapat" in sight, and the title shows one line, cut where it goes on.
+    QFETCH(QString, baslik);
+    QFETCH(bool, kesik);
+    {
+        std::lock_guard<std::mutex> l(FKilit);
+        FReklamlar[0].Baslik = baslik;
+    }
+    auto v = Gosterici(false);
+    const QRect yer = v->geometry();
+    YuklemeBitti(v.get());
+    v->layout()->activate();
+    QCoreApplication::processEvents();
+    QVERIFY(v->Label1->text() == baslik);
+    QCOMPARE(v->geometry(), yer);
+    QCOMPARE(v->size(), QSize(606, 480));
+    QVERIFY(v->Label1->geometry().right() < v->width());
+    QVERIFY(v->Label1->height() < 2 * v->Label1->fontMetrics().height() + 20);  // one line and its margins
+    QVERIFY(v->cxImage1->height() >= 200);
+    for (QWidget* d : {static_cast<QWidget*>(v->Button1), static_cast<QWidget*>(v->Button2), static_cast<QWidget*>(v->Button1xxx)}) {
+        QVERIFY(d->isVisible());
+        QVERIFY(v->rect().contains(QRect(d->mapTo(v.get(), QPoint(0, 0)), d->size())));
+    }
+    QCOMPARE(static_cast<QLabel*>(v->Label1)->text().endsWith(QChar(0x2026)), kesik);
 }
 
 void TstDuyuru::digerTuslarKapatir_data()

@@ -8,6 +8,7 @@
 #include "ui/girisformu_ayar.h"
 
 #include "yardim_test.h"
+#include "tests/fixtures/fulldisk.h"
 
 #include "platform/dbx/sqlconnection.h"
 #include "platform/widgets/stylemanager.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void hatalar_data();
     void hatalar();
     void pasifHesapDosyayiYazar();
+    void ayarYazilamazsaGirisSurer_data();
     void ayarYazilamazsaGirisSurer();
     void kucukHarfBuyukKaydedilir();
     void enterTusu();
@@ -332,18 +334,44 @@ void TstGirisFormu::pasifHesapDosyayiYazar() {
     QVERIFY(f->result() != QDialog::Accepted);
 }
 
+void TstGirisFormu::ayarYazilamazsaGirisSurer_data() {
+    QTest::addColumn<bool>("doluDisk");
+    QTest::newRow("dosyanin yerinde klasor") << false;
+    QTest::newRow("dolu disk") << true;
+}
+
 void TstGirisFormu::ayarYazilamazsaGirisSurer() {
-    // A folder where the settings file should be: the file cannot be written.
+    // The settings file cannot be written: a folder stands where it goes, or the disk takes
+    // 16 bytes of it. The platform's error box names the file, the login goes on, and a
+    // file that was there keeps the name and password it held, byte for byte.
+    QFETCH(bool, doluDisk);
     const QString yol = Tgirisform::AyarDosyasiYolu();
-    QVERIFY(QDir().mkpath(yol));
+    const QByteArray eski = QStringLiteral("[kullanici]\r\nisim=ESKİ\r\nsifre=ŞİFRE1\r\nhatırla=1\r\n").toUtf8();
+    if (doluDisk)
+        IniYaz(eski);
+    else
+        QVERIFY(QDir().mkpath(yol));
     auto f = FormAc();
-    GirisYap(f.get(), QStringLiteral("AHMET"), QStringLiteral("GİZLİ1"));
-    QVERIFY(Bekle(f.get()));
-    QDir(yol).removeRecursively();
+    {
+        std::unique_ptr<TFullDisk> disk(doluDisk ? new TFullDisk(16) : nullptr);
+        QVERIFY(!disk || disk->Active());
+        GirisYap(f.get(), QStringLiteral("AHMET"), QStringLiteral("GİZLİ1"));
+        QVERIFY(Bekle(f.get()));
+    }
+    QFile dosya(yol);
+    const QByteArray kalan = doluDisk && dosya.open(QIODevice::ReadOnly) ? dosya.readAll() : QByteArray();
+    if (!doluDisk)
+        QDir(yol).removeRecursively();
     QCOMPARE(FKutular->Kutular.size(), size_t(1));
     QCOMPARE(FKutular->Kutular[0].Origin, TMessageBox::TOrigin::ErrorDisplay);
-    QVERIFY2(FKutular->Kutular[0].Text.contains(QStringLiteral("ayar.ini")), qPrintable(FKutular->Kutular[0].Text));
+    QCOMPARE(FKutular->Kutular[0].Text, QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(yol));
     QCOMPARE(f->result(), int(QDialog::Accepted));
+    if (doluDisk) {
+        QCOMPARE(kalan, eski);
+        // nor a temporary file beside it
+        QCOMPARE(QDir(QFileInfo(yol).path()).entryList({QStringLiteral("*ayar.ini*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("ayar.ini")});
+    }
 }
 
 void TstGirisFormu::kucukHarfBuyukKaydedilir() {

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void memoSatirlari();
     void mailKontrolleri();
     void mailGonderilir();
+    void mailMetniTabAlmaz();
     void gonderimSirasindaKapanmaz();
     void mailHatasi_data();
     void mailHatasi();
@@ -454,6 +455,36 @@ void TstIletisim::mailGonderilir()
     QCOMPARE(m[1].value(QStringLiteral("konu")).toString(), QStringLiteral("Tek"));
     QCOMPARE(S().CallCount("MailGonserCariNormal"), 2);
     QVERIFY(!d->con->Connected());
+}
+
+// The mail text is a memo that takes no Tab: Tab and Shift+Tab move between the subject,
+// the text and the buttons, and the mail sent from the keyboard carries no tab.
+void TstIletisim::mailMetniTabAlmaz()
+{
+    std::unique_ptr<Tmailform> d(Mail());
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QStringList yol;
+    const auto tus = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        yol << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    QTest::keyClicks(d->baslik, QStringLiteral("Konu"));
+    tus(Qt::Key_Tab);
+    QTest::keyClicks(d->konu, QStringLiteral("Metin"));
+    tus(Qt::Key_Tab);
+    tus(Qt::Key_Backtab, Qt::ShiftModifier);
+    tus(Qt::Key_Backtab, Qt::ShiftModifier);
+    tus(Qt::Key_Tab);
+    tus(Qt::Key_Tab);
+    tus(Qt::Key_Space);
+    QCOMPARE(yol, (QStringList{"baslik", "konu", "Button2", "konu", "baslik", "konu", "Button2"}));
+    QCOMPARE(d->konu->toPlainText(), QStringLiteral("Metin"));
+    QTRY_VERIFY_WITH_TIMEOUT(d->Button2->isEnabled(), 20000);
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Mail Gönderildi !")});
+    const auto m = Mailler(QStringLiteral("MailGonserCariNormal"));
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m[0].value(QStringLiteral("konu")).toString(), QStringLiteral("Metin"));
 }
 
 void TstIletisim::gonderimSirasindaKapanmaz()

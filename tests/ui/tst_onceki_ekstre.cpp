@@ -42,7 +42,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
 
 using standin::TCall;
 using FT = dbx::TFieldType;
@@ -143,6 +145,12 @@ private Q_SLOTS:
     void stokHareketleri();
     void siparisHareketleriHatasi();
 
+    // keys that cannot be read, tables without columns
+    void bozukAnahtarBelgeAcmaz_data();
+    void bozukAnahtarBelgeAcmaz();
+    void kolonsuzTabloReddedilir_data();
+    void kolonsuzTabloReddedilir();
+
     // the dialogs' Excel export
     void excelKaydet_data();
     void excelKaydet();
@@ -217,7 +225,7 @@ void TstOncekiEkstre::cleanup()
     Kutular.reset();
     for (const char* m : {"OncekiSiparisler", "SiparisAyrintisi2", "SiparisAytintisiDip", "CariEkstreVer", "FaturaGetir",
                           "FaturaAltGetir", "Tahsilat", "SanalposSiranoVer", "SAnalPosPdfVer", "TumSiparislerVer",
-                          "StokHareketVer", "GetPlatformName"}) {
+                          "StokHareketVer", "GetPlatformName", "YenilerVer2", "KampanyaliVer2"}) {
         S().ClearCanned(m);
         S().ClearFault(m);
     }
@@ -1286,6 +1294,135 @@ void TstOncekiEkstre::siparisHareketleriHatasi()
     F->T1->trigger();
     QCOMPARE(AcilanSayisi, 0);
     QCOMPARE(Kutular->Count(), 1);
+}
+
+// The key of the focused row (an order's, a document's or an item's number) arrives as a
+// text that is no number, as a null or not at all: the road shows the conversion error
+// naming the field and asks the server for nothing. Read as 0 these opened "order 0" and
+// "invoice 0" with zero totals, and listed the movements of every item as this item's.
+void TstOncekiEkstre::bozukAnahtarBelgeAcmaz_data()
+{
+    QTest::addColumn<QString>("yol");
+    QTest::addColumn<QString>("bozukluk");
+    for (const char* yol : {"Siparişi İncele", "Hareket İncele (fatura)", "Hareket İncele (tahsilat)", "Siparişleri Göster",
+                            "Stok Hareketleri"})
+        for (const char* b : {"yazi", "bos", "yok"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(yol), QLatin1String(b))))
+                << QString::fromUtf8(yol) << QString::fromLatin1(b);
+}
+
+void TstOncekiEkstre::bozukAnahtarBelgeAcmaz()
+{
+    QFETCH(QString, yol);
+    QFETCH(QString, bozukluk);
+    const bool onceki = yol.startsWith(QStringLiteral("Sipariş")) && !yol.contains(QStringLiteral("Göster"));
+    const bool ekstre = yol.startsWith(QStringLiteral("Hareket"));
+    const QString alan = onceki || ekstre ? QStringLiteral("IDNO") : QStringLiteral("STOK_STOKNO");
+    // The key column: a text, an integer column holding a null, or another column in its place.
+    const QByteArray ad = bozukluk == QLatin1String("yok") ? QByteArray("BASKA") : alan.toLatin1();
+    const FT tip = bozukluk == QLatin1String("yazi") ? FT::String : FT::Integer;
+    const QVariant deger = bozukluk == QLatin1String("yazi") ? QVariant(QStringLiteral("No 10001")) : QVariant();
+    if (onceki) {
+        S().SetCanned("OncekiSiparisler", [ad, tip, deger](TCall& c) {
+            c.ResultTable(Tablo({{ad.constData(), tip}, {"VERENINNOTU", FT::String}, {"ALANNOTU", FT::String}},
+                                {{deger, QStringLiteral("a"), QStringLiteral("b")}}));
+        });
+        SekmeGoster(F->sonceki);
+        F->cxGridDBTableView2->SetFocusedRowIndex(0);
+    } else if (ekstre) {
+        const QString tur = yol.contains(QStringLiteral("fatura")) ? QStringLiteral("Satış Faturası") : QStringLiteral("Tahsilat");
+        S().SetCanned("CariEkstreVer", [ad, tip, deger, tur](TCall& c) {
+            c.ResultTable(Tablo({{"TURADI", FT::String}, {ad.constData(), tip}, {"BORC", FT::Float}, {"ALACAK", FT::Float},
+                                 {"BAKIYE", FT::Float}, {"D", FT::String}},
+                                {{tur, deger, 100.0, 0.0, 0.0, QString()}}));
+        });
+        SekmeGoster(F->sccariekstre);
+        F->cxGridDBTableView4->SetFocusedRowIndex(0);
+    } else {
+        F->stok->SetTable(Tablo({{ad.constData(), tip}, {"ADI", FT::String}}, {{deger, QStringLiteral("ÖN FREN BALATASI")}}));
+        F->cxGrid1DBTableView1->SetFocusedRowIndex(0);
+    }
+    QCOMPARE(Kutular->Count(), 0);
+    S().ClearCalls();
+    if (onceki)
+        F->S1->trigger();
+    else if (ekstre)
+        F->H1->trigger();
+    else if (yol == QLatin1String("Siparişleri Göster"))
+        F->S3->trigger();
+    else
+        F->StokHareketleri1->trigger();
+    QCOMPARE(AcilanSayisi, 0);
+    QCOMPARE(int(S().Calls().size()), 0);
+    QCOMPARE(Kutular->Count(), 1);
+    const auto kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(kutu.Text.contains(alan), qPrintable(kutu.Text));
+}
+
+// A list whose answer is a table without a single column is refused as a broken answer of
+// that list (its message, or the error's text), never shown as an empty list: the tabs
+// keep the rows and the caption they had, the dialogs do not open.
+void TstOncekiEkstre::kolonsuzTabloReddedilir_data()
+{
+    QTest::addColumn<QString>("yontem");
+    for (const char* m : {"OncekiSiparisler", "YenilerVer2", "KampanyaliVer2", "TumSiparislerVer", "StokHareketVer"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+void TstOncekiEkstre::kolonsuzTabloReddedilir()
+{
+    QFETCH(QString, yontem);
+    const std::string m = yontem.toStdString();
+    standin::TFault kolonsuz{.kind = standin::TFault::Kind::Body};
+    kolonsuz.Body = std::make_shared<const std::string>("{\"result\":[{\"columns\":[],\"rowCount\":0,\"data\":[]}]}");
+
+    // The tabs: a load that brings rows, then the table without columns.
+    struct TSekme {
+        TTabSheet* Sekme;
+        QWidget* Gif;
+        TClientDataSet* Veri;
+    };
+    const std::map<QString, TSekme> sekmeler{{QStringLiteral("OncekiSiparisler"), {F->sonceki, F->gifoncekiler, F->ONCEKILER}},
+                                             {QStringLiteral("YenilerVer2"), {F->syeniler, F->gifyeniler, F->YENILER}},
+                                             {QStringLiteral("KampanyaliVer2"), {F->skampanyali, F->gifkampanyali, F->kampstok}}};
+    if (const auto i = sekmeler.find(yontem); i != sekmeler.end()) {
+        const TSekme& t = i->second;
+        const auto goster = [&] {
+            F->sPageControl1->SetActivePage(F->sstoklistesi);
+            F->sPageControl1->SetActivePage(t.Sekme);
+            QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti() && t.Gif->isHidden(), 20000);
+        };
+        goster();
+        const int satir = t.Veri->RecordCount();
+        const QString baslik = t.Sekme->Caption();
+        QVERIFY(satir > 0);
+        QCOMPARE(Kutular->Count(), 0);
+        S().SetFault(m, kolonsuz);
+        goster();
+        QCOMPARE(S().CallCount(m), 2);
+        QCOMPARE(Kutular->Count(), 1);
+        if (yontem == QLatin1String("OncekiSiparisler"))
+            QCOMPARE(Kutular->Texts()[0], kBaglantiYok);
+        else
+            QVERIFY2(Kutular->Texts()[0].contains(QStringLiteral("no columns")), qPrintable(Kutular->Texts()[0]));
+        QCOMPARE(t.Veri->RecordCount(), satir);
+        QVERIFY(t.Veri->FieldCount() > 0);
+        QCOMPARE(t.Sekme->Caption(), baslik);
+        return;
+    }
+    // The dialogs: the error's text, no dialog.
+    S().SetFault(m, kolonsuz);
+    F->stok->SetTable(Tablo({{"STOK_STOKNO", FT::Integer}}, {{1}}));
+    F->cxGrid1DBTableView1->SetFocusedRowIndex(0);
+    if (yontem == QLatin1String("TumSiparislerVer"))
+        F->T1->trigger();
+    else
+        F->StokHareketleri1->trigger();
+    QCOMPARE(S().CallCount(m), 1);
+    QCOMPARE(AcilanSayisi, 0);
+    QCOMPARE(Kutular->Count(), 1);
+    QVERIFY2(Kutular->Texts()[0].contains(QStringLiteral("no columns")), qPrintable(Kutular->Texts()[0]));
 }
 
 void TstOncekiEkstre::excelKaydet_data()

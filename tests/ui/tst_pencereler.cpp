@@ -42,6 +42,9 @@
 #include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QImage>
 #include <QApplication>
 #include <QLabel>
@@ -170,6 +173,8 @@ private Q_SLOTS:
     void listelerdeSayilarTam();
     void anaPencereBasligi();
     void evrakAyrintisiTutarlariGorunur();
+    void siparisAyrintisiBasliklariTam_data();
+    void siparisAyrintisiBasliklariTam();
     void bannerlarEkranaGore_data();
     void bannerlarEkranaGore();
     void yaziTipleriStilAltinda_data();
@@ -478,6 +483,72 @@ void TstPencereler::anaPencereBasligi()
         QVERIFY2(!yer(l).intersects(yer(dugme)), ad);
         QVERIFY2(GorunenKisim(l) == yer(l), ad);
     }
+}
+
+// The order detail's captions show whole on the screen of the test, under the program's
+// style: each caption label as wide as it asks within the part of it that shows, each
+// group's title inside its group, with the footer texts of an order as the server sends
+// them, short or long. A long text is cut inside its label: the dialog keeps its width.
+void TstPencereler::siparisAyrintisiBasliklariTam_data()
+{
+    QTest::addColumn<QStringList>("yazilar");  // state, delivery, cargo kind, cargo, giver, messages
+    QTest::newRow("sipariş") << QStringList{"Sevk Edildi", "Adrese Teslim", "Ambar", "Oztaş Ambarı", "BAYI",
+                                            "Kargo ücreti alıcıya.", "Eksik ürün tedarik ediliyor."};
+    QTest::newRow("uzun") << QStringList(7, QStringLiteral("ANLAŞMALI KARGO İLE ADRESE TESLİM EDİLECEKTİR ").repeated(6));
+}
+
+void TstPencereler::siparisAyrintisiBasliklariTam()
+{
+    QFETCH(QStringList, yazilar);
+    // The program's style, as at start-up: its fonts and title offsets are the ones that
+    // must fit.
+    Ana.reset();
+    QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false));
+    struct TStilsiz {
+        ~TStilsiz() { qApp->setStyleSheet(QString()); }
+    } stilsiz;
+    Ana = std::make_unique<TForm1>();
+    Ana->showMaximized();
+    auto d = std::make_unique<Tayrinti_siparis>(Ana.get());
+    dbx::TDBXTable satirlar;
+    satirlar.AddColumn(QStringLiteral("TUTAR"), FT::Float);
+    satirlar.AddColumn(QStringLiteral("INDIRIMTUTAR"), FT::Float);
+    const auto r = satirlar.AppendRow();
+    satirlar.SetFloat(r, 0, 1000.0);
+    satirlar.SetFloat(r, 1, 145.0);
+    d->sepet->SetTable(satirlar);
+    d->asagi->SetDurumu(yazilar[0]);
+    d->asagi->SetTeslimCinsi(yazilar[1]);
+    d->asagi->SetKargoCinsi(yazilar[2]);
+    d->asagi->SetKargo(yazilar[3]);
+    d->asagi->SetVeren(yazilar[4]);
+    d->asagi->SetSizinMesaj(yazilar[5]);
+    d->asagi->SetBizimMesaj(yazilar[6]);
+    d->SepetHesapla();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QStringList kesik;
+    int etiketler = 0;
+    for (QGroupBox* g : d->findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        o.text = g->title();
+        o.textAlignment = g->alignment();
+        o.lineWidth = 1;
+        o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect baslik = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+        if (!GorunenKisim(g).contains(baslik.translated(g->mapTo(d.get(), QPoint(0, 0)))))
+            kesik << g->title();
+        for (TLabel* l : g->findChildren<TLabel*>(QRegularExpression(QStringLiteral("^Label\\d+$")))) {
+            ++etiketler;
+            if (l->sizeHint().width() > GorunenKisim(l).width()) kesik << l->text();
+        }
+    }
+    QCOMPARE(etiketler, 10);
+    QVERIFY(d->grab().save(Artifakt(QStringLiteral("siparis_ayrintisi_basliklar_%1_%2.png")
+                                        .arg(QTest::currentDataTag()).arg(EkranBoyu().width()))));
+    QVERIFY2(kesik.isEmpty(), qPrintable(kesik.join(QStringLiteral(" | "))));
+    QCOMPARE(d->width(), EkranBoyu().width() - 100);
 }
 
 void TstPencereler::bannerlarEkranaGore_data()

@@ -24,6 +24,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
+#include "tests/fixtures/fulldisk.h"
 #include "tests/platform/gui/recordingpresenter.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 using standin::TCall;
@@ -148,6 +150,7 @@ private Q_SLOTS:
     void raporGelmezse_data();
     void raporGelmezse();
     void raporAcilamaz();
+    void raporDiskDolu();
     void raporTarihIptal();
     void raporBelgelerKlasoru_data();
     void raporBelgelerKlasoru();
@@ -906,6 +909,30 @@ void TstSecCari::raporAcilamaz()
     QCOMPARE(Gozlem->Acilan.size(), size_t(1));
     QCOMPARE(Gozlem->Acilan[0].toLocalFile(), yol);
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Dosya açılamadı !\r\nDosya: ") + QDir::toNativeSeparators(yol)});
+    QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
+    QVERIFY(!Con->Connected());
+}
+
+void TstSecCari::raporDiskDolu()
+{
+    // A report of 5100 bytes on a disk that takes 4096: nothing cut is left in the report's
+    // place and nothing is opened; the box says the report could not be saved, where, and
+    // the system's reason.
+    auto d = Form(2);
+    S().SetCanned("RaporGetir", [](TCall& c) { c.ResultStream(QByteArray("%PDF-1.4\n% rapor\n").repeated(300)); });
+    d->ModalGoster = [](QDialog*) { return int(QDialog::Accepted); };
+    {
+        TFullDisk disk(4096);
+        QVERIFY(disk.Active());
+        d->CariTopluAlacakVadeleri1->trigger();
+    }
+    const QString yol = Tseccari::RaporDosyasi(6, 0);
+    QCOMPARE(S().CallCount("RaporGetir"), 1);
+    QVERIFY(!QFileInfo::exists(yol));
+    QVERIFY(QDir(BelgelerKlasoruAl()).entryList({QStringLiteral("*rapor6*")}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(Gozlem->Acilan.empty());
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Rapor kaydedilemedi !\r\nDosya: ") + QDir::toNativeSeparators(yol)
+                                           + QStringLiteral("\r\n") + qt_error_string(EFBIG)});
     QCOMPARE(Kutular->Entries()[0].Box.Type, mtError);
     QVERIFY(!Con->Connected());
 }

@@ -6,6 +6,7 @@
 #include "ui/stokayarintiU.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/widgets/grid/datagrid.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/radiogroup.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -87,12 +89,15 @@ private Q_SLOTS:
     void enterTamam();
     void webResmiAdresi();
     void ekranGoruntusu();
+    void sayiOlmayanGonderilmez_data();
+    void sayiOlmayanGonderilmez();
 
     void onayBaslikVeTurler();
     void tekFirmaSecilir();
     void kontroller();
     void ayniAdliFirmalardaIlki();
     void cokSatirliNot();
+    void tabNotaGirmez();
     void baglantiYoksaListelerBos();
 
 private:
@@ -269,6 +274,158 @@ void TstStokAyrinti::ekranGoruntusu()
     QVERIFY(d.grab().save(ArtifactDir() + QStringLiteral("/sepete_ekle.png")));
 }
 
+// ---- a price or a discount that is no number
+
+namespace {
+
+using FT = dbx::TFieldType;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSonsuz = std::numeric_limits<double>::infinity();
+
+// One catalogue row (stock 1) as the search sends it; `alan` (FIYAT or IND1..IND4) holds
+// `deger` when it is given.
+dbx::TDBXTable StokSatiri(const QString& alan = QString(), double deger = 0)
+{
+    dbx::TDBXTable t;
+    const auto kol = [&](const char* n, FT tip) { return t.AddColumn(QString::fromLatin1(n), tip); };
+    for (const char* n : {"BARKOD", "ADI", "MARKA", "MODEL", "FINISHKOD", "OEM1", "DEPO2", "INDIRIMYAZI"}) kol(n, FT::String);
+    for (const char* n : {"STOK_STOKNO", "DURUM", "RESIM", "K", "Y"}) kol(n, FT::Integer);
+    for (const char* n : {"KDV", "FIYAT", "IND1", "IND2", "IND3", "IND4", "LISTEFIYAT1", "KAMPFIYAT", "NETFIYAT", "KDVDAHIL",
+                          "ESKIFIYAT"})
+        kol(n, FT::Float);
+    const auto r = t.AppendRow();
+    const auto set = [&](const char* n, const QVariant& v) { t.SetValue(r, t.IndexOf(QString::fromLatin1(n)), v); };
+    set("BARKOD", QStringLiteral("8680001"));
+    set("ADI", QStringLiteral("ÖN FREN BALATASI"));
+    set("INDIRIMYAZI", QStringLiteral("10"));
+    set("STOK_STOKNO", 1);
+    set("K", 0);
+    set("KDV", 20.0);
+    set("FIYAT", 100.0);
+    set("IND1", 10.0);
+    for (const char* n : {"IND2", "IND3", "IND4"}) set(n, 0.0);
+    for (const char* n : {"LISTEFIYAT1", "NETFIYAT", "KDVDAHIL", "ESKIFIYAT"}) set(n, 100.0);
+    set("KAMPFIYAT", 0.0);
+    if (!alan.isEmpty()) t.SetValue(r, t.IndexOf(alan), deger);
+    return t;
+}
+
+// The basket: empty, or one line of stock 1 whose `alan` (BIRIMFIYAT or
+// INDIRIMORANI1..4) holds `deger`.
+dbx::TDBXTable Sepet(const QString& alan = QString(), double deger = 0)
+{
+    dbx::TDBXTable t;
+    const auto kol = [&](const char* n, FT tip) { return t.AddColumn(QString::fromLatin1(n), tip); };
+    for (const char* n : {"SIRANO", "SEC", "STOKNO"}) kol(n, FT::Integer);
+    for (const char* n : {"BARKOD", "STOKADI"}) kol(n, FT::String);
+    for (const char* n : {"MIKTAR", "KDV", "BIRIMFIYAT", "TUTAR", "INDIRIMTUTAR", "VERGITUTARI", "NETTUTAR", "INDIRIMORANI1",
+                          "INDIRIMORANI2", "INDIRIMORANI3", "INDIRIMORANI4"})
+        kol(n, FT::Float);
+    if (alan.isEmpty()) return t;
+    const auto r = t.AppendRow();
+    const auto set = [&](const char* n, const QVariant& v) { t.SetValue(r, t.IndexOf(QString::fromLatin1(n)), v); };
+    set("SIRANO", 41);
+    set("SEC", 1);
+    set("STOKNO", 1);
+    set("BARKOD", QStringLiteral("8680001"));
+    set("STOKADI", QStringLiteral("ÖN FREN BALATASI"));
+    set("MIKTAR", 2.0);
+    set("KDV", 20.0);
+    set("BIRIMFIYAT", 100.0);
+    for (const char* n : {"TUTAR", "NETTUTAR"}) set(n, 200.0);
+    for (const char* n : {"INDIRIMTUTAR", "VERGITUTARI", "INDIRIMORANI1", "INDIRIMORANI2", "INDIRIMORANI3", "INDIRIMORANI4"})
+        set(n, 0.0);
+    t.SetValue(r, t.IndexOf(alan), deger);
+    return t;
+}
+
+}  // namespace
+
+void TstStokAyrinti::sayiOlmayanGonderilmez_data()
+{
+    QTest::addColumn<bool>("sepette");  // the item is a basket line: the dialog changes it
+    QTest::addColumn<QString>("alan");
+    QTest::addColumn<double>("deger");
+    QTest::addColumn<QString>("kutu");  // the dialog's box that shows it
+    QTest::addColumn<QString>("yazi");  // what that box shows
+    QTest::addColumn<QString>("mesaj");
+    const QString fiyat = QStringLiteral("Fiyat geçerli bir sayı değil !");
+    const QString indirim = QStringLiteral("İndirim oranı geçerli bir sayı değil !");
+    QTest::newRow("fiyat NaN") << false << "FIYAT" << kNaN << "birimfiyat" << "NAN" << fiyat;
+    QTest::newRow("fiyat sonsuz") << false << "FIYAT" << kSonsuz << "birimfiyat" << "INF" << fiyat;
+    QTest::newRow("indirim NaN") << false << "IND2" << kNaN << "edindirim2" << "NAN" << indirim;
+    QTest::newRow("indirim eksi sonsuz") << false << "IND4" << -kSonsuz << "edindirim4" << "-INF" << indirim;
+    QTest::newRow("sepet satırı, fiyat NaN") << true << "BIRIMFIYAT" << kNaN << "birimfiyat" << "NAN" << fiyat;
+    QTest::newRow("sepet satırı, indirim sonsuz") << true << "INDIRIMORANI1" << kSonsuz << "edindirim1" << "INF" << indirim;
+}
+
+void TstStokAyrinti::sayiOlmayanGonderilmez()
+{
+    // A search row or basket line whose price or discount is no number: the dialog shows
+    // it as such, never as 0,00; OK (the button or Enter) says that it is not valid and
+    // sends nothing; where the box may be typed into, the typed value goes.
+    QFETCH(bool, sepette);
+    QFETCH(QString, alan);
+    QFETCH(double, deger);
+    QFETCH(QString, kutu);
+    QFETCH(QString, yazi);
+    QFETCH(QString, mesaj);
+    standin::TStandinServer srv;
+    srv.Handle("StokAraGetir", [&](standin::TCall& c) { c.ResultTable(sepette ? StokSatiri() : StokSatiri(alan, deger)); });
+    srv.Handle("SepetVer2", [&](standin::TCall& c) { c.ResultTable(sepette ? Sepet(alan, deger) : Sepet()); });
+    srv.Handle("SepetEkle2", [](standin::TCall& c) { c.ResultInt(1); });
+    srv.Handle("SepetGuncelle2", [](standin::TCall& c) { c.ResultInt(1); });
+    srv.Start();
+    gui::TRecordingPresenter kutular;
+    std::unique_ptr<TForm1> f(BayiPenceresi(srv.Port()));
+    f->araedit->setText(QStringLiteral("BALATA"));
+    f->SpeedButton2Click();
+    QTRY_VERIFY_WITH_TIMEOUT(f->araedit->isEnabled() && GorevlerBitti(), 20000);
+    QCOMPARE(f->cxGrid1->RecordCountInView(), 1);
+    const auto gonderilen = [&] { return srv.CallCount("SepetEkle2") + srv.CallCount("SepetGuncelle2"); };
+
+    for (const int tip : {3, 1}) {  // the price locked, then writable
+        f->sbilgi->SetMusteriTipi(tip);
+        QString gorunen, tutar;
+        bool acikKaldi = false;
+        QStringList mesajlar;
+        f->ModalGoster = [&](QDialog* d) {
+            auto* s = qobject_cast<Tstokayarinti*>(d);
+            if (!s) return int(QDialog::Rejected);
+            s->show();
+            gorunen = s->findChild<CurrencyEdit*>(kutu)->text();
+            tutar = s->geneltutar->text();
+            QTest::mouseClick(s->ParcaliTus1, Qt::LeftButton);
+            QTest::keyClick(s->adet, Qt::Key_Return);
+            acikKaldi = s->isVisible() && s->result() == 0;
+            mesajlar = kutular.Texts();
+            if (tip == 3) return s->result();
+            // Typed over, the value is a number again and goes.
+            CurrencyEdit* e = s->findChild<CurrencyEdit*>(kutu);
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("5"));
+            QTest::mouseClick(s->ParcaliTus1, Qt::LeftButton);
+            return s->result();
+        };
+        kutular.Clear();
+        f->cxGrid1->SetFocusedRowIndex(0);
+        f->cxGrid1DBTableView1DblClick();
+        QCOMPARE(gorunen, yazi);
+        QVERIFY2(tutar != QStringLiteral("0,00"), qPrintable(tutar));
+        QVERIFY(acikKaldi);
+        QCOMPARE(mesajlar, (QStringList{mesaj, mesaj}));
+        if (tip == 3) {
+            QCOMPARE(gonderilen(), 0);
+            continue;
+        }
+        QCOMPARE(gonderilen(), 1);
+        const auto cagri = srv.CallsOf(sepette ? "SepetGuncelle2" : "SepetEkle2");
+        const int yer = kutu == QLatin1String("birimfiyat") ? 7 : kutu == QLatin1String("edindirim1") ? 8
+                      : kutu == QLatin1String("edindirim2") ? 11 : 13;
+        QCOMPARE(cagri[0].Params[yer].Value.toDouble(), 5.0);
+    }
+}
+
 // ---- order confirmation
 
 void TstStokAyrinti::Sunucu(standin::TStandinServer& srv, std::vector<Firma> kargo1, std::vector<Firma> kargo2)
@@ -409,6 +566,39 @@ void TstStokAyrinti::cokSatirliNot()
     QCOMPARE(d.aciklamagir->toPlainText(), QStringLiteral("Acil\nöğlene kadar"));
     d.boxkargo->SetItemIndex(0);
     QVERIFY(d.grab().save(ArtifactDir() + QStringLiteral("/siparis_onay.png")));
+}
+
+// Tab and Shift+Tab walk the dialog's controls from the first one, top left to bottom
+// right, through the note to the buttons and round again: the note takes no tab
+// character, neither going forward nor back.
+void TstStokAyrinti::tabNotaGirmez()
+{
+    standin::TStandinServer srv;
+    Sunucu(srv, {{1, QStringLiteral("ARAS"), QString()}, {2, QStringLiteral("MNG"), QString()}}, {});
+    auto con = Baglanti(srv);
+    TONAYSIP d(nullptr, con.get(), QString(), &Kayit, QStringLiteral("10,00"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const auto ad = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->parentWidget()->objectName() + QLatin1Char('/') + w->objectName() : QString();
+    };
+    QStringList yol;
+    for (int i = 0; i < 7; ++i) {
+        yol << ad();
+        if (QApplication::focusWidget() == d.aciklamagir) QTest::keyClicks(d.aciklamagir, QStringLiteral("Acil"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(yol, (QStringList{"teslimbox/item0", "boxkargo/item0", "GroupBox1/kargocombo", "GroupBox2/aciklamagir",
+                               "TONAYSIP/Button1", "TONAYSIP/Button2", "teslimbox/item0"}));
+    d.aciklamagir->setFocus();
+    QTest::keyClick(d.aciklamagir, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(ad(), QStringLiteral("GroupBox1/kargocombo"));
+    QTest::keyClick(d.kargocombo, Qt::Key_Tab);
+    QTest::keyClick(d.aciklamagir, Qt::Key_Tab);
+    QCOMPARE(ad(), QStringLiteral("TONAYSIP/Button1"));
+    QCOMPARE(d.aciklamagir->toPlainText(), QStringLiteral("Acil"));
+    QVERIFY(d.isVisible());
 }
 
 void TstStokAyrinti::baglantiYoksaListelerBos()

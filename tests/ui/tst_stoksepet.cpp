@@ -9,6 +9,7 @@
 #include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/rtl/formatfloat.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/grid/datagrid.h"
@@ -19,6 +20,7 @@
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/utils.h"
+#include "standin/db/sqlitedb.h"
 #include "tests/fixtures/hostile.h"
 #include "tests/platform/gui/recordingpresenter.h"
 
@@ -165,6 +167,37 @@ dbx::TDBXTable YaziNetTutarliSepet(const std::vector<SepetSatiri>& satirlar, con
     return y;
 }
 
+// The table with one column's values as a server of another version may send them: "yazi"
+// a text that is no number, "bos" nulls, "yok" the column left out, "kesir" a number with
+// a fraction (read as the nearest whole number, which no row holds).
+dbx::TDBXTable KolonuBoz(const dbx::TDBXTable& t, const char* alan, const QString& bozukluk)
+{
+    const int hedef = t.IndexOf(QString::fromLatin1(alan));
+    dbx::TDBXTable y;
+    std::vector<int> kaynak;
+    for (int c = 0; c < t.ColumnCount(); ++c) {
+        dbx::TColumnInfo k = t.Column(c);
+        if (c == hedef && bozukluk == QLatin1String("yok")) continue;
+        if (c == hedef && bozukluk == QLatin1String("yazi")) k.Type = FT::String;
+        if (c == hedef && bozukluk == QLatin1String("kesir")) k.Type = FT::Float;
+        y.AddColumn(k.Name, k.Type, k.Size);
+        kaynak.push_back(c);
+    }
+    for (qsizetype r = 0; r < t.RowCount(); ++r) {
+        y.AppendRow();
+        for (int c = 0; c < y.ColumnCount(); ++c) {
+            QVariant v = t.Value(r, kaynak[size_t(c)]);
+            if (kaynak[size_t(c)] == hedef) {
+                if (bozukluk == QLatin1String("yazi")) v = QStringLiteral("No %1").arg(v.toString());
+                else if (bozukluk == QLatin1String("bos")) v = QVariant();
+                else if (bozukluk == QLatin1String("kesir")) v = v.toDouble() + 0.4;
+            }
+            y.SetValue(r, c, v);
+        }
+    }
+    return y;
+}
+
 }  // namespace
 
 class TstStokSepet : public QObject {
@@ -236,6 +269,11 @@ private Q_SLOTS:
     void sepetYuklenenSatirlaraSigar();
     void gonderSeciliYok();
     void siparisGonderilir();
+    void bozukAnahtarlaHicbirSeyGitmez_data();
+    void bozukAnahtarlaHicbirSeyGitmez();
+    void bozukAnahtarlaGonderGorulenleriGonderir();
+    void bozukKargoFirmasiGonderilmez_data();
+    void bozukKargoFirmasiGonderilmez();
     void onayListeleriSunucuHatasi();
     void excelKaydet();
 
@@ -297,7 +335,8 @@ void TstStokSepet::cleanup()
     delete F;
     F = nullptr;
     Kutular.reset();
-    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "YenilerVer2", "KampanyaliVer2", "SiparisKaydet"}) {
+    for (const char* m : {"StokAraGetir", "SepetVer2", "SepetEkle2", "YenilerVer2", "KampanyaliVer2", "SiparisKaydet",
+                          "KargolarVer"}) {
         S().ClearCanned(m);
         S().ClearFault(m);
     }
@@ -1743,6 +1782,245 @@ void TstStokSepet::siparisGonderilir()
     QCOMPARE(p[5].Value.toInt(), 7);
     QCOMPARE(p[6].Value.toInt(), kn);  // cargo company
     QVERIFY(!F->bagc->Connected());
+}
+
+// A number that a command is built from arrives broken (a text, a null, a missing column,
+// or a fraction that a Locate cannot find): the road shows the conversion error and sends
+// nothing, the marks and totals stay as the server holds them, and no success is said.
+// Read as 0 such a key unmarked line 0, deleted line 0 with "Satır silindi !", changed
+// line 0 and asked for the picture of item 0.
+void TstStokSepet::bozukAnahtarlaHicbirSeyGitmez_data()
+{
+    QTest::addColumn<QString>("yol");
+    QTest::addColumn<bool>("sepette");  // the broken field is the basket's (else the stock list's)
+    QTest::addColumn<QString>("alan");
+    QTest::addColumn<QString>("bozukluk");
+    QTest::addColumn<bool>("diyalog");  // the add-to-basket dialog opens (the error follows its OK)
+    const auto satir = [](const char* yol, bool sepette, const char* alan, const char* bozukluk, bool diyalog) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3").arg(QLatin1String(yol), QLatin1String(alan), QLatin1String(bozukluk))))
+            << QString::fromLatin1(yol) << sepette << QString::fromLatin1(alan) << QString::fromLatin1(bozukluk) << diyalog;
+    };
+    for (const char* b : {"yazi", "bos", "yok", "kesir"}) {
+        satir("Seç", true, "SIRANO", b, false);
+        satir("Satır Sil", true, "SIRANO", b, false);
+        satir("Satır Değiştir", true, "SIRANO", b, false);
+        satir("Sepete Ekle", false, "STOK_STOKNO", b, false);
+    }
+    // Every line is read before a mark changes; a fraction is read as its nearest whole
+    // number here, as no row is looked for.
+    for (const char* b : {"yazi", "bos", "yok"}) satir("Seçimleri Kaldır", true, "SIRANO", b, false);
+    for (const char* b : {"yazi", "bos"}) {
+        satir("Sepete Ekle (sepetteki)", true, "SIRANO", b, false);
+        satir("Satır Değiştir", true, "STOKNO", b, false);
+    }
+    satir("Satır Değiştir", true, "KDV", "bos", true);
+    satir("Sepete Ekle", false, "KDV", "bos", true);
+    satir("Sepete Ekle", false, "K", "bos", true);
+}
+
+void TstStokSepet::bozukAnahtarlaHicbirSeyGitmez()
+{
+    QFETCH(QString, yol);
+    QFETCH(bool, sepette);
+    QFETCH(QString, alan);
+    QFETCH(QString, bozukluk);
+    QFETCH(bool, diyalog);
+    const QByteArray a = alan.toLatin1();
+    dbx::TDBXTable sepetT = SepetTablosu({{41, 10, 1, 100, 10, 18}, {42, 11, 1, 200, 20, 36}});
+    dbx::TDBXTable stokT = StokTablosu({{11, 0, 100.0, 0.0, 85.5, 102.6}, {12, 0, 100.0, 0.0, 85.5, 102.6}});
+    if (sepette)
+        sepetT = KolonuBoz(sepetT, a.constData(), bozukluk);
+    else
+        stokT = KolonuBoz(stokT, a.constData(), bozukluk);
+    S().SetCanned("SepetVer2", [sepetT](TCall& c) { c.ResultTable(sepetT); });
+    S().SetCanned("StokAraGetir", [stokT](TCall& c) { c.ResultTable(stokT); });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    const QString toplam = F->geneltoplaml->text();
+    QCOMPARE(toplam, QStringLiteral("324,00"));
+    int acilan = 0;
+    Diyalog = [&](Tstokayarinti* d) {
+        ++acilan;
+        QTest::mouseClick(d->ParcaliTus1, Qt::LeftButton);
+        return d->result();
+    };
+    DataGrid* g = F->cxGridDBTableView1;
+    g->SetFocusedRowIndex(1);
+    const auto odakla = [g](const char* kolon) { g->SetFocusedColumn(g->ColumnByField(QString::fromLatin1(kolon))->Index()); };
+    if (yol.startsWith(QStringLiteral("Sepete Ekle"))) {
+        Ara(QStringLiteral("X"));
+        Bekle();
+        F->cxGrid1->SetFocusedRowIndex(F->cxGrid1->ViewRowOfRecord(0));  // item 11, line 42 of the basket
+    }
+    S().ClearCalls();
+    Kutular->Clear();
+    Kutular->Answer({mrYes, mrOk, mrOk});  // "Satır Sil" asks; a question is answered Evet
+    if (yol == QLatin1String("Seç")) {
+        odakla("SEC");
+        emit g->DoubleClicked();
+    } else if (yol == QLatin1String("Seçimleri Kaldır")) {
+        QTest::mouseClick(F->SecimleriKaldirBtn, Qt::LeftButton);
+    } else if (yol == QLatin1String("Satır Sil")) {
+        F->SatrSil1->trigger();
+    } else if (yol == QLatin1String("Satır Değiştir")) {
+        odakla("STOKADI");
+        F->Deitir1->trigger();
+    } else if (yol == QLatin1String("Sepete Ekle (sepetteki)")) {
+        F->S2->trigger();
+    } else {
+        F->cxGrid1->SetFocusedRowIndex(F->cxGrid1->ViewRowOfRecord(1));  // item 12, not in the basket
+        F->S2->trigger();
+    }
+    QCOMPARE(acilan, diyalog ? 1 : 0);
+    for (const char* m : {"SepetSecimGuncelle", "SepetSatirSil", "SepetGuncelle2", "SepetEkle2"})
+        QVERIFY2(S().CallCount(m) == 0, m);
+    if (!diyalog) QCOMPARE(S().CallCount("ResimVer5"), 0);
+    // One box: the error, naming the field; no question before it, no success after it.
+    QCOMPARE(Kutular->Count(), 1);
+    const auto kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(kutu.Text.contains(alan), qPrintable(kutu.Text));
+    // The screen holds what the server holds: both lines marked, the same totals.
+    QCOMPARE(F->geneltoplaml->text(), toplam);
+    for (F->sepet->First(); !F->sepet->Eof(); F->sepet->Next())
+        QCOMPARE(F->sepet->FieldByName(QStringLiteral("SEC"))->AsInteger(), 1);
+}
+
+// The basket's line numbers arrive as texts; the user tries to unmark three of four lines,
+// sees the error each time and sends the order: the order holds exactly the lines the
+// screen shows marked, for the total the confirmation showed. Read as 0, the unmarking
+// changed only the screen, and the server ordered lines the user had unmarked.
+void TstStokSepet::bozukAnahtarlaGonderGorulenleriGonderir()
+{
+    standin::Database& db = Srv->S->Db();
+    // The order is saved by the server's own rules: the user is the dealer BAYI.
+    F->sbilgi->SetSirano(int(db.Read([](standin::Session& s) {
+        return s.Int(QStringLiteral("SELECT SIRANO FROM KULLANICI WHERE ADI = 'BAYI'"));
+    })));
+    const std::vector<qint64> siralar = db.Write([](standin::Session& s) {
+        s.Run(QStringLiteral("DELETE FROM SEPET WHERE CARINO = 3"));
+        std::vector<qint64> l;
+        for (int i = 1; i <= 4; ++i) {
+            // price 100 x i, no discount, VAT 20 %: net 100 x i, tax 20 x i
+            s.Run(QStringLiteral("INSERT INTO SEPET (CARINO,STOKNO,BARKOD,STOKADI,MIKTAR,KDV,BIRIMFIYAT,IND1,IND2,IND3,IND4,K,"
+                                 "TUTAR,INDIRIMTUTAR,NETTUTAR,NETBIRIMFIYAT,VERGITUTARI,KDVLITUTAR,SEC,VERENIDNO,VEREN,TARIH,SAAT)"
+                                 " VALUES (3,?,?,?,1,20,?,0,0,0,0,0,?,0,?,?,?,?,1,7,'BAYI',45000,'10:00')"),
+                  {i, QStringLiteral("B%1").arg(i), QStringLiteral("PARÇA %1").arg(i), 100.0 * i, 100.0 * i, 100.0 * i,
+                   100.0 * i, 20.0 * i, 120.0 * i});
+            l.push_back(s.LastId());
+        }
+        return l;
+    });
+    S().SetCanned("SepetVer2", [&db](TCall& c) {
+        const dbx::TDBXTable t = db.Read([&](standin::Session& s) {
+            return s.Table(QStringLiteral("SELECT SIRANO, SEC, STOKNO, STOKNO AS STOK_STOKNO, BARKOD, STOKADI, MIKTAR, KDV, "
+                                          "BIRIMFIYAT, TUTAR, INDIRIMTUTAR, VERGITUTARI, NETTUTAR, IND1 AS INDIRIMORANI1, "
+                                          "IND2 AS INDIRIMORANI2, IND3 AS INDIRIMORANI3, IND4 AS INDIRIMORANI4 "
+                                          "FROM SEPET WHERE CARINO = ? ORDER BY SIRANO"),
+                           {c.Int("carino")});
+        });
+        c.ResultTable(KolonuBoz(t, "SIRANO", QStringLiteral("yazi")));
+    });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    QCOMPARE(F->sepet->RecordCount(), 4);
+    QCOMPARE(F->geneltoplaml->text(), QStringLiteral("1.200,00"));
+    DataGrid* g = F->cxGridDBTableView1;
+    for (int satir = 0; satir < 3; ++satir) {
+        g->SetFocusedRowIndex(satir);
+        g->SetFocusedColumn(g->ColumnByField(QStringLiteral("SEC"))->Index());
+        emit g->DoubleClicked();
+    }
+    QCOMPARE(Kutular->Count(), 3);
+    QCOMPARE(S().CallCount("SepetSecimGuncelle"), 0);
+    std::vector<qint64> isaretli;  // the lines the screen shows marked, in the server's order
+    qsizetype r = 0;
+    for (F->sepet->First(); !F->sepet->Eof(); F->sepet->Next(), ++r)
+        if (F->sepet->FieldByName(QStringLiteral("SEC"))->AsInteger() == 1) isaretli.push_back(siralar[size_t(r)]);
+    F->SepetToplamHesapla();
+    const QString gorulen = F->geneltoplaml->text();
+
+    QString baslik;
+    F->ModalGoster = [&](QDialog* d) {
+        auto* o = qobject_cast<TONAYSIP*>(d);
+        if (!o) return int(QDialog::Rejected);
+        o->show();
+        baslik = o->Label2->text();
+        o->boxkargo->SetItemIndex(0);
+        if (o->kargocombo->count() > 1) o->kargocombo->setCurrentIndex(1);
+        QTest::mouseClick(o->Button1, Qt::LeftButton);
+        return o->result();
+    };
+    Kutular->Clear();
+    QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
+    QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+    QVERIFY2(baslik.endsWith(QStringLiteral("Tutar    : ") + gorulen), qPrintable(baslik));
+    const auto siparis = db.Read([](standin::Session& s) {
+        const qint64 idno = s.Int(QStringLiteral("SELECT max(IDNO) FROM SIPARIS WHERE CARINO = 3"));
+        return s.Rows(QStringLiteral("SELECT SEPETSIRANO, NETTUTAR + VERGITUTARI FROM SIPARISSATIR WHERE IDNO = ? "
+                                     "ORDER BY SEPETSIRANO"),
+                      {idno});
+    });
+    std::vector<qint64> giden;
+    double tutar = 0;
+    for (const auto& satir : siparis) {
+        giden.push_back(satir[0].toLongLong());
+        tutar += satir[1].toDouble();
+    }
+    QCOMPARE(giden, isaretli);
+    QCOMPARE(FormatFloat(QStringLiteral("#,###,##0.00"), tutar), gorulen);
+}
+
+// The cargo company's number that the order is sent with cannot be read, or its row is not
+// found again by its name: "Evet" shows the error, the dialog stays open and no order is
+// sent. It used to send the order with company 0.
+void TstStokSepet::bozukKargoFirmasiGonderilmez_data()
+{
+    QTest::addColumn<QVariant>("sirano");
+    QTest::addColumn<QVariant>("adi");
+    QTest::addColumn<QString>("alan");  // named by the error
+    QTest::newRow("SIRANO a text") << QVariant(QStringLiteral("No 1")) << QVariant(QStringLiteral("ARAS")) << QStringLiteral("SIRANO");
+    QTest::newRow("SIRANO null") << QVariant() << QVariant(QStringLiteral("ARAS")) << QStringLiteral("SIRANO");
+    QTest::newRow("ADI null: not found by its name") << QVariant(1) << QVariant() << QStringLiteral("ADI");
+}
+
+void TstStokSepet::bozukKargoFirmasiGonderilmez()
+{
+    QFETCH(QVariant, sirano);
+    QFETCH(QVariant, adi);
+    QFETCH(QString, alan);
+    S().SetCanned("SepetVer2", [](TCall& c) { c.ResultTable(SepetTablosu({{1, 10, 1, 100, 10, 18}})); });
+    S().SetCanned("KargolarVer", [sirano, adi](TCall& c) {
+        dbx::TDBXTable t;
+        t.AddColumn(QStringLiteral("SIRANO"), sirano.typeId() == QMetaType::QString ? FT::String : FT::Integer);
+        t.AddColumn(QStringLiteral("ADI"), FT::String);
+        t.AddColumn(QStringLiteral("UYARI"), FT::String);
+        t.AppendRow();
+        t.SetValue(0, 0, sirano);
+        t.SetValue(0, 1, adi);
+        c.ResultTable(t);
+    });
+    F->sPageControl1->SetActivePage(F->ssepet);
+    Bekle();
+    int sonuc = -1, secili = -1;
+    F->ModalGoster = [&](QDialog* d) {
+        auto* o = qobject_cast<TONAYSIP*>(d);
+        if (!o) return int(QDialog::Rejected);
+        o->show();
+        o->boxkargo->SetItemIndex(0);
+        secili = o->kargocombo->currentIndex();  // the only company, chosen by itself
+        QTest::mouseClick(o->Button1, Qt::LeftButton);
+        sonuc = o->result();
+        return sonuc;
+    };
+    QTest::mouseClick(F->GonderBtn, Qt::LeftButton);
+    QCOMPARE(secili, 1);
+    QCOMPARE(sonuc, int(QDialog::Rejected));  // still open when Evet had been clicked
+    QCOMPARE(S().CallCount("SiparisKaydet"), 0);
+    QCOMPARE(Kutular->Count(), 1);
+    const auto kutu = Kutular->Entries()[0].Box;
+    QCOMPARE(kutu.Origin, TMessageBox::TOrigin::ErrorDisplay);
+    QVERIFY2(kutu.Text.contains(alan), qPrintable(kutu.Text));
 }
 
 void TstStokSepet::onayListeleriSunucuHatasi()

@@ -1,5 +1,7 @@
 #include "platform/widgets/grid/biffwriter.h"
 
+#include "platform/rtl/textcut.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,16 @@ public:
     }
 };
 
+// Of the UTF-16 units of `s` from `at` on, how many fit into `room` units without ending
+// between the two halves of a surrogate pair.
+qsizetype WholeUnits(const QString& s, qsizetype at, qsizetype room)
+{
+    qsizetype take = std::min(room, s.size() - at);
+    if (take > 0 && at + take < s.size() && s.at(at + take - 1).isHighSurrogate() && s.at(at + take).isLowSurrogate())
+        --take;
+    return take;
+}
+
 void Record(QByteArray& out, int type, const QByteArray& data)
 {
     Bytes h;
@@ -95,7 +107,7 @@ TBiffWorkbook::TBiffWorkbook() = default;
 
 int TBiffWorkbook::AddSheet(const QString& name)
 {
-    QString n = name.left(31);
+    QString n = WholeCharsHead(name, 31).toString();
     for (QChar bad : {u':', u'\\', u'/', u'?', u'*', u'[', u']'}) n.replace(bad, u'_');
     if (n.isEmpty()) n = QStringLiteral("Sayfa%1").arg(FSheets.size() + 1);
     FSheets.push_back(Sheet{n, {}, {}});
@@ -139,8 +151,19 @@ quint32 TBiffWorkbook::Intern(const QString& s)
 
 void TBiffWorkbook::WriteString(int sheet, int row, int col, const QString& text, int style)
 {
-    // A cell holds at most 32767 characters in Excel.
-    FSheets.at(size_t(sheet)).cells.push_back(Cell{row, col, style < 0 ? 15 : style, true, 0.0, Intern(text.left(32767))});
+    // A cell holds at most 32767 characters in Excel: a longer text is cut where a
+    // character ends, and shows the cut.
+    QString kept = ShownPart(text, kMaxCellChars);
+    // A lone half of a surrogate pair is no text: readers refuse the whole file for it.
+    if (!kept.isValidUtf16()) {
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (kept.at(i).isHighSurrogate() && i + 1 < kept.size() && kept.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (kept.at(i).isSurrogate())
+                kept[i] = QChar::ReplacementCharacter;
+        }
+    }
+    FSheets.at(size_t(sheet)).cells.push_back(Cell{row, col, style < 0 ? 15 : style, true, 0.0, Intern(kept)});
 }
 
 void TBiffWorkbook::WriteNumber(int sheet, int row, int col, double value, int style)
@@ -215,7 +238,10 @@ QByteArray TBiffWorkbook::WorkbookStream() const
         Record(out, 0x0085, d.b);
     }
 
-    // ---- shared strings, split into CONTINUE records where they do not fit
+    // ---- shared strings, split into CONTINUE records where they do not fit. A string's
+    // header (length and flags) and each character stay whole within one record: a
+    // surrogate pair split across two records would leave each record's piece no text
+    // (readers decode piece by piece and refuse the file).
     {
         std::vector<QByteArray> records;
         struct Anchor {
@@ -229,7 +255,8 @@ QByteArray TBiffWorkbook::WorkbookStream() const
         cur.u32(quint32(FStrings.size()));
         for (size_t i = 0; i < FStrings.size(); ++i) {
             const QString& s = FStrings[i];
-            if (cur.b.size() + 3 + (s.isEmpty() ? 0 : 2) > kMaxRecordData) {
+            const int first = int(WholeUnits(s, 0, 2)) * 2;  // the first character's bytes
+            if (cur.b.size() + 3 + first > kMaxRecordData) {
                 records.push_back(cur.b);
                 cur.b.clear();
             }
@@ -240,7 +267,7 @@ QByteArray TBiffWorkbook::WorkbookStream() const
             const int n = int(s.size());
             while (done < n) {
                 const int room = (kMaxRecordData - int(cur.b.size())) / 2;
-                const int take = std::min(room, n - done);
+                const int take = int(WholeUnits(s, done, room));
                 cur.utf16(s.mid(done, take));
                 done += take;
                 if (done < n) {

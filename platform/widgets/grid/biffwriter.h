@@ -11,6 +11,9 @@ namespace xls {
 
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
+// The most characters (UTF-16 units) a cell holds. A longer text keeps its beginning,
+// never cut inside a character, and ends with "…" within the limit.
+constexpr int kMaxCellChars = 32767;
 
 class TBiffWorkbook {
 public:

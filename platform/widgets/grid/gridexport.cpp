@@ -2,15 +2,19 @@
 
 #include "platform/widgets/grid/biffwriter.h"
 #include "platform/widgets/grid/datagrid.h"
+#include "platform/rtl/textcut.h"
+#include "platform/rtl/wholesave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -250,23 +254,104 @@ void WriteXls(const Sheet& s, const QString& fileName)
         }
         ++sheetRow;
     }
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) CannotWrite(fileName, f.errorString());
-    const QByteArray bytes = wb.Save();
-    if (f.write(bytes) != bytes.size() || !f.commit()) CannotWrite(fileName, f.errorString());
+    QString why;
+    if (!rtl::SaveWhole(fileName, wb.Save(), &why)) CannotWrite(fileName, why);
+}
+
+// A zip member's bytes, unpacked a block at a time into `take`; false when they are no
+// valid stored or deflated data of the announced size and checksum.
+bool Unpack(const char* data, quint32 packedSize, quint16 method, quint32 size, quint32 crc,
+            const std::function<void(const char*, qint64)>& take)
+{
+    if (method == 0) {
+        if (packedSize != size || quint32(crc32(0, reinterpret_cast<const Bytef*>(data), packedSize)) != crc) return false;
+        take(data, packedSize);
+        return true;
+    }
+    if (method != 8) return false;
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = packedSize;
+    char out[65536];
+    uLong sum = crc32(0, nullptr, 0);
+    quint64 total = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(out);
+        z.avail_out = sizeof out;
+        rc = inflate(&z, Z_NO_FLUSH);
+        const qint64 got = qint64(sizeof out - z.avail_out);
+        if (got > 0) {
+            sum = crc32(sum, reinterpret_cast<const Bytef*>(out), uInt(got));
+            total += quint64(got);
+            take(out, got);
+        }
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END && total == size && quint32(sum) == crc;
+}
+
+// libxlsxwriter writes each part of the workbook to a temporary file and packs what it
+// reads back, without asking whether that file took every byte: on a full disk it packs
+// cut parts into a well-formed zip and reports success. So the workbook is read back
+// before it is saved: every member must unpack with its checksum, and every XML part must
+// end with the close of its root element (a cut part cannot).
+bool WorkbookWhole(const QByteArray& zip)
+{
+    const auto u16 = [&zip](qsizetype at) { return quint16(quint8(zip[at]) | quint8(zip[at + 1]) << 8); };
+    const auto u32 = [&u16](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    // The end record: 22 bytes, a comment of up to 65535 after it.
+    qsizetype end = -1;
+    for (qsizetype at = zip.size() - 22; at >= 0 && at >= zip.size() - 22 - 65535; --at)
+        if (u32(at) == 0x06054b50) {
+            end = at;
+            break;
+        }
+    if (end < 0) return false;
+    const int entries = u16(end + 10);
+    qsizetype at = u32(end + 16);
+    if (entries == 0 || at + qsizetype(u32(end + 12)) > end) return false;
+    for (int e = 0; e < entries; ++e) {
+        if (at + 46 > end || u32(at) != 0x02014b50) return false;
+        const quint16 method = u16(at + 10), nameLength = u16(at + 28);
+        const quint32 crc = u32(at + 16), packed = u32(at + 20), size = u32(at + 24), local = u32(at + 42);
+        const QByteArray name = zip.mid(at + 46, nameLength);
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+        if (qsizetype(local) + 30 > end || u32(local) != 0x04034b50) return false;
+        const qsizetype data = qsizetype(local) + 30 + u16(local + 26) + u16(local + 28);
+        if (data + qsizetype(packed) > end) return false;
+        const bool xml = name.endsWith(".xml") || name.endsWith(".rels");
+        QXmlStreamReader reader;
+        int depth = 0;
+        bool rootClosed = false, malformed = false;
+        const auto take = [&](const char* p, qint64 n) {
+            if (!xml || rootClosed || malformed) return;
+            reader.addData(QByteArray::fromRawData(p, n));
+            while (!reader.atEnd() && !rootClosed) {
+                const auto token = reader.readNext();
+                if (token == QXmlStreamReader::StartElement) ++depth;
+                else if (token == QXmlStreamReader::EndElement && --depth == 0) rootClosed = true;
+            }
+            if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) malformed = true;
+        };
+        if (!Unpack(zip.constData() + data, packed, method, size, crc, take)) return false;
+        if (xml && (!rootClosed || malformed)) return false;
+    }
+    return true;
 }
 
 void WriteXlsx(const Sheet& s, const QString& fileName)
 {
-    const QFileInfo target(fileName);
-    // libxlsxwriter writes the file itself: a temporary name beside the target, renamed at the end.
-    QString temp;
-    {
-        QTemporaryFile t(target.absolutePath() + QStringLiteral("/.zelvo-export-XXXXXX.xlsx"));
-        if (!t.open()) CannotWrite(fileName, t.errorString());
-        temp = t.fileName();
-    }
-    lxw_workbook* wb = workbook_new(QFile::encodeName(temp).constData());
+    // libxlsxwriter writes the file itself: into a folder of its own with its temporary
+    // parts, read back and checked, and then saved in the target's place whole or not at all.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/zelvo-export-XXXXXX"));
+    if (!work.isValid()) CannotWrite(fileName, work.errorString());
+    const QString temp = work.filePath(QStringLiteral("kitap.xlsx"));
+    QByteArray workDir = QFile::encodeName(work.path());
+    lxw_workbook_options options{};
+    options.tmpdir = workDir.data();
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(temp).constData(), &options);
     if (!wb) CannotWrite(fileName, QStringLiteral("workbook"));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Sayfa1");
     lxw_format* bold = workbook_add_format(wb);
@@ -291,26 +376,24 @@ void WriteXlsx(const Sheet& s, const QString& fileName)
         for (size_t c = 0; c < s.rows[r].size(); ++c) {
             const CellOut& cell = s.rows[r][c];
             if (cell.kind == CellKind::Text)
-                // A cell holds at most 32767 characters; libxlsxwriter would drop a longer text whole.
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.text.left(32767).toUtf8().constData(),
+                // A cell holds at most 32767 characters and libxlsxwriter would drop a longer text
+                // whole: it keeps its beginning, cut where a character ends, and shows the cut.
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                       ShownPart(cell.text, xls::kMaxCellChars).toUtf8().constData(),
                                        isBold ? bold : nullptr);
             else if (cell.kind == CellKind::Number && std::isfinite(cell.number))
                 worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.number, formatFor(cell.format, isBold));
         }
     }
     const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        CannotWrite(fileName, QString::fromUtf8(lxw_strerror(err)));
-    }
-    if (QFile::exists(fileName) && !QFile::remove(fileName)) {
-        QFile::remove(temp);
-        CannotWrite(fileName, QStringLiteral("dosya kullanımda"));
-    }
-    if (!QFile::rename(temp, fileName)) {
-        QFile::remove(temp);
-        CannotWrite(fileName, QStringLiteral("yeniden adlandırılamadı"));
-    }
+    if (err != LXW_NO_ERROR) CannotWrite(fileName, QString::fromUtf8(lxw_strerror(err)));
+    QFile written(temp);
+    if (!written.open(QIODevice::ReadOnly)) CannotWrite(fileName, written.errorString());
+    const QByteArray bytes = written.readAll();
+    written.close();
+    if (!WorkbookWhole(bytes)) CannotWrite(fileName, QStringLiteral("çalışma kitabının parçaları eksik yazıldı"));
+    QString why;
+    if (!rtl::SaveWhole(fileName, bytes, &why)) CannotWrite(fileName, why);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 //   ".xlsx"       a workbook written by libxlsxwriter
 //   ".xls"        an Excel 97-2003 workbook (BIFF8) of our own writer
 //   no extension  ".xls" is appended
-// The file appears whole or not at all (written beside it and renamed). Returns the name
-// of the file written; raises Exception when it cannot be written.
+// The file appears whole or not at all: when it cannot be written whole (a full disk) an
+// existing file of that name stays as it was. Returns the name of the file written; raises
+// Exception ("Dosya yazılamadı: <file> (<why>)") when it cannot be written.
 #include <QString>
 
 class DataGrid;

@@ -2,3 +2,5 @@ zelvo_test(tst_floattext SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_floattext.cpp LIB
 zelvo_test(tst_datetime SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_datetime.cpp LIBS zrtl)
 zelvo_test(tst_tobject SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tobject.cpp LIBS zrtl)
 zelvo_test(tst_log SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_log.cpp LIBS zrtl)
+zelvo_test(tst_wholesave SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wholesave.cpp LIBS zrtl)
+zelvo_test(tst_textcut SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_textcut.cpp LIBS zrtl)

@@ -22,9 +22,13 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPaintEngine>
 #include <QTextDocument>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -99,6 +103,47 @@ public:
 
 private:
     QLocale FOld;
+};
+
+// A paint device that keeps the texts painted on it and draws nothing: what a widget's
+// painting hands to the painter, read back.
+class TTextRecorder : public QPaintDevice {
+public:
+    explicit TTextRecorder(QSize size) : FSize(size) {}
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+    QString Text() const { return FEngine.Texts.join(QString()); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return FSize.width();
+        case PdmHeight: return FSize.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        TEngine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { Texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList Texts;
+    };
+    QSize FSize;
+    mutable TEngine FEngine;
 };
 
 } // namespace
@@ -205,6 +250,40 @@ private Q_SLOTS:
         e.SetMaxValue(0);
         e.SetValue(-5);
         QCOMPARE(e.Value(), -5.0);
+    }
+
+    // A value that is no number is kept and shown as such, never as another number: not
+    // when it is set, not through the limits, not when the box is left untouched.
+    void currencyKeepsWhatIsNoNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "NAN";
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "INF";
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "-INF";
+    }
+    void currencyKeepsWhatIsNoNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        LocaleScope scope{QLocale(QStringLiteral("tr_TR"))};
+        CurrencyEdit e;
+        e.SetMinValue(0);
+        e.SetMaxValue(100);
+        e.SetValue(value);
+        const auto same = [&] { return std::isnan(value) ? std::isnan(e.Value()) : e.Value() == value; };
+        QVERIFY(same());
+        QCOMPARE(e.text(), text);
+        // Enter, and leaving the box, without typing.
+        QTest::keyClick(&e, Qt::Key_Return);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(&e, &out);
+        QVERIFY(same());
+        QCOMPARE(e.text(), text);
+        // Typing replaces it.
+        e.selectAll();
+        QTest::keyClicks(&e, QStringLiteral("12"));
+        QCOMPARE(e.Value(), 12.0);
     }
 
     void currencyKeysReachTheForm()
@@ -354,6 +433,54 @@ private Q_SLOTS:
         QCOMPARE(static_cast<QLabel&>(label).text(), exact);
         QCOMPARE(ShownPart(QStringLiteral("ab") + QString::fromUcs4(U"😀").repeated(3), 4),
                  QStringLiteral("ab") + QChar(0x2026));  // a character outside the basic plane is not split
+    }
+
+    // A label that its form cuts at its width: no text widens the form, the text shows on
+    // one line, cut with "…" where it goes on (beyond the width or the first line), and
+    // text() keeps the whole.
+    void labelCutAtWidthNeverWidensItsForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");  // what the painted line begins with
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "Kış kampanyası" << "Kış kampanyası" << false;
+        QTest::newRow("20 MB") << QStringLiteral("Kış kampanyası ").repeated(1'400'000) << "Kış kampanyası Kış" << true;
+        QTest::newRow("no blanks") << QStringLiteral("Ş").repeated(20'000'000) << "ŞŞŞ" << true;
+        QTest::newRow("lines") << "Kış\nkampanyası" << "Kış" << true;
+        QTest::newRow("megabytes of lines") << QStringLiteral("satır\r\n").repeated(3'000'000) << "satır" << true;
+        QTest::newRow("a line end at the end") << "Kış\r\n" << "Kış" << false;
+    }
+    void labelCutAtWidthNeverWidensItsForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        QFETCH(bool, cut);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* label = new TLabel(&form);
+        label->SetCutAtWidth(true);
+        layout->addWidget(label);
+        layout->addStretch();
+        TLabel oneLine(QStringLiteral("Kış"));
+        form.resize(300, 120);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        label->setText(text);
+        layout->activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(form.size(), QSize(300, 120));
+        QVERIFY(form.minimumSizeHint().width() <= 300);
+        QVERIFY(label->geometry().right() < 300);
+        QCOMPARE(label->sizeHint().height(), oneLine.sizeHint().height());
+        QVERIFY(label->text() == text);
+        TTextRecorder painted(label->size());
+        label->render(&painted);
+        const QString line = painted.Text();
+        QVERIFY2(line.startsWith(start), qPrintable(line.left(40)));
+        QCOMPARE(line.endsWith(kEllipsis), cut);
+        QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        if (!cut)
+            QCOMPARE(line, start);
     }
 
     // ---------------------------------------------------------------- marquee
@@ -539,6 +666,43 @@ private Q_SLOTS:
         const QImage item = m.ItemImage(0);
         QVERIFY(!item.isNull());
         QVERIFY2(item.sizeInBytes() <= qsizetype(16) << 20, qPrintable(QString::number(item.sizeInBytes())));
+    }
+
+    // A news text within the bounds is taken as it came: an "&" or a "<" anywhere in it is
+    // no unfinished entity or tag to cut at, as it would be at the end of what is read of
+    // a longer text.
+    void marqueeShortMarkupIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("& near the end") << "<b>Yeni</b> R&D";
+        QTest::newRow("& at the end") << "Fren & Debriyaj &";
+        QTest::newRow("& at the start") << "&Kampanya";
+        QTest::newRow("& alone") << "&";
+        QTest::newRow("& between blanks") << "Fren & Debriyaj";
+        QTest::newRow("an entity whole") << "Fren &amp; Debriyaj";
+        QTest::newRow("an entity at the end") << "Fren &amp;";
+        QTest::newRow("an entity without its ;") << "Fren &amp";
+        QTest::newRow("a number entity") << "Fiyat &#8378;";
+        QTest::newRow("a number entity, open") << "Fiyat &#";
+        QTest::newRow("< in the middle") << "a < b";
+        QTest::newRow("< at the end") << "Fiyat <";
+        QTest::newRow("< at the start") << "<100 TL";
+        QTest::newRow("< alone") << "<";
+        QTest::newRow("< and > apart") << "a < b, c > d";
+        QTest::newRow("< and & together") << "<i>Yeni</i> a<b & c";
+        QTest::newRow("an open tag at the end") << "Kampanya <b";
+        QTest::newRow("an open comment at the end") << "Kampanya <!-- not";
+        QTest::newRow("an open style block") << "<style>b{color:red}";
+    }
+    void marqueeShortMarkupIsKeptWhole()
+    {
+        QFETCH(QString, text);
+        Marquee m;
+        m.resize(400, 40);
+        m.AddItem(text, TMarqueeItemStyle::Html);
+        QCOMPARE(m.Item(0).Text, text);
+        QCOMPARE(Marquee::BoundedText(text, TMarqueeItemStyle::Html), text);
+        QVERIFY(!m.ItemImage(0).isNull());
     }
 
     void marqueeOwnerDrawnItem()

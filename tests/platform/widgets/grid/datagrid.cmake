@@ -14,3 +14,14 @@ if(TARGET tst_gridexport)
     ZELVO_UNZIP="${ZELVO_UNZIP}"
     ZELVO_XLS_DUMP="${CMAKE_CURRENT_LIST_DIR}/xls_dump.py")
 endif()
+# The .xls writer's texts, read back by a reader of its records and by python3-xlrd.
+zelvo_test(tst_biffwriter GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_biffwriter.cpp LIBS zgrid)
+if(TARGET tst_biffwriter)
+  find_program(ZELVO_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(NOT ZELVO_SYSTEM_PYTHON3)
+    set(ZELVO_SYSTEM_PYTHON3 python3)
+  endif()
+  target_compile_definitions(tst_biffwriter PRIVATE
+    ZELVO_PYTHON3="${ZELVO_SYSTEM_PYTHON3}"
+    ZELVO_XLS_DUMP="${CMAKE_CURRENT_LIST_DIR}/xls_dump.py")
+endif()

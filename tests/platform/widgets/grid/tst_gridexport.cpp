@@ -4,6 +4,7 @@
 #include "platform/widgets/grid/biffwriter.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridexport.h"
+#include "tests/fixtures/fulldisk.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -236,18 +237,22 @@ private slots:
 
     void textsBeyondACellAreCutNotDropped()
     {
-        // Excel's cell holds 32767 characters: a longer memo keeps its first 32767.
+        // Excel's cell holds 32767 characters: a longer memo keeps its beginning, ending in
+        // "…" within the limit so that the cut shows, in both formats. The cut falls between
+        // the two halves of no pair: the emoji at the limit is left out whole.
         ds.First();
         ds.Edit();
-        ds.FieldByName("STOKADI")->SetAsString(QString(32767, u'ş') + QStringLiteral("FAZLA"));
+        ds.FieldByName("STOKADI")->SetAsString(QString(32765, u'ş') + QStringLiteral("\U0001F697FAZLA"));
         ds.Post();
         const QString xlsx = dir.filePath("uzun.xlsx");
         ExportGridToExcel(*grid, xlsx);
-        QVERIFY(QString::fromUtf8(Unzip(xlsx, "xl/sharedStrings.xml")).contains(u'>' + QString(32767, u'ş') + u'<'));
+        QVERIFY(QString::fromUtf8(Unzip(xlsx, "xl/sharedStrings.xml"))
+                    .contains(u'>' + QString(32765, u'ş') + QChar(0x2026) + u'<'));
         QVERIFY(Unzip(xlsx, "xl/worksheets/sheet1.xml").contains("<c r=\"C2\""));
         const QString xls = dir.filePath("uzun.xls");
         ExportGridToExcel(*grid, xls);
-        QCOMPARE(XlsDump(xls, {"0,1,2"})["cells"].toObject()["0,1,2"].toObject()["value"].toString(), QString(32767, u'ş'));
+        QCOMPARE(XlsDump(xls, {"0,1,2"})["cells"].toObject()["0,1,2"].toObject()["value"].toString(),
+                 QString(32765, u'ş') + QChar(0x2026));
     }
 
     void unwritablePlaceRaisesAndLeavesNothing()
@@ -256,6 +261,67 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Exception, ExportGridToExcel(*grid, file));
         QVERIFY(!QFile::exists(file));
         QVERIFY_THROWS_EXCEPTION(Exception, ExportGridToExcel(*grid, dir.filePath("yok/klasor/liste.xlsx")));
+    }
+
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rows");       // 0: the fixture's grid; else a grid of that many lines
+        QTest::addColumn<bool>("packedFits");  // the disk takes the packed workbook, not its parts
+        QTest::newRow("xls") << "dolu.xls" << 0 << false;
+        QTest::newRow("xlsx larger than the disk") << "dolu.xlsx" << 0 << false;
+        QTest::newRow("xlsx whose parts the disk cut") << "kesik.xlsx" << 3000 << true;
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        // An export over an earlier one on a disk that runs out of room: the error names the
+        // file and why, and the earlier file stays byte for byte. libxlsxwriter writes its
+        // parts to files of their own and packs whatever of them reached the disk.
+        QFETCH(QString, name);
+        QFETCH(int, rows);
+        QFETCH(bool, packedFits);
+        TClientDataSet big;
+        std::unique_ptr<DataGrid> bigGrid;
+        if (rows > 0) {
+            dbx::TDBXTable t;
+            t.AddColumn("METIN", dbx::TFieldType::String);
+            t.AddColumn("NO", dbx::TFieldType::Integer);
+            for (int i = 0; i < rows; ++i) {
+                const auto r = t.AppendRow();
+                t.SetString(r, 0, QStringLiteral("Satır %1 açıklaması").arg(i));
+                t.SetInteger(r, 1, i);
+            }
+            big.SetData(dbx::TDataPacket(std::move(t)));
+            bigGrid = std::make_unique<DataGrid>();
+            bigGrid->SetDataSet(&big);
+        }
+        const DataGrid& g = bigGrid ? *bigGrid : *grid;
+        const QString file = dir.filePath(name);
+        ExportGridToExcel(g, file);
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray old = earlier.readAll();
+        earlier.close();
+        const qint64 limit = packedFits ? old.size() + 4096 : old.size() / 2;
+        if (packedFits) QVERIFY(Unzip(file, "xl/worksheets/sheet1.xml").size() > limit);
+
+        QString message;
+        {
+            TFullDisk disk{rlim_t(limit)};
+            QVERIFY(disk.Active());
+            try {
+                ExportGridToExcel(g, file);
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        const QString prefix = QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(file) + QStringLiteral(" (");
+        QVERIFY2(message.startsWith(prefix) && message.size() > prefix.size() + 1 && message.endsWith(u')'),
+                 qPrintable(message));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QVERIFY(earlier.readAll() == old);
+        QCOMPARE(QDir(dir.path()).entryList({u'*' + name + u'*'}, QDir::Files | QDir::Hidden), QStringList{name});
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral(".zelvo-export*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void compoundFileLayout()
