@@ -6,6 +6,9 @@
 //   without lines they stay empty.
 // - The header texts are read before the amount formats are set, so they show the
 //   server's values as they are.
+// - The best fit comes before the amount formats; the grid fits the amount columns again to
+//   the amounts as formatted before it paints them, and its stretched columns give the
+//   amounts their width first, so every amount shows whole inside the grid where they fit.
 #include "ui/ayrinti_faturau.h"
 
 #include "ui_ayrinti_faturau.h"

@@ -37,6 +37,7 @@
 #include "platform/widgets/tabcontrol.h"
 #include "server/baglantiu.h"
 #include "server/utils.h"
+#include "standin/db/sqlitedb.h"
 #include "tests/fixtures/hostile.h"
 #include "tests/platform/gui/recordingpresenter.h"
 
@@ -51,6 +52,8 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <functional>
 #include <memory>
@@ -169,6 +172,7 @@ private Q_SLOTS:
     void listelerdeSayilarTam_data();
     void listelerdeSayilarTam();
     void anaPencereBasligi();
+    void evrakAyrintisiTutarlariGorunur();
     void siparisAyrintisiBasliklariTam_data();
     void siparisAyrintisiBasliklariTam();
     void bannerlarEkranaGore_data();
@@ -427,6 +431,42 @@ void TstPencereler::listelerdeSayilarTam()
     }
     QVERIFY(w->grab().save(Artifakt(QStringLiteral("%1_%2.png").arg(QTest::currentDataTag()).arg(EkranBoyu().width()))));
     QCOMPARE(kesik, QStringList());
+}
+
+// The invoice detail as the statement opens it (BAYI's invoices from the stand-in): its
+// columns stretched to the grid, every amount of every line and the footer's sum lie whole
+// inside the grid as it opens, not one pushed beyond its right edge by the texts.
+void TstPencereler::evrakAyrintisiTutarlariGorunur()
+{
+    std::unique_ptr<TForm1> f(BayiPenceresi(Srv->S->Port()));
+    f->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    const auto faturalar = Srv->S->Db().Read([](standin::Session& s) {
+        return s.Rows(QStringLiteral("SELECT IDNO FROM FATURA WHERE CARINO = 3 ORDER BY IDNO"));
+    });
+    QVERIFY(faturalar.size() > 3);
+    int acilan = 0;
+    f->ModalGoster = [&](QDialog* d) {
+        ++acilan;
+        d->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(d)); }();
+        auto* g = d->findChild<DataGrid*>();
+        QTableView* v = g->View();
+        QStringList gorunmeyen;
+        for (const TGridColumn* c : g->VisibleColumns()) {
+            if (c->Kind() != TColumnKind::Number) continue;
+            const int sol = v->horizontalHeader()->sectionViewportPosition(c->Index());
+            if (sol < 0 || sol + c->Width() > v->viewport()->width()) gorunmeyen << c->FieldName();
+            for (int satir = 0; satir < g->ViewRowCount(); ++satir)
+                if (!g->ShownCell(satir, c->Name()).Hint.isEmpty()) gorunmeyen << c->FieldName() + QLatin1Char('@') + QString::number(satir);
+            if (!g->ShownFooterCell(c->Name()).Hint.isEmpty()) gorunmeyen << QStringLiteral("footer ") + c->FieldName();
+        }
+        [&] { QCOMPARE(gorunmeyen, QStringList()); }();
+        return int(QDialog::Rejected);
+    };
+    for (const auto& satir : faturalar) f->FaturaIncele(satir[0].toInt());
+    QCOMPARE(acilan, int(faturalar.size()));
+    QCOMPARE(Kutular->Count(), 0);
 }
 
 void TstPencereler::anaPencereBasligi()

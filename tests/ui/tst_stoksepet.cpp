@@ -153,6 +153,20 @@ dbx::TDBXTable SepetTablosu(const std::vector<SepetSatiri>& satirlar)
     return t;
 }
 
+// The basket of `satirlar` as a server of another version sends it: NETTUTAR as texts, `netler`.
+dbx::TDBXTable YaziNetTutarliSepet(const std::vector<SepetSatiri>& satirlar, const QStringList& netler)
+{
+    const dbx::TDBXTable t = SepetTablosu(satirlar);
+    dbx::TDBXTable y;
+    const int net = t.IndexOf(QStringLiteral("NETTUTAR"));
+    for (int c = 0; c < t.ColumnCount(); ++c) y.AddColumn(t.Column(c).Name, c == net ? FT::String : t.Column(c).Type);
+    for (qsizetype r = 0; r < t.RowCount(); ++r) {
+        y.AppendRow();
+        for (int c = 0; c < t.ColumnCount(); ++c) y.SetValue(r, c, c == net ? QVariant(netler.value(int(r))) : t.Value(r, c));
+    }
+    return y;
+}
+
 // The table with one column's values as a server of another version may send them: "yazi"
 // a text that is no number, "bos" nulls, "yok" the column left out, "kesir" a number with
 // a fraction (read as the nearest whole number, which no row holds).
@@ -250,6 +264,7 @@ private Q_SLOTS:
     void hepsiniSilBosSepet();
     void satirSil();
     void sepetKolonGenislikleri();
+    void sepetAltToplamiSayiOlmayanTutar();
     void sepetYuklenenSatirlaraSigar_data();
     void sepetYuklenenSatirlaraSigar();
     void gonderSeciliYok();
@@ -1643,6 +1658,33 @@ void TstStokSepet::sepetKolonGenislikleri()
 // on a small screen the columns fit the rows loaded (every amount, barcode and the footer's
 // sum whole, no resize needed); on a large one every amount keeps its width through its
 // share and the grid scrolls.
+// A basket whose "Net Tutar" comes as texts: texts of numbers are summed in the footer; a text
+// that is no number leaves no sum there ("###" with the conversion error as its tool tip),
+// never the sum of the other lines, which would read as the basket's.
+void TstStokSepet::sepetAltToplamiSayiOlmayanTutar()
+{
+    const std::vector<SepetSatiri> satirlar{{1, 10, 1, 900, 84.68, 18}, {2, 11, 1, 14000, 851.99, 36}, {3, 12, 1, 30, 0, 6}};
+    const auto yukle = [&](const QStringList& netler) {
+        S().SetCanned("SepetVer2", [=](TCall& c) { c.ResultTable(YaziNetTutarliSepet(satirlar, netler)); });
+        F->sPageControl1->SetActivePage(F->sstoklistesi);
+        F->sPageControl1->SetActivePage(F->ssepet);
+        Bekle();
+    };
+    DataGrid* g = F->cxGridDBTableView1;
+    const QString net = g->ColumnByField(QStringLiteral("NETTUTAR"))->Name();
+    yukle({QStringLiteral("815.32"), QStringLiteral("13148.01"), QStringLiteral("30")});
+    QCOMPARE(g->ViewRowCount(), 3);
+    QCOMPARE(g->FooterValue(net).toDouble(), 13993.33);
+    QVERIFY(g->ShownFooterCell(net).Hint.isEmpty());
+    yukle({QStringLiteral("815.32"), QStringLiteral("13.148,01"), QStringLiteral("30")});
+    QCOMPARE(g->ViewRowCount(), 3);
+    const DataGrid::TShownCell alt = g->ShownFooterCell(net);
+    QCOMPARE(alt.Text, QStringLiteral("###"));
+    QCOMPARE(alt.Hint, QStringLiteral("'13.148,01' is not a valid floating point value"));
+    QVERIFY(!g->FooterValue(net).isValid());
+    QVERIFY(!g->FooterText(net).contains(QLatin1String("845")));  // not the other lines' 845,32
+}
+
 void TstStokSepet::sepetYuklenenSatirlaraSigar_data()
 {
     QTest::addColumn<int>("ekran");

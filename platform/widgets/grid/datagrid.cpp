@@ -3,19 +3,14 @@
 #include "platform/data/datasetmodel.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/widgets/grid/gridparts.h"
-#include "platform/widgets/imagelist.h"
 
 #include <QEvent>
 #include <QHash>
 #include <QMenu>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-using gridlook::kFilterButton;
-using gridlook::kPad;
 
 namespace {
 bool IsNumberType(dbx::TFieldType t)
@@ -202,7 +197,17 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
 DataGrid::~DataGrid()
 {
+    // A grid that is going away fits, measures and tells nothing: its form may already have
+    // freed what the columns read (an image list that is a member of the form goes before
+    // the form's child widgets) and its handlers read the form. Letting go of the dataset
+    // below resets the source model, which would rebuild the rows and fit the columns again:
+    // the grid hears nothing of its parts any more and says nothing.
+    blockSignals(true);
     FView->viewport()->removeEventFilter(this);
+    QObject::disconnect(FSourceModel, nullptr, this, nullptr);
+    QObject::disconnect(FView, nullptr, this, nullptr);
+    QObject::disconnect(FView->selectionModel(), nullptr, this, nullptr);
+    QObject::disconnect(FView->horizontalHeader(), nullptr, this, nullptr);
     FSourceModel->SetDataSet(nullptr);
     // The view, its headers and the footer read the columns while they go: they go first.
     delete FView;
@@ -425,39 +430,6 @@ void DataGrid::ResolveFields()
     }
 }
 
-void DataGrid::ApplyColumnLayout()
-{
-    auto* h = FView->horizontalHeader();
-    const QScopedValueRollback guard(FApplyingLayout, true);
-    for (const auto& c : FColumns) {
-        if (c->FIndex >= h->count()) continue;
-        h->setSectionHidden(c->FIndex, !c->FDef.Visible);
-        if (c->FWidth >= 0 && !FOptions.ColumnAutoWidth) h->resizeSection(c->FIndex, std::max(c->FWidth, c->FDef.MinWidth));
-        h->setSectionResizeMode(c->FIndex, c->FDef.FixedWidth ? QHeaderView::Fixed : QHeaderView::Interactive);
-    }
-    if (!FOptions.ColumnAutoWidth) return;
-    // The visible columns share the view's width in proportion to their own widths.
-    const int total = FView->viewport()->width();
-    std::vector<TGridColumn*> shown;
-    qint64 sum = 0;
-    for (const auto& c : FColumns)
-        if (c->FDef.Visible && c->FIndex < h->count()) {
-            shown.push_back(c.get());
-            sum += c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
-        }
-    if (shown.empty() || sum <= 0 || total <= 0) return;
-    int used = 0;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const TGridColumn* c = shown[i];
-        const qint64 base = c->FDef.Width > 0 ? c->FDef.Width : h->defaultSectionSize();
-        const int share = (i + 1 == shown.size()) ? total - used : int(base * total / sum);
-        used += share;
-        // A share narrower than the column's numbers would show them as "###": the column
-        // keeps their width and the view scrolls sideways.
-        h->resizeSection(c->FIndex, std::max({share, NumbersWidth(c), c->FDef.MinWidth}));
-    }
-}
-
 bool DataGrid::eventFilter(QObject* watched, QEvent* e)
 {
     // The viewport also reports while the view is being destroyed, when the view must no
@@ -558,196 +530,6 @@ void DataGrid::SetRowHeight(int h)
     FView->verticalHeader()->setDefaultSectionSize(h);
 }
 
-// ---- widths
-
-bool DataGrid::ApplyTagWidths(int gridWidth)
-{
-    int sum = 0;
-    for (const auto& c : FColumns)
-        if (c->Visible()) sum += c->Tag();
-    if (sum <= 0) return false;
-    const int unit = int(std::trunc(double(gridWidth - 30) / double(sum)));
-    BeginUpdate();
-    for (const auto& c : FColumns)
-        if (c->Visible()) {
-            c->FRule = TGridColumn::TWidthRule::Share;
-            c->FShare = c->Tag() * unit;
-            c->FWidth = SharedWidth(c.get());
-            c->FDef.Width = c->FWidth;
-        }
-    ApplyColumnLayout();
-    EndUpdate();
-    return true;
-}
-
-int DataGrid::SharedWidth(const TGridColumn* c) const
-{
-    // A column without a share (Tag 0) is not widened for its numbers: it is given no room.
-    if (c->FShare <= 0) return std::max(0, c->MinWidth());
-    return std::max({c->FShare, NumbersWidth(c), c->MinWidth()});
-}
-
-namespace {
-// Columns whose width comes from their texts.
-bool MeasuresTexts(const TGridColumn& c)
-{
-    return c.Visible() && c.Kind() != TColumnKind::CheckBox && c.Kind() != TColumnKind::PictureByValue &&
-           c.Kind() != TColumnKind::PictureBytes;
-}
-}  // namespace
-
-int DataGrid::BestFitRows() const
-{
-    int columns = 0;
-    for (const auto& c : FColumns)
-        if (MeasuresTexts(*c)) ++columns;
-    return std::max(1, kBestFitCells / std::max(columns, 1));
-}
-
-std::vector<int> DataGrid::BestFitSample() const
-{
-    const std::vector<int> records = Rows().Records();
-    const size_t budget = size_t(BestFitRows());
-    if (records.size() <= budget) return records;
-    // The rows on screen first (up to half the sample): what the user sees must fit.
-    std::vector<int> sample;
-    sample.reserve(budget);
-    const int first = FView->rowAt(0), last = FView->rowAt(FView->viewport()->height() - 1);
-    if (first >= 0) {
-        const int end = last < 0 ? ViewRowCount() - 1 : last;
-        for (int r = first; r <= end && sample.size() < budget / 2; ++r)
-            if (const int rec = RecordOfViewRow(r); rec >= 0) sample.push_back(rec);
-    }
-    // Then an even spread over the whole list, from its first row to its last.
-    const size_t spread = budget - sample.size();
-    const size_t n = records.size();
-    for (size_t i = 0; i < spread; ++i) sample.push_back(records[spread > 1 ? i * (n - 1) / (spread - 1) : 0]);
-    return sample;
-}
-
-void DataGrid::BestFit()
-{
-    const std::vector<int> records = BestFitSample();
-    QHash<QString, int> measured;  // lists repeat their texts (units, brands, zero amounts)
-    for (const auto& c : FColumns) {
-        if (!c->Visible()) continue;
-        c->FRule = TGridColumn::TWidthRule::Fit;
-        c->FWidth = FittedWidth(c.get(), records, measured);
-        c->FDef.Width = c->FWidth;
-    }
-    ApplyColumnLayout();
-}
-
-int DataGrid::FittedWidth(const TGridColumn* c, const std::vector<int>& records, QHash<QString, int>& measured) const
-{
-    QFont hf = FStyles.HeaderFont;
-    if (FStyles.HeaderFontPixels > 0) hf.setPixelSize(FStyles.HeaderFontPixels);
-    int w = c->HideHeaderCaption() ? 0 : QFontMetrics(hf).horizontalAdvance(c->Caption()) + 2 * kPad + 2;
-    if (FOptions.FilterButtons && c->Filterable() && c->FieldIndex() >= 0) w += kFilterButton;
-    switch (c->Kind()) {
-    case TColumnKind::CheckBox: w = std::max(w, 24); break;
-    case TColumnKind::PictureByValue:
-        w = std::max(w, (c->Def().Images ? c->Def().Images->Width() : 16) + 2 * kPad);
-        break;
-    case TColumnKind::PictureBytes: w = std::max(w, 64); break;
-    default: w = std::max(w, ValuesWidth(c, records, true, measured));
-    }
-    return std::max(w, c->MinWidth());
-}
-
-int DataGrid::ValuesWidth(const TGridColumn* c, const std::vector<int>& records, bool texts,
-                          QHash<QString, int>& measured) const
-{
-    if (!MeasuresTexts(*c)) return 0;
-    const QFont font = FView->font();
-    // Measured as the cells find whether a text fits: from its characters' advances (a text
-    // with characters beyond those is measured exactly, once).
-    auto width = [&](const QString& t) {
-        if (t.isEmpty()) return 0;
-        auto it = measured.constFind(t);
-        if (it == measured.constEnd()) it = measured.insert(t, gridlook::TextWidth(font, t));
-        return *it;
-    };
-    const auto* d = static_cast<const TGridDelegate*>(FView->itemDelegate());
-    int widest = 0;
-    for (int r : records) {
-        if (texts) {
-            widest = std::max(widest, width(ShownPart(RecordText(r, c))));  // a text of megabytes: its beginning
-            continue;
-        }
-        if (c->CustomDraw()) break;  // what the form's hook draws is the form's
-        const gridlook::TCellText cell = d->ValueCell(c, r, QRect());
-        // A "number" of more characters than are ever laid out shows "###" at any width.
-        if (cell.Text.size() <= kShownChars && gridlook::ShowsAsNumber(cell)) widest = std::max(widest, width(cell.Text));
-    }
-    // The summaries under the column, where they are shown.
-    if (FOptions.Footer)
-        if (const TGridSummary* s = FindSummary(FFooterSummaries, c)) widest = std::max(widest, width(SummaryText(*s, Rows().Records())));
-    if (FOptions.GroupFooters)
-        if (const TGridSummary* s = FindSummary(FGroupSummaries, c))
-            for (int g = 0; g < Rows().GroupCount(); ++g)
-                widest = std::max(widest, width(SummaryText(*s, Rows().Group(g).Records)));
-    return widest > 0 ? widest + 2 * kPad + 2 : 0;
-}
-
-QString DataGrid::DisplayFormatOf(const TGridColumn* c) const
-{
-    const TClientDataSet* ds = Source();
-    if (!ds || FSourceModel->Stale() || c->FFieldIndex < 0 || c->FFieldIndex >= ds->FieldCount()) return QString();
-    return ds->Fields(c->FFieldIndex)->DisplayFormat();
-}
-
-bool DataGrid::NumbersStale(const TGridColumn* c) const
-{
-    // A form may set its fields' formats after the rows came (no view hears of it): the
-    // amounts are measured again as they are now shown.
-    return c->FNumbers < 0 || c->FNumbersFormat != DisplayFormatOf(c);
-}
-
-int DataGrid::NumbersWidth(const TGridColumn* column) const
-{
-    if (!column) return 0;
-    if (NumbersStale(column)) {
-        // Measured for every visible column at once, over one sample of the rows.
-        const std::vector<int> records = BestFitSample();
-        QHash<QString, int> measured;
-        for (const auto& c : FColumns)
-            if ((c->Visible() || c.get() == column) && NumbersStale(c.get())) {
-                c->FNumbers = ValuesWidth(c.get(), records, false, measured);
-                c->FNumbersFormat = DisplayFormatOf(c.get());
-            }
-    }
-    return column->FNumbers;
-}
-
-void DataGrid::ForgetMeasures()
-{
-    for (const auto& c : FColumns) c->FNumbers = -1;
-}
-
-void DataGrid::ColumnsFollowRows()
-{
-    // Detached, the list holds nothing of its own: the widths wait for the rows to come back.
-    TClientDataSet* ds = Source();
-    if (!ds || !ds->Active() || FSourceModel->Stale()) return;
-    std::vector<int> records;
-    bool sampled = false;
-    QHash<QString, int> measured;
-    for (const auto& c : FColumns) {
-        if (!c->Visible()) continue;
-        switch (c->FRule) {
-        case TGridColumn::TWidthRule::Own: continue;
-        case TGridColumn::TWidthRule::Share: c->FWidth = SharedWidth(c.get()); break;
-        case TGridColumn::TWidthRule::Fit:
-            if (!sampled) records = BestFitSample();
-            sampled = true;
-            c->FWidth = FittedWidth(c.get(), records, measured);
-            break;
-        }
-        c->FDef.Width = c->FWidth;
-    }
-}
-
 // ---- values
 
 QString DataGrid::RecordText(int record, const TGridColumn* column) const
@@ -798,9 +580,9 @@ const TGridSummary* DataGrid::FindSummary(const std::vector<TGridSummary>& list,
     return nullptr;
 }
 
-QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& records) const
+DataGrid::TSummaryOf DataGrid::Summarize(const TGridSummary& s, const std::vector<int>& records) const
 {
-    if (s.Kind == TSummaryKind::Count) return QVariant(qlonglong(records.size()));
+    if (s.Kind == TSummaryKind::Count) return {QVariant(qlonglong(records.size())), QString()};
     QString field = s.Field;
     if (field.isEmpty()) {
         const TGridColumn* c = ColumnByName(s.Column);
@@ -808,37 +590,53 @@ QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& r
         field = c ? c->FieldName() : s.Column;
     }
     const int fi = FSourceModel->FieldIndex(field);
-    if (fi < 0 || !Source()) return QVariant();
+    if (fi < 0 || !Source()) return {};
     const auto& t = Source()->Table();
     double sum = 0, lo = 0, hi = 0;
     qint64 n = 0;
     for (int r : records) {
-        if (r >= t.RowCount() || t.IsNull(r, fi)) continue;
+        if (r >= t.RowCount() || t.IsNull(r, fi)) continue;  // an empty cell holds no amount
+        // A value that is no number is not left out: a sum without it would read as the
+        // sum of every row. The summary is none, and says why.
         double v = 0;
         try {
             v = t.AsFloat(r, fi);
-        } catch (const Exception&) {
-            continue;  // text that is no number counts for nothing
+        } catch (const Exception& e) {
+            return {QVariant(), e.Message()};
         }
+        if (!std::isfinite(v))
+            return {QVariant(), QStringLiteral("'%1' is not a valid floating point value").arg(FormatFloat(QString(), v))};
         if (n == 0) lo = hi = v;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         sum += v;
         ++n;
     }
+    if (n == 0) return {};  // nothing to add: an empty footer
     switch (s.Kind) {
-    case TSummaryKind::Sum: return n ? QVariant(sum) : QVariant();  // nothing to add: an empty footer
-    case TSummaryKind::Average: return n ? QVariant(sum / double(n)) : QVariant();
-    case TSummaryKind::Min: return n ? QVariant(lo) : QVariant();
-    case TSummaryKind::Max: return n ? QVariant(hi) : QVariant();
+    case TSummaryKind::Sum: return {QVariant(sum), QString()};
+    case TSummaryKind::Average: return {QVariant(sum / double(n)), QString()};
+    case TSummaryKind::Min: return {QVariant(lo), QString()};
+    case TSummaryKind::Max: return {QVariant(hi), QString()};
     case TSummaryKind::Count: break;
     }
-    return QVariant();
+    return {};
+}
+
+QVariant DataGrid::SummaryValue(const TGridSummary& s, const std::vector<int>& records) const
+{
+    return Summarize(s, records).Value;
 }
 
 QString DataGrid::SummaryText(const TGridSummary& s, const std::vector<int>& records) const
 {
-    const QVariant v = SummaryValue(s, records);
+    return SummaryText(s, Summarize(s, records));
+}
+
+QString DataGrid::SummaryText(const TGridSummary& s, const TSummaryOf& sum) const
+{
+    if (!sum.Fault.isEmpty()) return QStringLiteral("###");
+    const QVariant& v = sum.Value;
     if (!v.isValid()) return QString();
     if (s.Kind == TSummaryKind::Count) return QString::number(v.toLongLong());
     if (!s.Format.isEmpty()) return FormatFloat(s.Format, v.toDouble());

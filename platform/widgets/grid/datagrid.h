@@ -145,6 +145,7 @@ private:
     int FShare = 0;             // Share: Tag x the grid's unit
     mutable int FNumbers = -1;  // NumbersWidth as of the rows the grid holds; -1: to be measured
     mutable QString FNumbersFormat;  // its field's display format when FNumbers was measured
+    QString FWidthFormat;            // its field's display format when its width last followed its values
 };
 
 struct TGridSummary {
@@ -201,7 +202,10 @@ struct TGridOptions {
     bool Footer = false;
     bool GroupFooters = false;       // a footer under every group
     // Columns stretched to the grid's width, each in proportion to its own width, but never
-    // narrower than its numbers and dates need (NumbersWidth): the grid then scrolls sideways.
+    // narrower than its numbers and dates need (NumbersWidth): such a column takes what they
+    // need and the others share the rest. Only where the numbers alone are wider than the
+    // grid does every column take its share of the whole width (or its numbers') and the
+    // grid scroll sideways.
     bool ColumnAutoWidth = false;
 };
 
@@ -252,9 +256,10 @@ public:
     // A column keeps the width it was last given by one of three rules: its own (declared, set
     // with SetWidth or dragged by the user), its share of the grid's width (ApplyTagWidths,
     // ColumnAutoWidth) or a best fit (BestFit). A column sized by its share or by a best fit
-    // follows the rows the list holds: when the rows are replaced (a load, a dataset attached
-    // again, rows added or removed) the best fit measures them again, and a share is given
-    // again with its floor (below). Sorting, filtering and grouping change no width.
+    // follows the values the list holds as they show: when the rows are replaced (a load, a
+    // dataset attached again, rows added or removed) or a field's display format changes,
+    // the best fit measures them again, and a share is given again with its floor (below).
+    // Sorting, filtering and grouping change no width.
     //
     // Every visible column gets Tag x Trunc((gridWidth - 30) / sum of visible Tags), but never
     // less than its numbers and dates need (NumbersWidth): where the share is narrower, the
@@ -278,7 +283,7 @@ public:
     // ---- summaries
     void SetFooterSummaries(const std::vector<TGridSummary>& s);
     void SetGroupSummaries(const std::vector<TGridSummary>& s);
-    QString FooterText(const QString& column) const;          // "" when no summary there
+    QString FooterText(const QString& column) const;          // "" when no summary there; "###" when none can be made
     QVariant FooterValue(const QString& column) const;
     QString GroupFooterText(int group, const QString& column) const;
 
@@ -319,7 +324,8 @@ public:
     // "###", never some of its digits (a code of digits, left-aligned, is a text); the tool
     // tip of a cell so shown is its whole text (plain text), and none ("") where the text
     // fits. The same for group footer rows, and for the footer row by column
-    // (ShownFooterCell); a group row shows its caption across the row, under any column (no
+    // (ShownFooterCell), where a summary that cannot take every row shows "###" and why as
+    // its tool tip; a group row shows its caption across the row, under any column (no
     // tool tip). A cell its hook draws has no text here, and the tool tip its column's hint
     // gives.
     // A text longer than kShownChars (label.h) is measured and shown by its beginning and
@@ -357,6 +363,9 @@ public:
     QVariant RecordValue(int record, const TGridColumn* column) const;
     QVariant RecordValue(int record, const QString& fieldName) const;
     QString RecordText(int record, const QString& fieldName) const;
+    // A summary over records. A value among them that is no number (a text that is none, a
+    // value that is not finite) leaves no summary: no value, and the text "###" (an empty
+    // cell holds no amount and is left out).
     QString SummaryText(const TGridSummary& s, const std::vector<int>& records) const;
     QVariant SummaryValue(const TGridSummary& s, const std::vector<int>& records) const;
 
@@ -387,6 +396,14 @@ private:
     void OnCurrentChanged(const QModelIndex& cur, const QModelIndex& prev);
     void OnRecordCursorMoved(int record);
     const TGridSummary* FindSummary(const std::vector<TGridSummary>& list, const TGridColumn* c) const;
+    // A summary, or why there is none: the conversion error of its first value that is no
+    // number (the cells show "###" with it as their tool tip).
+    struct TSummaryOf {
+        QVariant Value;
+        QString Fault;
+    };
+    TSummaryOf Summarize(const TGridSummary& s, const std::vector<int>& records) const;
+    QString SummaryText(const TGridSummary& s, const TSummaryOf& sum) const;
     TClientDataSet* Source() const;  // the bound dataset or the unbound rows
     TGridRows& Rows() const;         // filter, sort and groups of the view
     std::vector<int> BestFitSample() const;  // the records a best fit measures
@@ -400,6 +417,11 @@ private:
     QString DisplayFormatOf(const TGridColumn* c) const;
     bool NumbersStale(const TGridColumn* c) const;  // not measured, or its field's format changed since
     void ColumnsFollowRows();                     // the rows were replaced: best fits and shares again
+    // Best fits and shares again for `columns`, as their values now show.
+    void FollowValues(const std::vector<TGridColumn*>& columns);
+    // Before a paint: the columns whose fields' display formats changed since their widths
+    // followed their values follow them again (a form may set a format after a best fit).
+    void FollowDisplayFormats();
     void EnsureUnboundStructure();
 
     std::vector<std::unique_ptr<TGridColumn>> FColumns;

@@ -209,6 +209,11 @@ QString Fit(const TCellText& cell, bool number, const QFont& font, bool* cut)
 QString gridlook::FittedText(const TCellText& cell, const QFont& font, bool* cut)
 {
     if (cut) *cut = false;
+    if (!cell.Fault.isEmpty()) {
+        if (cut) *cut = true;
+        const int mark = std::max(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('#')));
+        return QString(std::clamp(cell.Area.width() / mark, 0, 3), QLatin1Char('#'));
+    }
     if (cell.Text.size() <= kShownChars) return Fit(cell, ShowsAsNumber(cell), font, cut);
     // A text of megabytes costs what its beginning costs: only that is measured and laid out,
     // and it ends in the ellipsis that shows it cut, also where the cell would hold all of it.
@@ -227,6 +232,7 @@ void gridlook::DrawCellText(QPainter* p, const TCellText& cell)
 
 QString gridlook::CellHint(const TCellText& cell, bool cut)
 {
+    if (!cell.Fault.isEmpty()) return ShownPart(cell.Fault);
     return cut ? ShownPart(cell.Text) : QString();
 }
 
@@ -465,8 +471,11 @@ TCellText TGridDelegate::TextCell(int viewRow, int column, const QRect& r) const
         cell.Area = r.adjusted(kPad, 0, -kPad, 0);
         cell.Flags = Qt::AlignRight | Qt::AlignVCenter;
         cell.Number = true;  // counts and sums
-        if (const TGridSummary* s = G->FindSummary(G->FGroupSummaries, c))
-            cell.Text = G->SummaryText(*s, G->FRowModel->Rows().Group(en.Ref).Records);
+        if (const TGridSummary* s = G->FindSummary(G->FGroupSummaries, c)) {
+            const DataGrid::TSummaryOf sum = G->Summarize(*s, G->FRowModel->Rows().Group(en.Ref).Records);
+            cell.Text = G->SummaryText(*s, sum);
+            cell.Fault = sum.Fault;
+        }
         return cell;
     }
     case TGridRows::TKind::Data: break;

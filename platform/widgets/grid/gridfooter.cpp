@@ -16,8 +16,11 @@ TCellText TGridFooter::Cell(int column, const std::vector<int>& records) const
                     .adjusted(kPad, 0, -kPad, 0);
     cell.Flags = Qt::AlignRight | Qt::AlignVCenter;
     cell.Number = true;  // counts and sums
-    if (const TGridSummary* s = G->FindSummary(G->FFooterSummaries, G->Column(column)))
-        cell.Text = G->SummaryText(*s, records);
+    if (const TGridSummary* s = G->FindSummary(G->FFooterSummaries, G->Column(column))) {
+        const DataGrid::TSummaryOf sum = G->Summarize(*s, records);
+        cell.Text = G->SummaryText(*s, sum);
+        cell.Fault = sum.Fault;
+    }
     return cell;
 }
 

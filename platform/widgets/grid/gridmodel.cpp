@@ -32,18 +32,12 @@ void TGridRowModel::Reflatten()
     endResetModel();
 }
 
-QString TGridRowModel::GroupCaption(int group) const
+QString TGridRowModel::GroupCaption(int group, qsizetype most) const
 {
     const int column = FRows.GroupColumn();
     if (group < 0 || group >= FRows.GroupCount() || column < 0) return QString();
-    return G->Column(column)->Caption() + QStringLiteral(" : ") + FRows.Group(group).Text;
-}
-
-QString TGridRowModel::ShownGroupCaption(int group) const
-{
-    const int column = FRows.GroupColumn();
-    if (group < 0 || group >= FRows.GroupCount() || column < 0) return QString();
-    return G->Column(column)->Caption() + QStringLiteral(" : ") + ShownPart(FRows.Group(group).Text);
+    const QString& value = FRows.Group(group).Text;
+    return G->Column(column)->Caption() + QStringLiteral(" : ") + (most < 0 ? value : ShownPart(value, most));
 }
 
 int TGridRowModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : FRows.RowCount(); }

@@ -6,6 +6,8 @@
 //   TGridFooter     the footer row with the summaries                    (gridfooter.cpp)
 //   TGridDelegate   the painting of cells and of group rows              (gridcells.cpp)
 //   TGridTableView  keys (incremental search), mouse and context menu    (gridview.cpp)
+// The widths of DataGrid's columns (layout, shares, best fit, the numbers' floor) are
+// gridwidths.cpp.
 // They read the grid's columns, options, styles and summaries as its friends.
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/grid/gridrows.h"
@@ -30,6 +32,9 @@ struct TCellText {
     QRect Area;
     int Flags = 0;
     bool Number = false;
+    // Why the cell has no value to show (a summary over a value that is no number): it shows
+    // "###" at any width and this as its tool tip.
+    QString Fault;
 };
 
 // The width of `t` on one line in `font`, or a pixel or two more: what a cell needs to show it
@@ -50,6 +55,7 @@ bool ShowsAsNumber(const TCellText& cell);
 // beginning only (ShownPart), and always shows that it is cut: a text of megabytes costs
 // what a short one does (the value itself stays whole in the data, the export and a copy).
 // `cut` tells which happened; a cut text is drawn without word wrap (its lines are broken).
+// A cell with a Fault shows "###", cut.
 QString FittedText(const TCellText& cell, const QFont& font, bool* cut = nullptr);
 
 // The part of `r` between the columns `left` and `right` (inclusive): where a cell lies
@@ -60,7 +66,8 @@ QRect Between(const QRect& r, int left, int right);
 void DrawCellText(QPainter* p, const TCellText& cell);
 
 // The tool tip of a cell that FittedText showed (`cut`): none where the text fits, else the
-// whole text, or of a text longer than kShownChars its beginning and an ellipsis.
+// whole text, or of a text longer than kShownChars its beginning and an ellipsis; of a cell
+// with a Fault, the fault.
 QString CellHint(const TCellText& cell, bool cut);
 
 // Shows the tool tip `whole` (a cell's CellHint), as plain text; none for "".
@@ -79,9 +86,11 @@ public:
     void Rebuild();
     // The groups laid out again (expanded, collapsed, group footers); nothing without groups.
     void Reflatten();
-    QString GroupCaption(int group) const;  // "Caption : value"; empty for no such group
-    // The caption as a group row shows it: of a value of megabytes, its beginning (ShownPart).
-    QString ShownGroupCaption(int group) const;
+    // "Caption : value"; empty for no such group. The value is given by its first `most`
+    // characters (ShownPart) where `most` is not negative.
+    QString GroupCaption(int group, qsizetype most = -1) const;
+    // The caption as a group row shows it: of a value of megabytes, its beginning.
+    QString ShownGroupCaption(int group) const { return GroupCaption(group, kShownChars); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -64,9 +64,12 @@ TGridTableView::TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent
 
 // Qt filled all of the viewport before every paint, and the cells then filled it again:
 // the viewport is opaque to Qt, and only what lies beyond the last column and below the
-// last row is filled here, as Qt would have.
+// last row is filled here, as Qt would have. A form may have set a display format since
+// the last paint (no view hears of it): the widths follow the values as they now show
+// before they are painted.
 void TGridTableView::paintEvent(QPaintEvent* e)
 {
+    G->FollowDisplayFormats();
     QRegion rest = e->region();
     if (!isRightToLeft()) {
         const int right = horizontalHeader()->length() - horizontalOffset();
@@ -82,8 +85,22 @@ void TGridTableView::paintEvent(QPaintEvent* e)
     static_cast<const TGridDelegate*>(itemDelegate())->PaintGroupRows(*this);
 }
 
+// Qt moves the viewport's and the headers' pixels by a scroll and paints only the strip it
+// exposes. But the cells, the hooks' cells, the state pictures and the group rows are drawn
+// for where the viewport's left and right edges cut them (SeenPart), and the footer's sums
+// for where the viewport begins: after a sideways scroll the moved pixels were drawn for
+// other edges (an amount's digits beside "###", two dots in one cell). And a shape that an
+// edge cuts (a header's filter mark, a group row's box) does not always come out in the
+// pixels of the same shape whole, so moved pixels differ from a fresh paint after a scroll
+// down as well. After any scroll the viewport, the headers and the footer are painted whole:
+// the screen shows what a fresh paint of the grid where it now stands shows.
 void TGridTableView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx) G->FooterWidget()->update();
+    viewport()->update();
+    if (dx) {
+        horizontalHeader()->viewport()->update();
+        G->FooterWidget()->update();
+    }
+    if (dy) verticalHeader()->viewport()->update();
 }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QtConcurrent>
 
 #include <limits>
@@ -322,6 +324,63 @@ QStringList NumbersNotWhole(const DataGrid& g)
     return out;
 }
 
+// What the screen shows of `w`: the pixels its window holds (on the offscreen platform, its
+// backing store), not a fresh paint as QWidget::grab() makes, which cannot see stale pixels.
+QImage OnScreen(QWidget* w)
+{
+    const QImage window = w->screen()->grabWindow(w->window()->winId()).toImage();
+    const qreal dpr = window.devicePixelRatio();
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return window.copy(QRect(r.topLeft() * dpr, r.size() * dpr)).convertToFormat(QImage::Format_RGB32);
+}
+
+// Paints `w` and every widget in it afresh, at once (a widget's repaint() leaves its
+// children's pixels as they are).
+void RepaintWhole(QWidget* w)
+{
+    w->repaint();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child->isVisible()) child->repaint();
+}
+
+// The basket of `lines` lines with amounts that differ in every row and digit, a price cell
+// its hook writes at the right of what shows of it (as the stock list's "Fiyat Bilgisi"),
+// the state dots and the footer's sums: everything a grid draws for where the viewport ends.
+void ScrollingBasket(DataGrid& g, TClientDataSet& ds, TImageList& durum, int lines)
+{
+    LoadBasket(ds, lines, 0);
+    for (int i = 0; i < lines; ++i) {
+        ds.SetRecNo(i + 1);
+        ds.Edit();
+        for (const char* f : {"BIRIMFIYAT", "TUTAR", "NETBIRIMFIYAT", "VERGITUTARI", "NETTUTAR"})
+            ds.FieldByName(QString::fromLatin1(f))->SetValue(1234.56 * (i + 1) + 7.89 * i);
+        ds.FieldByName(QStringLiteral("MIKTAR"))->SetValue(1 + i % 4);
+        ds.Post();
+    }
+    ds.First();
+    BasketGrid(g);
+    TGridOptions o = g.Options();
+    o.IndicatorWidth = 12;  // with the focused row's mark
+    g.SetOptions(o);
+    TGridColumn* fiyat = g.AddColumn({.Name = "FiyatBilgisi", .Caption = "Fiyat Bilgisi", .Width = 150});
+    fiyat->SetCustomDraw([](QPainter& p, const TGridCellInfo& cell) {
+        p.drawText(cell.Rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Liste Fiyatı: ") + cell.DisplayText(QStringLiteral("BIRIMFIYAT")));
+        return true;
+    });
+    QPixmap dot(10, 10);
+    dot.fill(Qt::transparent);
+    {
+        QPainter p(&dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::darkGreen);
+        p.drawEllipse(dot.rect().adjusted(1, 1, -1, -1));
+    }
+    durum.Add(dot);
+    g.ColumnByName("DURUM")->SetImages(&durum, {{"1", 0}});
+    g.SetDataSet(&ds);
+}
+
 // The fixture's state column shows `durum`: a red picture for 1, a blue one for 3.
 void StatePictures(DataGrid& g, TImageList& durum)
 {
@@ -441,6 +500,104 @@ private slots:
         QVERIFY(cutSeen > 0);  // the edge did cut amounts on the way
     }
 
+    // After any scroll, sideways or down and by any means, the screen shows what a fresh
+    // paint of the same grid shows: a cell, a price cell, a state dot or a footer sum that the
+    // viewport's edge cut before the scroll is drawn again for where the edge is now, and never
+    // left as pixels moved from where it was (digits of two amounts side by side, two dots).
+    void aScrollShowsWhatAFreshPaintShows_data()
+    {
+        QTest::addColumn<QString>("means");
+        QTest::addColumn<bool>("byPixel");  // rows scrolled by pixels: cut at the top edge too
+        QTest::addColumn<bool>("grouped");  // group rows across the viewport, group footers' sums
+        for (const char* m : {"arrows", "pages", "wheel", "bar set", "keys", "scrollTo"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 sideways").arg(m))) << QStringLiteral("%1 sideways").arg(m) << false << false;
+        QTest::newRow("arrows sideways, grouped") << "arrows sideways" << false << true;
+        for (const char* m : {"arrows", "wheel", "keys"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 down").arg(m))) << QStringLiteral("%1 down").arg(m) << false << false;
+        QTest::newRow("arrows down by pixel") << "arrows down" << true << false;
+        QTest::newRow("wheel down by pixel, grouped") << "wheel down" << true << true;
+        QTest::newRow("bar set down by pixel, grouped") << "bar set down" << true << true;
+    }
+
+    void aScrollShowsWhatAFreshPaintShows()
+    {
+        QFETCH(QString, means);
+        QFETCH(bool, byPixel);
+        QFETCH(bool, grouped);
+        TClientDataSet ds;
+        TImageList durum(10, 10);
+        QWidget form;  // the lists stand inside their forms
+        form.resize(740, 370);
+        DataGrid g(&form);
+        ScrollingBasket(g, ds, durum, 30);
+        TGridOptions o = g.Options();
+        o.ScrollByPixel = byPixel;
+        o.GroupFooters = grouped;
+        g.SetOptions(o);
+        if (grouped) {
+            g.SetGroupSummaries({{.Column = "NETTUTAR", .Kind = TSummaryKind::Sum}});
+            g.SetGroupColumn("MIKTAR");
+        }
+        g.setGeometry(20, 20, 700, 330);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView* v = g.View();
+        v->setFocus();
+        const bool sideways = means.endsWith(QLatin1String("sideways"));
+        QScrollBar* bar = sideways ? v->horizontalScrollBar() : v->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        if (!sideways) {  // down with the edge cutting the cells: from the middle of the columns
+            v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum() / 2 + 13);
+            QCoreApplication::processEvents();
+        }
+        const int columns = v->model()->columnCount();
+        int at = 0;  // the column scrollTo has reached
+        // One step of the means there and back: true while the way there goes on.
+        auto step = [&](bool there) {
+            const int sign = there ? 1 : -1;
+            if (means.startsWith(QLatin1String("arrows")))
+                bar->triggerAction(there ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+            else if (means.startsWith(QLatin1String("pages")))
+                bar->triggerAction(there ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+            else if (means.startsWith(QLatin1String("wheel"))) {
+                const QPoint pos = v->viewport()->rect().center();
+                const QPoint delta = sideways ? QPoint(-40 * sign, 0) : QPoint(0, -40 * sign);
+                QWheelEvent wheel(pos, v->viewport()->mapToGlobal(pos), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(v->viewport(), &wheel);
+            } else if (means.startsWith(QLatin1String("bar set")))
+                bar->setValue(bar->value() + sign * 37);
+            else if (means.startsWith(QLatin1String("keys")))
+                QTest::keyClick(v, sideways ? (there ? Qt::Key_Right : Qt::Key_Left) : (there ? Qt::Key_Down : Qt::Key_Up));
+            else {
+                at = std::clamp(at + sign, 0, columns - 1);
+                v->scrollTo(v->model()->index(0, at));
+            }
+            QCoreApplication::processEvents();  // the paint the scroll asked for
+            return there ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
+        };
+        int steps = 0;
+        for (const bool there : {true, false}) {
+            for (bool more = true; more && steps < 400; ++steps) {
+                more = step(there);
+                const QImage shown = OnScreen(&g);
+                RepaintWhole(&g);
+                const QImage fresh = OnScreen(&g);
+                if (shown != fresh) {
+                    QRect differs;
+                    for (int y = 0; y < shown.height(); ++y)
+                        for (int x = 0; x < shown.width(); ++x)
+                            if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+                    QFAIL(qPrintable(QStringLiteral("step %1 %2 (bar at %3): the screen differs from a fresh paint in %4,%5 %6x%7")
+                                         .arg(steps).arg(there ? "there" : "back").arg(bar->value())
+                                         .arg(differs.x()).arg(differs.y()).arg(differs.width()).arg(differs.height())));
+                }
+            }
+        }
+        QVERIFY(steps > 2);
+        QCOMPARE(bar->value(), bar->minimum());  // the way back ended where it began
+    }
+
     void sharesNeverNarrowerThanTheirNumbers_data()
     {
         QTest::addColumn<int>("gridWidth");
@@ -500,9 +657,22 @@ private slots:
     }
 
     // The same for columns stretched to the grid's width: a column keeps what its numbers
-    // need and the grid scrolls; wide enough, the columns fill the grid exactly.
+    // need, and the other columns share what is left in proportion, so the grid scrolls only
+    // where the numbers alone are wider than it (an amount is never pushed out of sight by a
+    // text that could give way); where they fit, the columns fill the grid exactly.
+    void stretchedColumnsNeverNarrowerThanTheirNumbers_data()
+    {
+        QTest::addColumn<int>("gridWidth");
+        QTest::addColumn<bool>("numbersFit");  // the numbers' widths alone fit in the grid
+        QTest::newRow("the numbers and a little more") << 900 << true;
+        QTest::newRow("narrower than the numbers") << 450 << false;
+        QTest::newRow("wide") << 2600 << true;
+    }
+
     void stretchedColumnsNeverNarrowerThanTheirNumbers()
     {
+        QFETCH(int, gridWidth);
+        QFETCH(bool, numbersFit);
         TClientDataSet ds;
         LoadBasket(ds, 3, 14294.77);
         DataGrid g;
@@ -511,18 +681,93 @@ private slots:
         o.ColumnAutoWidth = true;
         g.SetOptions(o);
         g.SetDataSet(&ds);
-        g.resize(900, 300);
+        g.resize(gridWidth, 300);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
-        QCOMPARE(NumbersNotWhole(g), QStringList());
         QTableView* v = g.View();
-        QTRY_VERIFY(v->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(g.ColumnByName("STOKADI")->Width() < 291);  // a text is stretched (here: narrowed) as before
-        g.resize(2600, 300);
-        QTRY_COMPARE(v->horizontalScrollBar()->maximum(), 0);
-        int total = 0;
-        for (TGridColumn* c : g.VisibleColumns()) total += c->Width();
-        QCOMPARE(total, v->viewport()->width());
+        QTRY_VERIFY(v->horizontalScrollBar()->isVisible() != numbersFit);
+        QCOMPARE(NumbersNotWhole(g), QStringList());
+        int numbers = 0, total = 0, floored = 0;
+        for (TGridColumn* c : g.VisibleColumns()) {
+            numbers += g.NumbersWidth(c);
+            total += c->Width();
+            QVERIFY(c->Width() >= g.NumbersWidth(c));
+            if (c->Width() == g.NumbersWidth(c) && c->Width() > 0) ++floored;
+        }
+        const int room = v->viewport()->width();
+        QCOMPARE(numbers <= room, numbersFit);
+        if (numbersFit) {
+            QCOMPARE(total, room);  // the columns fill the grid, nothing out of sight
+            QCOMPARE(v->horizontalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(total > room);  // the numbers whole, the texts their shares, and the grid scrolls
+            QVERIFY(v->horizontalScrollBar()->maximum() > 0);
+            QVERIFY(g.ColumnByName("STOKADI")->Width() > 0);
+        }
+        if (gridWidth < 1000) {
+            QVERIFY(floored >= 4);  // the date and the amounts, at what they need
+            QVERIFY(g.ColumnByName("STOKADI")->Width() < 291);  // a text is narrowed for them
+        }
+    }
+
+    // A form may give a field its display format after the columns were fitted to its values
+    // or given their shares (the invoice detail fits, then formats): a column whose values'
+    // display changes follows the values as they now show, before they are painted, whether
+    // the grid is shown yet or not; its amounts and its footer's sum show whole.
+    void aColumnFollowsTheFormatItsValuesAreGiven_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("whileShown");
+        for (const char* rule : {"fit", "share", "stretched"})
+            for (const bool shown : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(rule).arg(shown ? "while shown" : "before shown")))
+                    << QString::fromLatin1(rule) << shown;
+    }
+
+    void aColumnFollowsTheFormatItsValuesAreGiven()
+    {
+        QFETCH(QString, rule);
+        QFETCH(bool, whileShown);
+        dbx::TDBXTable t;
+        t.AddColumn("ADI", dbx::TFieldType::String, 100);
+        t.AddColumn("TUTAR", dbx::TFieldType::Float);
+        for (const double v : {1234567.89, 9447.93, 26.14}) {
+            const auto r = t.AppendRow();
+            t.SetString(r, 0, QStringLiteral("FREN BALATASI ÖN TAKIM SERAMİK, SENSÖRLÜ, ARKA AKS İÇİN, 4 PARÇA"));
+            t.SetFloat(r, 1, v);
+        }
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        DataGrid g;
+        TGridOptions o;
+        o.FilterButtons = false;
+        o.Footer = true;
+        o.ColumnAutoWidth = rule == QLatin1String("stretched");
+        g.SetOptions(o);
+        g.AddColumns({{.Name = "ADI", .Field = "ADI", .Caption = "Açıklama", .Tag = 20},
+                      {.Name = "TUTAR", .Field = "TUTAR", .Caption = "T", .Tag = 1, .Kind = K::Number}});
+        g.SetFooterSummaries({{.Column = "TUTAR", .Kind = TSummaryKind::Sum}});
+        g.SetDataSet(&ds);
+        g.resize(420, 300);
+        if (rule == QLatin1String("share"))
+            QVERIFY(g.ApplyTagWidths(420));  // a share of 18 pixels: the amounts' width as they show unformatted
+        else
+            g.BestFit();
+        const auto format = [&ds] { ds.FieldByName(QStringLiteral("TUTAR"))->SetDisplayFormat(QStringLiteral("#,###,##0.00")); };
+        if (!whileShown) format();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        if (whileShown) {
+            format();
+            g.View()->viewport()->repaint();  // the next paint, whatever asks for it
+        }
+        QStringList notWhole;
+        for (int row = 0; row < 3; ++row)
+            if (!g.ShownCell(row, "TUTAR").Hint.isEmpty()) notWhole << g.CellText(row, "TUTAR");
+        if (!g.ShownFooterCell("TUTAR").Hint.isEmpty()) notWhole << QStringLiteral("footer ") + g.FooterText("TUTAR");
+        QCOMPARE(notWhole, QStringList());
+        QCOMPARE(g.ShownCell(0, "TUTAR").Text, QStringLiteral("1.234.567,89"));
+        QCOMPARE(g.ShownFooterCell("TUTAR").Text, QStringLiteral("1.244.041,96"));
     }
 
     void columnsStretchToTheGridsWidth()
@@ -725,6 +970,90 @@ private slots:
         ds.EmptyDataSet();
         QCOMPARE(g.FooterText("colSirano"), QStringLiteral("0"));
         QCOMPARE(g.FooterText("colMiktar"), QString());
+    }
+
+    // A summary that cannot take every row (a value that is no number: a text that is none,
+    // a value that is not finite) is never shown as a number, which would read as the sum of
+    // every row: the footer and the group footer show "###" with the platform's conversion
+    // error as their tool tip, and give no value (the export writes none). Empty cells hold
+    // no amount and are left out; a count counts every row.
+    void aSummaryThatCannotTakeEveryRowShowsNoNumber_data()
+    {
+        QTest::addColumn<bool>("texts");        // the amounts come as texts (a String field)
+        QTest::addColumn<QVariantList>("values");  // invalid: an empty cell
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("hint");
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        const QString sum = QStringLiteral("14.062,99");
+        const auto notNumber = [](const char* t) { return QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(t)); };
+        QTest::newRow("texts that are numbers") << true << QVariantList{"815.32", "13247.67"} << int(TSummaryKind::Sum) << sum << "";
+        QTest::newRow("empty cells left out") << false << QVariantList{815.32, QVariant(), 13247.67} << int(TSummaryKind::Sum) << sum << "";
+        const std::pair<TSummaryKind, const char*> kinds[] = {
+            {TSummaryKind::Sum, "sum"}, {TSummaryKind::Average, "average"}, {TSummaryKind::Min, "least"}, {TSummaryKind::Max, "greatest"}};
+        for (const auto& [kind, name] : kinds)
+            QTest::newRow(qPrintable(QStringLiteral("a text that is no number, %1").arg(QLatin1String(name))))
+                << true << QVariantList{"815.32", "13.247,67", "10"} << int(kind) << "###" << notNumber("13.247,67");
+        QTest::newRow("a text that is no number, counted") << true << QVariantList{"815.32", "13.247,67"} << int(TSummaryKind::Count) << "2" << "";
+        QTest::newRow("not a number") << false << QVariantList{815.32, nan} << int(TSummaryKind::Sum) << "###" << notNumber("NAN");
+        QTest::newRow("infinite") << false << QVariantList{-inf, 1.0} << int(TSummaryKind::Min) << "###" << notNumber("-INF");
+    }
+
+    void aSummaryThatCannotTakeEveryRowShowsNoNumber()
+    {
+        QFETCH(bool, texts);
+        QFETCH(QVariantList, values);
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        QFETCH(QString, hint);
+        dbx::TDBXTable t;
+        t.AddColumn("GRUP", dbx::TFieldType::String, 10);
+        t.AddColumn("TUTAR", texts ? dbx::TFieldType::String : dbx::TFieldType::Float, 40);
+        // Every value in group "A" with a number of group "B" after it: "B" always sums.
+        for (const QVariant& v : values) {
+            const auto r = t.AppendRow();
+            t.SetString(r, 0, QStringLiteral("A"));
+            if (v.isValid()) t.SetValue(r, 1, v);
+        }
+        const auto b = t.AppendRow();
+        t.SetString(b, 0, QStringLiteral("B"));
+        t.SetValue(b, 1, texts ? QVariant(QStringLiteral("5")) : QVariant(5.0));
+        TClientDataSet ds;
+        ds.SetData(dbx::TDataPacket(std::move(t)));
+        DataGrid g;
+        TGridOptions o;
+        o.Footer = true;
+        o.GroupFooters = true;
+        g.SetOptions(o);
+        g.AddColumns({{.Name = "GRUP", .Field = "GRUP", .Width = 60},
+                      {.Name = "TUTAR", .Field = "TUTAR", .Width = 200, .Kind = K::Number}});
+        const TGridSummary summary{.Column = "TUTAR", .Kind = TSummaryKind(kind), .Format = "#,###,##0.00"};
+        g.SetGroupSummaries({summary});
+        g.SetDataSet(&ds);
+        g.SetGroupColumn("GRUP");
+        g.resize(400, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.SetFooterSummaries({summary});  // over group "B" too: it fails where "A" fails
+        const bool fails = shown == QLatin1String("###");
+        const DataGrid::TShownCell footer = g.ShownFooterCell("TUTAR");
+        QCOMPARE(footer.Text == QLatin1String("###"), fails);
+        QCOMPARE(footer.Hint, hint);
+        QCOMPARE(g.FooterValue("TUTAR").isValid(), !fails);
+        QVERIFY(!fails || g.FooterText("TUTAR") == QLatin1String("###"));
+        // The footer paints no digits of a failed sum.
+        const QStringList painted = PaintedTexts(g.FooterWidget());
+        QCOMPARE(painted.filter(QRegularExpression(QStringLiteral("\\d"))).isEmpty(), fails);
+        // The group footers: group "A"'s as the data says, group "B"'s its own number.
+        int footerOfA = -1, footerOfB = -1;
+        for (int row = 0; row < g.ViewRowCount(); ++row)
+            if (!g.IsDataRow(row) && !g.IsGroupRow(row)) (footerOfA < 0 ? footerOfA : footerOfB) = row;
+        QVERIFY(footerOfA >= 0 && footerOfB > footerOfA);
+        const DataGrid::TShownCell ofA = g.ShownCell(footerOfA, "TUTAR");
+        QCOMPARE(ofA.Text, shown);
+        QCOMPARE(ofA.Hint, hint);
+        QCOMPARE(g.GroupFooterText(0, "TUTAR"), shown);
+        QVERIFY(g.ShownCell(footerOfB, "TUTAR").Text.contains(QLatin1Char(kind == int(TSummaryKind::Count) ? '1' : '5')));
     }
 
     void groupingWithGroupFootersAndCollapse()
@@ -1580,6 +1909,38 @@ private slots:
         painted = PaintedTexts(v->viewport());
         QVERIFY(longest(painted) <= kShownChars);
         QVERIFY(painted.join(QString()).contains(QStringLiteral("Açıklama : BUJİ")));
+    }
+
+    // A grid that is going away fits, measures and tells nothing: its form may already have
+    // freed what the grid reads (the state pictures' list, a member of the form, goes before
+    // the form's child widgets), and its handlers may read the form. Destroyed with its
+    // columns fitted to a list it still shows, the grid resizes no column and reports no
+    // focus change on the way.
+    void aGridThatIsGoingAwayFitsNothing()
+    {
+        struct TForm : QWidget {
+            std::unique_ptr<TImageList> Durum = std::make_unique<TImageList>(16, 16);
+            DataGrid* Grid = new DataGrid(this);
+        };
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        int resized = 0, focus = 0;
+        {
+            auto form = std::make_unique<TForm>();
+            DataGrid* g = form->Grid;
+            FixtureColumns(*g);
+            StatePictures(*g, *form->Durum);
+            g->SetDataSet(&ds);
+            g->BestFit();  // every column follows the rows from now on
+            form->resize(800, 400);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QObject::connect(g->View()->horizontalHeader(), &QHeaderView::sectionResized, [&resized] { ++resized; });
+            QObject::connect(g, &DataGrid::FocusedRecordChanged, [&focus] { ++focus; });
+            form.reset();
+        }
+        QCOMPARE(resized, 0);
+        QCOMPARE(focus, 0);
     }
 
     void popupMenuAndFormColours()
