@@ -60,6 +60,10 @@ void TGridTableView::contextMenuEvent(QContextMenuEvent* e)
 TGridTableView::TGridTableView(DataGrid* g, QWidget* parent) : QTableView(parent), G(g)
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab and Shift+Tab move on to the form's next control, as in the grids the forms were
+    // made for; the arrows move between cells. Qt's table walked the cells and wrapped
+    // round, so a keyboard user never got out of a grid.
+    setTabKeyNavigation(false);
 }
 
 // Qt filled all of the viewport before every paint, and the cells then filled it again:

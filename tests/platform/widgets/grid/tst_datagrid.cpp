@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -1253,6 +1255,38 @@ private slots:
             QApplication::sendEvent(g.View(), &press);
         }
         QCOMPARE(g.FocusedRowIndex(), 5);
+    }
+
+    void tabLeavesTheGrid()
+    {
+        // Tab and Shift+Tab go on to the form's next and previous control; the arrows move
+        // between the cells. A grid that kept Tab for its cells held a keyboard user in it.
+        QWidget form;
+        auto* lay = new QVBoxLayout(&form);
+        auto* before = new QLineEdit(&form);
+        TClientDataSet ds;
+        gridfixture::Load(ds);
+        auto* g = new DataGrid(&form);
+        FixtureColumns(*g);
+        g->SetDataSet(&ds);
+        auto* after = new QLineEdit(&form);
+        lay->addWidget(before);
+        lay->addWidget(g);
+        lay->addWidget(after);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        g->View()->setFocus();
+        QTRY_VERIFY(g->View()->hasFocus());
+        const int column = g->FocusedColumn();
+        QTest::keyClick(g->View(), Qt::Key_Right);
+        QVERIFY(g->FocusedColumn() != column);
+        QVERIFY(g->View()->hasFocus());
+        QTest::keyClick(g->View(), Qt::Key_Tab);
+        QTRY_VERIFY(after->hasFocus());
+        g->View()->setFocus();
+        QTRY_VERIFY(g->View()->hasFocus());
+        QTest::keyClick(g->View(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(before->hasFocus());
     }
 
     void focusFollowsCursorAndBack()
