@@ -435,7 +435,8 @@ void TstUnit1::duzHaberBozukAkim() {
     // The upper banner's copy differs from the announced size: ignored without a message.
     FSrv.SetFault("BannerResimVer2", standin::TFault{.kind = standin::TFault::Kind::StreamSizeMismatch});
     // A main banner that is no picture: the built-in animation stays.
-    FBanner1 = QByteArray("GIF89a\x01\x00 kein Bild", 20);
+    static const char kBozukGif[] = "GIF89a\x01\x00 kein Bild";  // a NUL inside: the length is the array's
+    FBanner1 = QByteArray(kBozukGif, sizeof kBozukGif - 1);
     auto w = GirisliPencere();
     QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
