@@ -532,9 +532,15 @@ void TstUnit1::dusmancaBannerlar() {
     QVERIFY(w->RxGIFAnimator1->width() <= anaKutu.width());
     QCOMPARE(w->RxGIFAnimator1->height(), anaKutu.height());
     QCOMPARE(w->RxGIFAnimator2->PictureSize(), QSize(2, 30000));
-    QCOMPARE(w->RxGIFAnimator2->height(), w->BannerEnYuksek());
-    QCOMPARE(w->RealTimeMarquee1->height(), w->BannerEnYuksek());
-    QCOMPARE(w->Panel5->height(), w->BannerEnYuksek() + 40);
+    // The upper banner and the lower strip's picture each take their picture's height up
+    // to a fifth of the height of the work area of the window's screen: these two are
+    // taller, so they take that fifth.
+    const int besteBir = w->screen()->availableGeometry().height() / 5;
+    QVERIFY2(besteBir > 0 && besteBir < 30000, qPrintable(QString::number(besteBir)));
+    QCOMPARE(w->RxGIFAnimator2->height(), besteBir);
+    QCOMPARE(w->RealTimeMarquee1->height(), besteBir);
+    QCOMPARE(w->Panel5->height(), besteBir + 40);
+    QCOMPARE(w->Image3Bitmap.height(), besteBir);
     // The window fits the smallest screen (1024 x 768) and its tabs keep their room.
     QVERIFY2(w->minimumSizeHint().height() <= 700, qPrintable(QString::number(w->minimumSizeHint().height())));
     // 700 high where the screen holds it, else fitted into the screen's work area.
