@@ -218,17 +218,7 @@ void TstDuyuruUctanUca::bayiYolu()
     // A contact page that calls alert() without end holds nothing: no window turns modal
     // (one that did is noted and closed, so that the test comes to its checks), a few boxes
     // open at most, and the window's timers and painting go on while the page asks.
-    int modal = 0;
-    int tik = 0;
-    QTimer bekci;
-    connect(&bekci, &QTimer::timeout, [&] {
-        ++tik;
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            ++modal;
-            m->close();
-        }
-    });
-    bekci.start(10);
+    ModalBekcisi bekci;
     standin::TFault dongu{standin::TFault::Kind::Body};
     dongu.Body = std::make_shared<const std::string>(
         "<html><head><meta charset=\"utf-8\"><title>İletişim</title></head><body>"
@@ -236,22 +226,22 @@ void TstDuyuruUctanUca::bayiYolu()
     Srv->Web().SetFault("/iletisim.html", dongu);
     f->sPageControl1->SetActivePage(f->sstoklistesi);
     f->sPageControl1->SetActivePage(f->tab_iletisim);
-    QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->ScriptDialogCount() > 500 || modal > 0, 60000);
-    const int tikOnce = tik;
+    QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->ScriptDialogCount() > 500 || bekci.Modal > 0, 60000);
+    const int tikOnce = bekci.Tik;
     {
         BoyamaSayaci sayac(f->kullanicilbl);
         f->kullanicilbl->update();
         QTRY_VERIFY_WITH_TIMEOUT(sayac.Sayi > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(tik >= tikOnce + 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bekci.Tik >= tikOnce + 20, 10000);
     }
-    QCOMPARE(modal, 0);
+    QCOMPARE(bekci.Modal, 0);
     QList<QWidget*> uyarilar;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("webPageAlert") && w->isVisible())
             uyarilar << w;
     QCOMPARE(uyarilar.size(), int(WebView::MaxAlertsPerPage));
     QVERIFY(f->screen()->grabWindow(0).save(Artifakt(QStringLiteral("uctanuca_iletisim_uyari.png"))));
-    bekci.stop();
+    bekci.Durdur();
     for (QWidget* w : uyarilar)
         w->close();
     Srv->Web().ClearFaults();
