@@ -234,10 +234,10 @@ void TstKotuSunucu::hepsiBirden() {
     QVERIFY(boyama.Sayi > 0);
     QVERIFY(gozlem.Sonlar.empty());
 
+    Form1 = nullptr;
     const qint64 tepe = hostile::PeakKiB();
     qInfo("peak resident memory: %lld KiB", tepe);
-    QVERIFY2(tepe > 0 && tepe < 1024 * 1024, qPrintable(QString::number(tepe)));
-    Form1 = nullptr;
+    HOSTILE_MEMORY_BOUND(tepe > 0 && tepe < 1024 * 1024, qPrintable(QString::number(tepe)));
 }
 
 int main(int argc, char** argv) {

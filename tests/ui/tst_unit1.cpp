@@ -523,7 +523,6 @@ void TstUnit1::dusmancaBannerlar() {
     QTRY_VERIFY(GorevlerBitti());
     QTest::qWait(500);  // a taken animation would play meanwhile
     const qint64 artis = hostile::PeakKiB() - once;
-    QVERIFY2(artis < 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
     QVERIFY(FKutular->Kutular.empty());
 
     QCOMPARE(w->RxGIFAnimator1->IsAnimation(), yerlesikKalir);
@@ -547,6 +546,7 @@ void TstUnit1::dusmancaBannerlar() {
     const QRect alan = w->screen()->availableGeometry();
     QVERIFY2(w->frameGeometry().height() <= qMax(alan.height(), 700), qPrintable(QString::number(w->frameGeometry().height())));
     QVERIFY2(w->sPageControl1->height() >= 150, qPrintable(QString::number(w->sPageControl1->height())));
+    HOSTILE_MEMORY_BOUND(artis < 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
 }
 
 void TstUnit1::sunucuHatasiIsiBitirir_data() {
