@@ -13,6 +13,7 @@
 #include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/gui/waitcursor.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/imagebox.h"
 #include "platform/widgets/stylemanager.h"
@@ -211,6 +212,22 @@ void TstDuyuruUctanUca::bayiYolu()
         QVERIFY2(sayfa.contains(satir.trimmed()), qPrintable(satir));
     QTest::qWait(500);  // for the screenshot only: the page reaches the screen
     QVERIFY(f->grab().save(Artifakt(QStringLiteral("uctanuca_iletisim.png"))));
+    // A click in the page reaches it after the window's own server calls (the request
+    // dialog's above): from the first such call on, the held-input filter sees every
+    // object that receives an event, the page's own ones too.
+    bool dinliyor = false;
+    f->WebBrowser1->View()->page()->runJavaScript(
+        QStringLiteral("document.onclick = function () { document.title = 'tıklandı'; }; true"),
+        [&](const QVariant&) { dinliyor = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(dinliyor, 20000);
+    QWidget* sayfaGirdisi = f->WebBrowser1->View()->focusProxy();
+    QVERIFY(sayfaGirdisi);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseClick(sayfaGirdisi, Qt::LeftButton, {}, QPoint(300, 150));
+            return f->WebBrowser1->Title() == QStringLiteral("tıklandı");
+        }(),
+        30000);
     f->sPageControl1->SetActivePage(f->sstoklistesi);
     f->sPageControl1->SetActivePage(f->tab_iletisim);
     QTRY_COMPARE_WITH_TIMEOUT(yuklendi.size(), 2, 60000);
@@ -255,6 +272,7 @@ int main(int argc, char** argv)
 {
     TestEviKur();
     QApplication app(argc, argv);
+    gui::InstallWaitCursor();  // as the program does: server calls of the main thread hold its input
     TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false);
     TstDuyuruUctanUca t;
     return QTest::qExec(&t, argc, argv);
