@@ -82,7 +82,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(new Ui::TForm1) {
     BaglaIletisim();   // mail, requests, web pages (Unit1_iletisim.cpp)
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The child widgets go first, while every member still lives: grids and tabs read the
+    // image lists and the window's other members as they are destroyed (a grid that lets
+    // go of its rows fits its columns again), and QWidget's destructor would delete them
+    // only after the members are gone. A child may take a sibling with it, hence the guards.
+    QList<QPointer<QWidget>> cocuklar;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        cocuklar << w;
+    for (const QPointer<QWidget>& w : cocuklar)
+        delete w.data();
+}
 
 // ---- the frame -----------------------------------------------------------------------------
 

@@ -14,7 +14,8 @@
 //   has hidden every weighted column): the widths stay as they are.
 // - The new-items and campaign tabs load on every showing, through the one list-load
 //   routine (ui/listeyukleme.h): a showing while the load runs makes one more load when it
-//   has completed, and that load starts before a failure of the completed one is shown.
+//   has completed; a failure of the completed load is shown first, and the waiting load
+//   starts only when its last box has been closed.
 // - Those two tabs lay their columns out once more when a load has filled them (best fit on
 //   small screens, shares on large ones), so that a best fit measures the rows they hold.
 #include "ui/Unit1.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
@@ -46,6 +47,32 @@ TInputClock InputClockFor(const QString& platformName, bool x11Built) noexcept
 
 namespace {
 
+TInputClockHook& ClockHook()
+{
+    static TInputClockHook hook;
+    return hook;
+}
+
+TInputMarkHook& MarkHook()
+{
+    static TInputMarkHook hook;
+    return hook;
+}
+
+}  // namespace
+
+TInputClockHook SetInputClockHook(TInputClockHook hook)
+{
+    return std::exchange(ClockHook(), std::move(hook));
+}
+
+TInputMarkHook SetInputMarkHook(TInputMarkHook hook)
+{
+    return std::exchange(MarkHook(), std::move(hook));
+}
+
+namespace {
+
 #if ZELVO_XCB
 constexpr bool kX11Built = true;
 #else
@@ -71,15 +98,16 @@ public:
 
     void CallEnded(qint64 heldMs)
     {
-        if (FClock == TInputClock::None) {
+        const TInputClock clock = ClockHook() ? ClockHook()() : FClock;
+        if (clock == TInputClock::None) {
             if (!FToldNone) qCWarning(lcZelvo) << "THeldInput: the window system's input clock cannot be read; held input is not dropped";
             FToldNone = true;
             return;
         }
         FSpan = quint32(std::clamp<qint64>(heldMs, 0, 0x40000000)) + kBefore;
-        if (FClock == TInputClock::WindowSystem) {
+        if (clock == TInputClock::WindowSystem) {
             // Without the X server's answer there is no end to compare its input with.
-            if (!SendMark()) return;
+            if (!(MarkHook() ? MarkHook()() : SendMark())) return;
             ++FMarksOut;
             FMarkSent.start();
         } else {

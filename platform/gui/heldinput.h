@@ -28,6 +28,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace gui {
 
 // Told by the wait observer on the GUI thread: a server call that held the window for
@@ -47,5 +49,13 @@ enum class TInputClock {
 };
 TInputClock InputClockFor(const QString& platformName, bool x11Built) noexcept;
 
+// Tests put these in place of the window system's side: the clock the filter takes input
+// to be stamped with (instead of InputClockFor this platform and build), and the mark of a
+// call's end on the X server (true when it went out). An empty hook restores the real one;
+// the previous hook is returned.
+using TInputClockHook = std::function<TInputClock()>;
+TInputClockHook SetInputClockHook(TInputClockHook hook);
+using TInputMarkHook = std::function<bool()>;
+TInputMarkHook SetInputMarkHook(TInputMarkHook hook);
 
 }  // namespace gui

@@ -356,7 +356,6 @@ private slots:
         r.SetUrl(base + QStringLiteral("1"));
         QVERIFY(WaitFinished(r, done, 1));
         const qint64 grown = hostile::PeakKiB() - before;
-        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grown)));
         QCOMPARE(r.Picture(), old);
         QCOMPARE(changed.count(), 0);
         QTRY_VERIFY(NoRequestOpen(r));
@@ -366,6 +365,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QVERIFY(!r.Picture().isNull() && r.Picture() != old);
         QCOMPARE(rec.Count(), 0);
+        HOSTILE_MEMORY_BOUND(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grown)));
     }
 
     void pictureIsStretchedProportionallyAndCentred()

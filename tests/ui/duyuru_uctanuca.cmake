@@ -1,4 +1,4 @@
-zelvo_test(tst_duyuru_uctanuca XVFB
+zelvo_test(tst_duyuru_uctanuca XVFB WEBENGINE
   SOURCES ${CMAKE_SOURCE_DIR}/tests/ui/tst_duyuru_uctanuca.cpp
   LIBS zui zstandin
   LOCK port9090

@@ -1,4 +1,4 @@
-zelvo_test(tst_kotusunucu GUI
+zelvo_test(tst_kotusunucu GUI WEBENGINE
   SOURCES ${CMAKE_SOURCE_DIR}/tests/ui/tst_kotusunucu.cpp
   LIBS zui zstandin
   LOCK port9090

@@ -382,13 +382,13 @@ void TstDosyaIndir::reddedilenGovdeler() {
     d.FormActivate();
     Tdosyaindir::SetEnBuyukBoy(0);
     const qint64 artis = hostile::PeakKiB() - once;
-    QVERIFY2(artis < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
     QCOMPARE(KurulumDosyalari(), QStringList());
     QVERIFY(gozlem.Baslatilan.empty());
     QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
     QCOMPARE(kutular.Kutular.size(), size_t(1));
     QVERIFY2(kutular.Kutular[0].Text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")), qPrintable(kutular.Kutular[0].Text));
     QVERIFY2(kutular.Kutular[0].Text.contains(hataIcerir), qPrintable(kutular.Kutular[0].Text));
+    HOSTILE_MEMORY_BOUND(artis < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
 }
 
 void TstDosyaIndir::buyukKurulumDosyayaAkar() {
@@ -409,7 +409,6 @@ void TstDosyaIndir::buyukKurulumDosyayaAkar() {
     d.SetAdres(QStringLiteral("http://127.0.0.1:%1/exe/TarvikSetup.exe").arg(s.S->WebPort()));
     d.FormActivate();
     const qint64 artis = hostile::PeakKiB() - once;
-    QVERIFY2(artis < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
     QVERIFY2(kutular.Kutular.empty(), qPrintable(kutular.Metinler().join(QLatin1Char('|'))));
     QCOMPARE(KurulumDosyalari(), QStringList{QFileInfo(Hedef()).fileName()});
     QFile dosya(Hedef());
@@ -418,6 +417,7 @@ void TstDosyaIndir::buyukKurulumDosyayaAkar() {
     QVERIFY(dosya.readAll() == QByteArray::fromStdString(*govde));
     QCOMPARE(gozlem.Baslatilan.size(), size_t(1));
     QCOMPARE(gozlem.Sonlar, std::vector<int>{0});
+    HOSTILE_MEMORY_BOUND(artis < 32 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
 }
 
 void TstDosyaIndir::gosterilinceBaslar() {

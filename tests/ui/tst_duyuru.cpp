@@ -573,9 +573,9 @@ void TstDuyuru::olcusuzResimler()
         g->grab();
     }
     const qint64 artis = hostile::PeakKiB() - once;
-    QVERIFY2(artis < 64 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
     QVERIFY(Kutular->Texts().isEmpty());
     QVERIFY(F->cxGridduyuru->isEnabled());
+    HOSTILE_MEMORY_BOUND(artis < 64 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
 }
 
 void TstDuyuru::sunucuHatasiSatirlarKalir()

@@ -13,6 +13,7 @@
 #include "yardim_test.h"
 
 #include "platform/data/clientdataset.h"
+#include "platform/gui/waitcursor.h"
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/imagebox.h"
 #include "platform/widgets/stylemanager.h"
@@ -211,6 +212,22 @@ void TstDuyuruUctanUca::bayiYolu()
         QVERIFY2(sayfa.contains(satir.trimmed()), qPrintable(satir));
     QTest::qWait(500);  // for the screenshot only: the page reaches the screen
     QVERIFY(f->grab().save(Artifakt(QStringLiteral("uctanuca_iletisim.png"))));
+    // A click in the page reaches it after the window's own server calls (the request
+    // dialog's above): from the first such call on, the held-input filter sees every
+    // object that receives an event, the page's own ones too.
+    bool dinliyor = false;
+    f->WebBrowser1->View()->page()->runJavaScript(
+        QStringLiteral("document.onclick = function () { document.title = 'tıklandı'; }; true"),
+        [&](const QVariant&) { dinliyor = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(dinliyor, 20000);
+    QWidget* sayfaGirdisi = f->WebBrowser1->View()->focusProxy();
+    QVERIFY(sayfaGirdisi);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QTest::mouseClick(sayfaGirdisi, Qt::LeftButton, {}, QPoint(300, 150));
+            return f->WebBrowser1->Title() == QStringLiteral("tıklandı");
+        }(),
+        30000);
     f->sPageControl1->SetActivePage(f->sstoklistesi);
     f->sPageControl1->SetActivePage(f->tab_iletisim);
     QTRY_COMPARE_WITH_TIMEOUT(yuklendi.size(), 2, 60000);
@@ -218,17 +235,7 @@ void TstDuyuruUctanUca::bayiYolu()
     // A contact page that calls alert() without end holds nothing: no window turns modal
     // (one that did is noted and closed, so that the test comes to its checks), a few boxes
     // open at most, and the window's timers and painting go on while the page asks.
-    int modal = 0;
-    int tik = 0;
-    QTimer bekci;
-    connect(&bekci, &QTimer::timeout, [&] {
-        ++tik;
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            ++modal;
-            m->close();
-        }
-    });
-    bekci.start(10);
+    ModalBekcisi bekci;
     standin::TFault dongu{standin::TFault::Kind::Body};
     dongu.Body = std::make_shared<const std::string>(
         "<html><head><meta charset=\"utf-8\"><title>İletişim</title></head><body>"
@@ -236,22 +243,22 @@ void TstDuyuruUctanUca::bayiYolu()
     Srv->Web().SetFault("/iletisim.html", dongu);
     f->sPageControl1->SetActivePage(f->sstoklistesi);
     f->sPageControl1->SetActivePage(f->tab_iletisim);
-    QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->ScriptDialogCount() > 500 || modal > 0, 60000);
-    const int tikOnce = tik;
+    QTRY_VERIFY_WITH_TIMEOUT(f->WebBrowser1->ScriptDialogCount() > 500 || bekci.Modal > 0, 60000);
+    const int tikOnce = bekci.Tik;
     {
         BoyamaSayaci sayac(f->kullanicilbl);
         f->kullanicilbl->update();
         QTRY_VERIFY_WITH_TIMEOUT(sayac.Sayi > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(tik >= tikOnce + 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bekci.Tik >= tikOnce + 20, 10000);
     }
-    QCOMPARE(modal, 0);
+    QCOMPARE(bekci.Modal, 0);
     QList<QWidget*> uyarilar;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("webPageAlert") && w->isVisible())
             uyarilar << w;
     QCOMPARE(uyarilar.size(), int(WebView::MaxAlertsPerPage));
     QVERIFY(f->screen()->grabWindow(0).save(Artifakt(QStringLiteral("uctanuca_iletisim_uyari.png"))));
-    bekci.stop();
+    bekci.Durdur();
     for (QWidget* w : uyarilar)
         w->close();
     Srv->Web().ClearFaults();
@@ -265,6 +272,7 @@ int main(int argc, char** argv)
 {
     TestEviKur();
     QApplication app(argc, argv);
+    gui::InstallWaitCursor();  // as the program does: server calls of the main thread hold its input
     TStyleManager::TrySetStyle(QStringLiteral("Wedgewood Light"), false);
     TstDuyuruUctanUca t;
     return QTest::qExec(&t, argc, argv);

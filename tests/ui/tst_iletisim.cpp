@@ -74,6 +74,10 @@ private Q_SLOTS:
 private:
     // Rows of the stand-in's MAIL table of one kind: their contents by parameter name.
     QList<QJsonObject> Mailler(const QString& tur);
+    // Lets everything run that the steps so far have set going: every event posted until
+    // now and those these post in turn, then every background task to its end. A send that
+    // a step queued has reached the server when this returns.
+    void KalaniIsle();
     Tkullanicikayit* Istek();
     Tmailform* Mail();
     QLineEdit* Alan(Tkullanicikayit* d, const char* ad) { return d->findChild<QLineEdit*>(QString::fromLatin1(ad)); }
@@ -137,6 +141,18 @@ QList<QJsonObject> TstIletisim::Mailler(const QString& tur)
     QList<QJsonObject> l;
     for (const auto& r : satirlar) l << QJsonDocument::fromJson(r[0].toString().toUtf8()).object();
     return l;
+}
+
+void TstIletisim::KalaniIsle()
+{
+    // A mark posted now runs after every event posted before it; one more round takes
+    // what those posted meanwhile, a task's completion included.
+    for (int tur = 0; tur < 2; ++tur) {
+        bool isaret = false;
+        QMetaObject::invokeMethod(qApp, [&isaret] { isaret = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(isaret);
+        QTRY_VERIFY_WITH_TIMEOUT(GorevlerBitti(), 20000);
+    }
 }
 
 Tkullanicikayit* TstIletisim::Istek()
@@ -226,6 +242,7 @@ void TstIletisim::istekKontrolleri()
     if (mesaj.isEmpty()) {
         QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("İsteğiniz Gönderildi!")});
         QCOMPARE(Kutular->Entries()[0].Box.Type, mtInformation);
+        KalaniIsle();
         QCOMPARE(S().CallCount("MailGonserCari"), 1);
         return;
     }
@@ -238,8 +255,10 @@ void TstIletisim::istekKontrolleri()
     QLineEdit* e = Alan(d.get(), qPrintable(odak));
     QCOMPARE(d->focusWidget(), e);
     QCOMPARE(e->selectedText(), e->text());
+    KalaniIsle();
     QCOMPARE(S().CallCount("MailGonserCari"), 0);
     QVERIFY(Mailler(QStringLiteral("MailGonserCari")).isEmpty());
+    QCOMPARE(Kutular->Count(), 1);
 }
 
 void TstIletisim::istekGonderilirDiyalogKalir()
@@ -403,10 +422,12 @@ void TstIletisim::mailKontrolleri()
     QCOMPARE(Kutular->Entries().back().Box.Type, mtWarning);
     QCOMPARE(d->focusWidget(), d->konu);
     QCOMPARE(d->konu->textCursor().selectedText().size(), d->konu->toPlainText().size());
-    // Nothing was started: no task runs or waits, so no call can follow.
+    // Nothing was started, now or later.
     QVERIFY(d->Button2->isEnabled());
-    QVERIFY(GorevlerBitti());
+    KalaniIsle();
     QCOMPARE(S().CallCount("MailGonserCariNormal"), 0);
+    QCOMPARE(S().CallCount("MobilCariBilgisiGetir"), 0);  // a send's first call
+    QCOMPARE(Kutular->Count(), 2);
 }
 
 void TstIletisim::mailGonderilir()
@@ -509,6 +530,7 @@ void TstIletisim::gonderimSirasindaKapanmaz()
     QVERIFY(d->isVisible());
     S().ReleaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(d->Button2->isEnabled(), 20000);
+    KalaniIsle();
     QCOMPARE(Kutular->Texts(), QStringList{QStringLiteral("Mail Gönderildi !")});
     QCOMPARE(Mailler(QStringLiteral("MailGonserCariNormal")).size(), 1);
     d->Button1->click();

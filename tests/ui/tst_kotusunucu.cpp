@@ -195,7 +195,10 @@ void TstKotuSunucu::hepsiBirden() {
     const QRect hucreYeri = liste->visualRect(hucre);
     QHelpEvent ipucu(QEvent::ToolTip, hucreYeri.center(), liste->viewport()->mapToGlobal(hucreYeri.center()));
     QApplication::sendEvent(liste->viewport(), &ipucu);
-    QVERIFY(QToolTip::text().size() < 64 * 1024);
+    QVERIFY(QToolTip::isVisible());
+    const QString ipucuMetni = QToolTip::text();
+    QVERIFY2(ipucuMetni.contains(QStringLiteral("Fren balatası ön takım")), qPrintable(ipucuMetni.left(200)));
+    QVERIFY(ipucuMetni.size() < 64 * 1024);
     QToolTip::hideText();
 
     // The contact page asks alert, confirm and prompt without end: a few alerts show in
@@ -209,7 +212,8 @@ void TstKotuSunucu::hepsiBirden() {
             ++uyari;
             t->close();
         }
-    QVERIFY(uyari <= WebView::MaxAlertsPerPage);
+    // A hundred alerts were asked for: the most boxes a page may open are open.
+    QCOMPARE(uyari, int(WebView::MaxAlertsPerPage));
     FStandin->Web().ClearFaults();
 
     // The previous orders' table that claims two billion rows is refused with a message.
@@ -230,10 +234,10 @@ void TstKotuSunucu::hepsiBirden() {
     QVERIFY(boyama.Sayi > 0);
     QVERIFY(gozlem.Sonlar.empty());
 
+    Form1 = nullptr;
     const qint64 tepe = hostile::PeakKiB();
     qInfo("peak resident memory: %lld KiB", tepe);
-    QVERIFY2(tepe > 0 && tepe < 1024 * 1024, qPrintable(QString::number(tepe)));
-    Form1 = nullptr;
+    HOSTILE_MEMORY_BOUND(tepe > 0 && tepe < 1024 * 1024, qPrintable(QString::number(tepe)));
 }
 
 int main(int argc, char** argv) {

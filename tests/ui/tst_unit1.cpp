@@ -435,7 +435,8 @@ void TstUnit1::duzHaberBozukAkim() {
     // The upper banner's copy differs from the announced size: ignored without a message.
     FSrv.SetFault("BannerResimVer2", standin::TFault{.kind = standin::TFault::Kind::StreamSizeMismatch});
     // A main banner that is no picture: the built-in animation stays.
-    FBanner1 = QByteArray("GIF89a\x01\x00 kein Bild", 20);
+    static const char kBozukGif[] = "GIF89a\x01\x00 kein Bild";  // a NUL inside: the length is the array's
+    FBanner1 = QByteArray(kBozukGif, sizeof kBozukGif - 1);
     auto w = GirisliPencere();
     QVERIFY2(FGozlem->Sonlar.empty(), qPrintable(FKutular->Metinler().join(QLatin1Char('|'))));
     w->show();
@@ -522,7 +523,6 @@ void TstUnit1::dusmancaBannerlar() {
     QTRY_VERIFY(GorevlerBitti());
     QTest::qWait(500);  // a taken animation would play meanwhile
     const qint64 artis = hostile::PeakKiB() - once;
-    QVERIFY2(artis < 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
     QVERIFY(FKutular->Kutular.empty());
 
     QCOMPARE(w->RxGIFAnimator1->IsAnimation(), yerlesikKalir);
@@ -531,15 +531,22 @@ void TstUnit1::dusmancaBannerlar() {
     QVERIFY(w->RxGIFAnimator1->width() <= anaKutu.width());
     QCOMPARE(w->RxGIFAnimator1->height(), anaKutu.height());
     QCOMPARE(w->RxGIFAnimator2->PictureSize(), QSize(2, 30000));
-    QCOMPARE(w->RxGIFAnimator2->height(), w->BannerEnYuksek());
-    QCOMPARE(w->RealTimeMarquee1->height(), w->BannerEnYuksek());
-    QCOMPARE(w->Panel5->height(), w->BannerEnYuksek() + 40);
+    // The upper banner and the lower strip's picture each take their picture's height up
+    // to a fifth of the height of the work area of the window's screen: these two are
+    // taller, so they take that fifth.
+    const int besteBir = w->screen()->availableGeometry().height() / 5;
+    QVERIFY2(besteBir > 0 && besteBir < 30000, qPrintable(QString::number(besteBir)));
+    QCOMPARE(w->RxGIFAnimator2->height(), besteBir);
+    QCOMPARE(w->RealTimeMarquee1->height(), besteBir);
+    QCOMPARE(w->Panel5->height(), besteBir + 40);
+    QCOMPARE(w->Image3Bitmap.height(), besteBir);
     // The window fits the smallest screen (1024 x 768) and its tabs keep their room.
     QVERIFY2(w->minimumSizeHint().height() <= 700, qPrintable(QString::number(w->minimumSizeHint().height())));
     // 700 high where the screen holds it, else fitted into the screen's work area.
     const QRect alan = w->screen()->availableGeometry();
     QVERIFY2(w->frameGeometry().height() <= qMax(alan.height(), 700), qPrintable(QString::number(w->frameGeometry().height())));
     QVERIFY2(w->sPageControl1->height() >= 150, qPrintable(QString::number(w->sPageControl1->height())));
+    HOSTILE_MEMORY_BOUND(artis < 128 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(artis)));
 }
 
 void TstUnit1::sunucuHatasiIsiBitirir_data() {

@@ -2,7 +2,8 @@
 // Test fixtures of the forms' tests: a message presenter that records every box and
 // answers from a script, the observed ends of the program and started programs, the
 // folder of the screenshots, a hand on the next modal window and the main window of the
-// sample dealer.
+// sample dealer; and those of every layer's window tests (the paint counter and the modal
+// window's watch, tests/fixtures/pencereizleme.h).
 #include "platform/dbx/sqlconnection.h"
 #include "platform/gui/messagedialog.h"
 #include "platform/gui/processend.h"
@@ -11,6 +12,8 @@
 #include "server/baglantiu.h"
 #include "ui/Unit1.h"
 #include "ui/girisformu.h"
+
+#include "tests/fixtures/pencereizleme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -61,25 +64,6 @@ public:
 
 private:
     IMessagePresenter* FOnceki = nullptr;
-};
-
-// Counts the paint events a widget receives while the counter lives.
-class BoyamaSayaci : public QObject {
-public:
-    explicit BoyamaSayaci(QWidget* w) : FW(w) { w->installEventFilter(this); }
-    ~BoyamaSayaci() override {
-        if (FW) FW->removeEventFilter(this);
-    }
-    int Sayi = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++Sayi;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> FW;
 };
 
 // Ends of the program, started programs, opened addresses and beeps, observed.

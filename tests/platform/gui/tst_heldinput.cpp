@@ -1,7 +1,8 @@
 // Input given while a server call of the GUI thread holds the window, on a real X server:
 // a second client sends clicks and keys stamped with the X server's time, as the server
 // itself would deliver them, while the main thread waits inside a wait scope as it does in
-// a server call, and after the scope has closed.
+// a server call, and after the scope has closed. Where the window system's side fails (its
+// clock cannot be read, the end-of-call mark does not go out), nothing is dropped.
 #include "platform/gui/heldinput.h"
 #include "platform/gui/waitcursor.h"
 #include "platform/rtl/waitscope.h"
@@ -114,6 +115,30 @@ private:
     xcb_window_t FSaat = 0;
 };
 
+// The window system's side of the filter failing as `ne` says ("saat", "isaret", or ""
+// for nothing) while it lives.
+class TAriza {
+public:
+    explicit TAriza(const QString& ne)
+        : FSaat(gui::SetInputClockHook(ne == QLatin1String("saat") ? gui::TInputClockHook([] { return gui::TInputClock::None; })
+                                                                     : gui::TInputClockHook())),
+          FIsaret(gui::SetInputMarkHook(ne == QLatin1String("isaret") ? gui::TInputMarkHook([] { return false; })
+                                                                        : gui::TInputMarkHook()))
+    {
+    }
+    ~TAriza()
+    {
+        gui::SetInputClockHook(FSaat);
+        gui::SetInputMarkHook(FIsaret);
+    }
+    TAriza(const TAriza&) = delete;
+    TAriza& operator=(const TAriza&) = delete;
+
+private:
+    gui::TInputClockHook FSaat;
+    gui::TInputMarkHook FIsaret;
+};
+
 }  // namespace
 
 class TstHeldInput : public QObject {
@@ -152,19 +177,30 @@ private Q_SLOTS:
         // What the user does during the call and after it, in order: "c" a click on the
         // counter, "p"/"r" only its press/release, a small letter a key, a capital one the
         // key with Alt ("S": the counter's shortcut); "~" the call's start, "|" its end.
+        // "ariza": what fails on the window system's side: "saat" its input clock cannot be
+        // read (a build without the X11 part on X11), "isaret" the end-of-call mark does not
+        // go out. Either way there is no end to compare input with, so nothing is dropped.
         QTest::addColumn<QString>("girdi");
+        QTest::addColumn<QString>("ariza");
         QTest::addColumn<int>("sayac");
         QTest::addColumn<QString>("metin");
-        QTest::newRow("cagrida tik ve tus, sonra da") << "cx|yc" << 1 << "y";
-        QTest::newRow("yalniz cagridan sonra") << "|cy" << 1 << "y";
-        QTest::newRow("cagridan once basilan dugme cagrida birakilir") << "p~r|" << 1 << "";
-        QTest::newRow("cagrida basilan dugme sonra birakilir") << "~p|r" << 0 << "";
-        QTest::newRow("kisayol cagrida calismaz, sonra calisir") << "S|S" << 1 << "";
+        QTest::newRow("cagrida tik ve tus, sonra da") << "cx|yc" << "" << 1 << "y";
+        QTest::newRow("yalniz cagridan sonra") << "|cy" << "" << 1 << "y";
+        QTest::newRow("cagridan once basilan dugme cagrida birakilir") << "p~r|" << "" << 1 << "";
+        QTest::newRow("cagrida basilan dugme sonra birakilir") << "~p|r" << "" << 0 << "";
+        QTest::newRow("kisayol cagrida calismaz, sonra calisir") << "S|S" << "" << 1 << "";
+        for (const char* ariza : {"saat", "isaret"}) {
+            const QByteArray ad(ariza);
+            QTest::newRow(ad + ": cagrida tik ve tus, sonra da") << "cx|yc" << ariza << 2 << "xy";
+            QTest::newRow(ad + ": kisayol cagrida da calisir") << "S|S" << ariza << 2 << "";
+        }
     }
 
     void cagriSirasindakiGirdiDusurulur()
     {
         QFETCH(QString, girdi);
+        QFETCH(QString, ariza);
+        const TAriza bozuk(ariza);
         TXKullanici el;
         QVERIFY(el.Hazir());
         QWidget w;

@@ -2,10 +2,10 @@
 // page's script dialogs never hold the program.
 #include "platform/widgets/webview.h"
 
+#include "tests/fixtures/pencereizleme.h"
+
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
-#include <QTimer>
 #include <QScreen>
 #include <QWebEngineView>
 #include <QWindow>
@@ -13,15 +13,6 @@
 #include <QTest>
 
 namespace {
-
-class PaintCounter : public QWidget {
-public:
-    using QWidget::QWidget;
-    int Paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++Paints; }
-};
 
 // The page's alert boxes that are open.
 int AlertBoxes()
@@ -32,31 +23,6 @@ int AlertBoxes()
             ++n;
     return n;
 }
-
-// A modal window would hold every other: one that opens all the same is counted and
-// closed, so that a test comes to its checks. Counts its own ticks too.
-class ModalWatch : public QObject {
-public:
-    ModalWatch()
-    {
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            ++Ticks;
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                ++Modal;
-                if (auto* d = qobject_cast<QDialog*>(m))
-                    d->reject();
-                else
-                    m->close();
-            }
-        });
-        FTimer.start(10);
-    }
-    int Modal = 0;
-    int Ticks = 0;
-
-private:
-    QTimer FTimer;
-};
 
 QString Page(const QString& html)
 {
@@ -126,13 +92,14 @@ private Q_SLOTS:
         QFETCH(int, boxes);
         QWidget pencere;
         pencere.resize(600, 500);
-        auto* canvas = new PaintCounter(&pencere);
+        auto* canvas = new QWidget(&pencere);
         canvas->setGeometry(0, 0, 600, 100);
+        BoyamaSayaci paints(canvas);
         auto* w = new WebView(&pencere);
         w->setGeometry(0, 100, 600, 400);
         pencere.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pencere));
-        ModalWatch watch;
+        ModalBekcisi watch;
 
         // 200 times, then the page tells how many answers were not "cancelled".
         w->Navigate(Page(QStringLiteral("<script>var other = 0; for (var i = 0; i < 200; i++) if (String(%1) !== '%2') ++other;"
@@ -156,12 +123,12 @@ private Q_SLOTS:
                              .arg(call)));
         QTRY_COMPARE_WITH_TIMEOUT(w->Title(), QStringLiteral("dongu"), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(w->ScriptDialogCount() > 500, 60000);
-        const int ticked = watch.Ticks;
-        const int painted = canvas->Paints;
+        const int ticked = watch.Tik;
+        const int painted = paints.Sayi;
         const int asked = w->ScriptDialogCount();
         canvas->update();
-        QTRY_VERIFY_WITH_TIMEOUT(canvas->Paints > painted, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(watch.Ticks >= ticked + 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(paints.Sayi > painted, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.Tik >= ticked + 20, 10000);
         QVERIFY(w->ScriptDialogCount() > asked);  // still asking all the while
         QCOMPARE(watch.Modal, 0);
         QCOMPARE(AlertBoxes(), boxes);  // those of the first page are all there may be
@@ -171,7 +138,7 @@ private Q_SLOTS:
     // the same when the program opens another page, without a question.
     void pageThatAsksToStayIsLeft()
     {
-        ModalWatch watch;
+        ModalBekcisi watch;
         WebView w;
         w.resize(400, 300);
         w.show();
@@ -198,7 +165,7 @@ private Q_SLOTS:
     // A long text of a page shows cut, as plain text.
     void alertTextIsBounded()
     {
-        ModalWatch watch;
+        ModalBekcisi watch;
         WebView w;
         w.resize(400, 300);
         w.show();

@@ -823,10 +823,11 @@ private Q_SLOTS:
         const qint64 before = hostile::PeakKiB();
         QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, p.LoadFromBytes(bytes));
         QTest::qWait(300);  // an animation that had been taken would play now
-        QVERIFY2(hostile::PeakKiB() - before < 32 * 1024, qPrintable(QString::number(hostile::PeakKiB() - before)));
+        const qint64 grown = hostile::PeakKiB() - before;
         QVERIFY(!p.IsAnimation());
         QCOMPARE(p.PictureSize(), QSize(30, 60));
         QCOMPARE(p.height(), 60);
+        HOSTILE_MEMORY_BOUND(grown < 32 * 1024, qPrintable(QString::number(grown)));
     }
 
     // An animation within the bounds plays with one decoded frame at a time: its loops
@@ -845,7 +846,7 @@ private Q_SLOTS:
         QCOMPARE(p.PictureSize(), QSize(1800, 1800));
         QTest::qWait(1000);  // some loops of ten frames
         const qint64 grown = hostile::PeakKiB() - before;
-        QVERIFY2(grown < 72 * 1024, qPrintable(QString::number(grown)));
+        HOSTILE_MEMORY_BOUND(grown < 72 * 1024, qPrintable(QString::number(grown)));
     }
 
     // A box that sizes itself stays within its bound, whatever the picture's size, and
