@@ -12,6 +12,7 @@
 #include "platform/widgets/splitbutton.h"
 #include "platform/widgets/stylemanager.h"
 #include "tests/fixtures/hostile.h"
+#include "tests/fixtures/textrecorder.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -103,47 +104,6 @@ public:
 
 private:
     QLocale FOld;
-};
-
-// A paint device that keeps the texts painted on it and draws nothing: what a widget's
-// painting hands to the painter, read back.
-class TTextRecorder : public QPaintDevice {
-public:
-    explicit TTextRecorder(QSize size) : FSize(size) {}
-    QPaintEngine* paintEngine() const override { return &FEngine; }
-    QString Text() const { return FEngine.Texts.join(QString()); }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return FSize.width();
-        case PdmHeight: return FSize.height();
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(m);
-        }
-    }
-
-private:
-    class TEngine : public QPaintEngine {
-    public:
-        TEngine() : QPaintEngine(AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { Texts << item.text(); }
-        Type type() const override { return User; }
-        QStringList Texts;
-    };
-    QSize FSize;
-    mutable TEngine FEngine;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/widgets/grid/datagrid.h"
 #include "platform/widgets/imagelist.h"
 #include "platform/widgets/label.h"
+#include "tests/fixtures/textrecorder.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -180,69 +181,6 @@ void LineColumns(DataGrid& g)
         {.Name = "tutarYazi", .Field = "TUTARYAZI", .Alignment = Qt::AlignRight},  // an amount the server sends as text
     });
 }
-
-// A paint device that keeps the texts painted on it and draws nothing: what a widget's
-// painting hands to the painter, read back.
-class TTextRecorder : public QPaintDevice {
-public:
-    explicit TTextRecorder(QSize size) : FSize(size) {}
-    QPaintEngine* paintEngine() const override { return &FEngine; }
-    const QStringList& Texts() const { return FEngine.Texts; }
-    // Where each text lies across the device: from its left to its right end.
-    const QList<std::pair<qreal, qreal>>& Spans() const { return FEngine.Spans; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return FSize.width();
-        case PdmHeight: return FSize.height();
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(m);
-        }
-    }
-
-private:
-    class TEngine : public QPaintEngine {
-    public:
-        TEngine() : QPaintEngine(AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& st) override
-        {
-            if (st.state() & DirtyTransform) Transform = st.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawRects(const QRect*, int) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawLines(const QLine*, int) override {}
-        void drawEllipse(const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPoints(const QPointF*, int) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            Texts << item.text();
-            const qreal left = Transform.map(at).x();
-            Spans << std::pair{left, left + QFontMetricsF(item.font()).horizontalAdvance(item.text())};
-        }
-        Type type() const override { return User; }
-        QStringList Texts;
-        QList<std::pair<qreal, qreal>> Spans;
-        QTransform Transform;
-    };
-    QSize FSize;
-    mutable TEngine FEngine;
-};
 
 // The texts `w` paints.
 QStringList PaintedTexts(QWidget* w)
