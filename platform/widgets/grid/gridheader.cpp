@@ -75,7 +75,13 @@ void TGridHeader::paintSection(QPainter* p, const QRect& rect, int logical) cons
     }
     if (!c->HideHeaderCaption()) {
         const int align = (G->FOptions.HeaderCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-        p->drawText(text, align | Qt::TextWordWrap, c->Caption());
+        // A caption wraps onto the lines the header row holds; one that needs more shows
+        // that it is cut on its last line, rather than spilling over the row's edges.
+        gridlook::TCellText caption;
+        caption.Text = c->Caption();
+        caption.Area = text;
+        caption.Flags = align | Qt::TextWordWrap;
+        gridlook::DrawCellText(p, caption);
     }
     if (filterButton) {
         const QRect b = FilterRect(rect);

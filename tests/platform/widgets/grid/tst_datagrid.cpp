@@ -351,6 +351,34 @@ private slots:
         QVERIFY(g.View()->horizontalHeader()->isSectionHidden(g.ColumnByName("SIRANO")->Index()));
     }
 
+    void aCaptionKeepsToTheHeaderRow()
+    {
+        // A caption that needs more lines than the header row holds is shown on the lines
+        // that fit, the last one ending in "…": none of it is drawn over the row's edges.
+        DataGrid g;
+        g.AddColumns({
+            {.Name = "colUzun", .Field = "NETBIRIMFIYAT", .Caption = "Net Birim Fiyat Toplam Tutar", .Width = 48},
+            {.Name = "colKisa", .Field = "MIKTAR", .Caption = "Miktar", .Width = 90},
+        });
+        g.resize(400, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* h = g.View()->horizontalHeader();
+        TTextRecorder rec(h->size());
+        h->render(&rec);
+        QFont f = g.Styles().HeaderFont;
+        f.setPixelSize(g.Styles().HeaderFontPixels);
+        const int fits = h->height() / QFontMetrics(f).lineSpacing();
+        QStringList uzun = rec.Texts();
+        uzun.removeAll(QStringLiteral("Miktar"));
+        QVERIFY2(!uzun.isEmpty() && uzun.size() <= fits, qPrintable(uzun.join(u'|')));
+        QVERIFY2(uzun.last().endsWith(QChar(0x2026)), qPrintable(uzun.join(u'|')));
+        QString shown = uzun.join(u' ');
+        shown.chop(1);
+        QVERIFY2(QStringLiteral("Net Birim Fiyat Toplam Tutar").startsWith(shown.simplified()), qPrintable(shown));
+        QVERIFY(rec.Texts().contains(QStringLiteral("Miktar")));  // a caption that fits shows whole
+    }
+
     void tagWeightsSplitTheWidth()
     {
         DataGrid g;
