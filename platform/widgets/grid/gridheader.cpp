@@ -76,11 +76,24 @@ void TGridHeader::paintSection(QPainter* p, const QRect& rect, int logical) cons
     if (!c->HideHeaderCaption()) {
         const int align = (G->FOptions.HeaderCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
         // A caption wraps onto the lines the header row holds; one that needs more shows
-        // that it is cut on its last line, rather than spilling over the row's edges.
+        // that it is cut on its last line, rather than spilling over the row's edges. A
+        // caption that fits whole only with the filter button's strip ("Kdv" in a narrow
+        // column), or of which no letter fits without it, takes that strip as well: read
+        // under the button's mark, it says more than "…" or nothing.
         gridlook::TCellText caption;
         caption.Text = c->Caption();
         caption.Area = text;
         caption.Flags = align | Qt::TextWordWrap;
+        bool cut = false;
+        const QString shown = gridlook::FittedText(caption, p->font(), &cut);
+        if (cut && filterButton) {
+            gridlook::TCellText wider = caption;
+            wider.Area.setRight(text.right() + kFilterButton);
+            bool widerCut = false;
+            gridlook::FittedText(wider, p->font(), &widerCut);
+            const bool noLetter = shown.isEmpty() || shown == QString(kEllipsis);
+            if (!widerCut || noLetter) caption = wider;
+        }
         gridlook::DrawCellText(p, caption);
     }
     if (filterButton) {
