@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
 
 using gridlook::kFilterButton;
 using gridlook::kPad;
@@ -91,7 +92,7 @@ void TGridHeader::paintSection(QPainter* p, const QRect& rect, int logical) cons
             wider.Area.setRight(text.right() + kFilterButton);
             bool widerCut = false;
             gridlook::FittedText(wider, p->font(), &widerCut);
-            const bool noLetter = shown.isEmpty() || shown == QString(kEllipsis);
+            const bool noLetter = std::none_of(shown.begin(), shown.end(), [](QChar ch) { return ch.isLetterOrNumber(); });
             if (!widerCut || noLetter) caption = wider;
         }
         gridlook::DrawCellText(p, caption);
