@@ -175,8 +175,7 @@ void TONAYSIP::Button1Click()
     // Locate takes the first company of that name, also when two share it. A company that
     // is not found, or whose number cannot be read, is an error and the dialog stays open:
     // an order is never sent for a company number the list does not hold.
-    if (!kargo->Locate(QStringLiteral("ADI"), kargocombo->currentText()))
-        throw EDatabaseError(QStringLiteral("Record not found: ADI"));
+    zui::SatiraGit(kargo, QStringLiteral("ADI"), kargocombo->currentText());
     KN = zui::HucreTamSayi(kargo->FieldByName(QStringLiteral("SIRANO"))->Value(), QStringLiteral("SIRANO"));
     td = teslimbox->ItemNumber(teslimbox->ItemIndex());
     kt = boxkargo->ItemNumber(boxkargo->ItemIndex());

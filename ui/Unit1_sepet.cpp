@@ -96,14 +96,6 @@ int OdaktakiTamSayi(const DataGrid* g, const char* alan)
     return zui::HucreTamSayi(g->FocusedValue(ad), ad);
 }
 
-// Moves the dataset to the row that holds `deger`; a row that is not found is an error,
-// never the current row taken in its place.
-void SatiraGit(TClientDataSet* ds, const char* alan, int deger)
-{
-    if (!ds->Locate(QString::fromLatin1(alan), deger))
-        throw EDatabaseError(QStringLiteral("Record not found: %1 = %2").arg(QLatin1String(alan)).arg(deger));
-}
-
 // The quantity box's text read as a number; a text that is no number raises EConvertError.
 double MiktarOku(const Tstokayarinti* d)
 {
@@ -300,7 +292,7 @@ void TForm1::KatalogCiftTikla(DataGrid* grid, TClientDataSet* ds, void (TForm1::
 {
     if (grid->FocusedRowIndex() < 0) return;
     const int n = OdaktakiTamSayi(grid, "STOK_STOKNO");
-    SatiraGit(ds, "STOK_STOKNO", n);
+    zui::SatiraGit(ds, QStringLiteral("STOK_STOKNO"), n);
     if (!sepet->Active()) SepetAl();
     if (sepet->Active() && sepet->Locate(QStringLiteral("STOKNO"), n))
         SepetSatirDegistir(TamSayi(sepet, "SIRANO"));
@@ -643,7 +635,7 @@ void TForm1::Deitir1Click()
     DataGrid* v = cxGridDBTableView1;
     if (v->FocusedRecord() < 0) return;
     const int sirano = OdaktakiTamSayi(v, "SIRANO");
-    SatiraGit(sepet, "SIRANO", sirano);
+    zui::SatiraGit(sepet, QStringLiteral("SIRANO"), sirano);
     const int kolon = v->FocusedColumn();
     const bool secHucresi = kolon >= 0 && kolon < v->ColumnCount() && v->Column(kolon)->Caption() == QStringLiteral("Seç");
     if (!secHucresi) {
@@ -696,7 +688,7 @@ void TForm1::SatrSil1Click()
     DataGrid* v = cxGridDBTableView1;
     if (v->FocusedRecord() < 0) return;
     const int sirano = OdaktakiTamSayi(v, "SIRANO");
-    SatiraGit(sepet, "SIRANO", sirano);
+    zui::SatiraGit(sepet, QStringLiteral("SIRANO"), sirano);
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     const QString aciklama = Metin(sepet, "BARKOD") + QLatin1Char('-') + Metin(sepet, "STOKADI");
     auto kopya = SonucKopyasi(sbilgi.get());

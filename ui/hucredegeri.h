@@ -2,6 +2,7 @@
 // Values of a grid row read as the forms read them: a number from a cell that holds no
 // number (a null, a text such as "abc") raises EConvertError, so a command built from the
 // row is never sent with a made-up 0; a text from a null is empty.
+#include "platform/data/clientdataset.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/floattext.h"
 
@@ -50,6 +51,14 @@ inline int HucreTamSayi(const QVariant& v, const QString& alan)
 inline QString HucreYazi(const QVariant& v)
 {
     return (!v.isValid() || v.isNull()) ? QString() : v.toString();
+}
+
+// Moves `ds` to the row whose `alan` holds `deger`. A row that is not found raises
+// EDatabaseError: a command is never built from the row that happened to be current.
+inline void SatiraGit(TClientDataSet* ds, const QString& alan, const QVariant& deger)
+{
+    if (!ds->Locate(alan, deger))
+        throw EDatabaseError(QStringLiteral("Record not found: %1 = %2").arg(alan, deger.toString()));
 }
 
 }  // namespace zui
